@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Builds and runs every test: the native suite in a release build and under
+# AddressSanitizer/UndefinedBehaviorSanitizer, then the Windows build under Wine.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+jobs=$(nproc 2>/dev/null || echo 2)
+
+for preset in release sanitize; do
+  echo "== $preset: build"
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset" -j "$jobs"
+  echo "== $preset: tests"
+  ctest --preset "$preset" -j "$jobs"
+done
+
+if [ -x tests/wine/run.sh ]; then
+  echo "== win64: build"
+  cmake --preset win64 >/dev/null
+  cmake --build --preset win64 -j "$jobs"
+  echo "== win64: tests under Wine"
+  tests/wine/run.sh build/win64
+fi
