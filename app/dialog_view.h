@@ -1,0 +1,113 @@
+#pragma once
+
+// The window side of the two dialogs, seen from their logic (TForm1 in app/main_dialog.h, TForm2 in
+// app/list_editor.h). The logic never includes a toolkit header: it reads and changes its controls only through
+// this interface. The Win32 front end implements it with real controls and forwards each message to one handler of
+// the logic; the tests implement it with a fake that keeps the control states in memory.
+//
+// Texts are UTF-8 everywhere; conversion to and from the platform's text happens inside the implementation.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace hatsol::app {
+
+// The controls of both dialogs, by their fixed names. TForm1 has Panel1/Panel2, the labels, ComboBox1..5,
+// Button1..5, CheckBox1/2, LabelM and Memo1; TForm2 has Panel1/Panel2, Button1..7, Edit1 and ListBox1. A view
+// answers only for the controls of its own dialog.
+enum class Control {
+    Panel1,
+    Panel2,
+    Label1,
+    Label2,
+    Label5,
+    Label6,
+    Label7,
+    LabelM,
+    ComboBox1,
+    ComboBox2,
+    ComboBox3,
+    ComboBox4,
+    ComboBox5,
+    CheckBox1,
+    CheckBox2,
+    Memo1,
+    Button1,
+    Button2,
+    Button3,
+    Button4,
+    Button5,
+    Button6,
+    Button7,
+    Edit1,
+    ListBox1,
+};
+
+// Colour of a label's text: the window's font colour, or red for a message that stops the user.
+enum class TextColor { Normal, Red };
+
+// Screen position of a window's top-left corner, in pixels.
+struct WindowPosition {
+    int32_t left = 0;
+    int32_t top = 0;
+
+    bool operator==(const WindowPosition&) const = default;
+};
+
+// One dialog window. Every call is synchronous and acts at once.
+class DialogView {
+public:
+    virtual ~DialogView() = default;
+
+    // Text of an edit, of an editable combo box's input line or of a label. For a drop-down list (ComboBox3/4) it is
+    // the selected item's text, or empty when nothing is selected.
+    virtual std::string Text(Control control) const = 0;
+    virtual void SetText(Control control, std::string_view text) = 0;
+
+    // Items of a combo box's drop-down list or of the list box, and the lines of the memo, in order.
+    virtual std::vector<std::string> Items(Control control) const = 0;
+    // Replaces every item. Afterwards no item is selected; the input line of an editable combo box keeps its text.
+    virtual void SetItems(Control control, const std::vector<std::string>& items) = 0;
+
+    // Selected item of a drop-down list or of the list box; -1 when nothing is selected.
+    virtual int32_t ItemIndex(Control control) const = 0;
+    // Selects the item; an index outside 0 .. item count - 1 (including -1) leaves no item selected.
+    virtual void SetItemIndex(Control control, int32_t index) = 0;
+
+    // Check state of a check box.
+    virtual bool Checked(Control control) const = 0;
+    virtual void SetChecked(Control control, bool checked) = 0;
+
+    // Text colour of a label (used for LabelM).
+    virtual void SetTextColor(Control control, TextColor color) = 0;
+
+    // Moves the keyboard focus to the control.
+    virtual void SetFocus(Control control) = 0;
+
+    // The window's title bar text.
+    virtual void SetCaption(std::string_view caption) = 0;
+
+    // The window's current screen position, and moving it there.
+    virtual WindowPosition Position() const = 0;
+    virtual void MoveTo(WindowPosition position) = 0;
+
+    // Closes the window. Before the window goes away, the implementation calls the logic's FormClose exactly once,
+    // while Position() still answers; the same holds when the user closes the window by its close button, Alt+F4 or
+    // Esc. Calling Close again after that does nothing.
+    virtual void Close() = 0;
+};
+
+// The main dialog's window (TForm1) can also show the list editor.
+class MainDialogView : public DialogView {
+public:
+    // Shows the list editor (TForm2) modally and returns when it has closed. The implementation creates or shows the
+    // editor's window with its own DialogView, hands that view to the TForm2 object (TForm2::AttachView), calls
+    // TForm2::FormShow, forwards the editor's messages to its handlers until it closes (TForm2::FormClose on the way
+    // out) and then detaches the view. The main dialog takes no input meanwhile. TForm1 sets up the editor before this
+    // call and reads TForm2::OKflag and TForm2::pa after it.
+    virtual void ShowListEditorModal() = 0;
+};
+
+}  // namespace hatsol::app
