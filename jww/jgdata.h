@@ -1,0 +1,511 @@
+// The exchange object between Jw_cad and Hatsol: the drawing read from JWC_TEMP.TXT,
+// the attribute state, and the command buffer that becomes the result file.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace hatsol::jww {
+
+// Attributes that head every entity record.
+struct TJwwEntAttr {
+    int32_t IPNo = 0;  // indicated point that picked the entity ("hhp"), 0 if none
+    int32_t LGrp = 0;  // layer group 0..15
+    int32_t Lay = 0;   // layer 0..15 within the group
+    int32_t Col = 0;   // colour code: 1..9 pens, 10 the solid's own RGB, 101..356 SXF colours
+    int32_t Ltp = 0;   // line type code
+    int32_t Wid = 0;   // line width
+    int32_t Attr = 0;  // attribute bits 1, 2, 4, 8, 16 ("z1".."z5")
+    bool operator==(const TJwwEntAttr&) const = default;
+};
+
+struct TJwwEntLine {
+    TJwwEntAttr att;
+    int32_t CrvNo = 0;  // shared by the lines of one curve ("pl" ... "#"); 0 outside a curve
+    double x1 = 0.0;
+    double y1 = 0.0;
+    double x2 = 0.0;
+    double y2 = 0.0;
+    bool operator==(const TJwwEntLine&) const = default;
+};
+
+struct TJwwEntCircle {
+    TJwwEntAttr att;
+    double cx = 0.0;
+    double cy = 0.0;
+    double cr = 0.0;
+    bool operator==(const TJwwEntCircle&) const = default;
+};
+
+struct TJwwEntArc {
+    TJwwEntAttr att;
+    double cx = 0.0;
+    double cy = 0.0;
+    double cr = 0.0;
+    double sa = 0.0;  // start angle
+    double ea = 0.0;  // end angle
+    double he = 0.0;  // flatness: second semi-axis / cr, 1 for a circular arc
+    double ka = 0.0;  // tilt of the ellipse
+    bool operator==(const TJwwEntArc&) const = default;
+};
+
+struct TJwwEntText {
+    TJwwEntAttr att;
+    int32_t no = 0;  // prefix code: 0 "ch", 1 "cv", 2 "cs", 3 "cr", 4 "co", 5 "cp", 6 "ct", 7 "ck", 8 "cz", 9 "c2"
+    int32_t cc = 0;  // text base point code 0..8
+    int32_t cn = 0;  // text kind 0..10
+    double mw = 0.0;
+    double mh = 0.0;
+    double md = 0.0;
+    double x1 = 0.0;
+    double y1 = 0.0;
+    double x2 = 0.0;  // direction of the text line as a vector; a zero vector is no direction
+    double y2 = 0.0;
+    std::string fo;  // font name
+    std::string st;  // the text itself
+    bool operator==(const TJwwEntText&) const = default;
+};
+
+struct TJwwEntPnt {
+    TJwwEntAttr att;
+    double px = 0.0;
+    double py = 0.0;
+    bool operator==(const TJwwEntPnt&) const = default;
+};
+
+struct TJwwEntMark {
+    TJwwEntAttr att;
+    double px = 0.0;
+    double py = 0.0;
+    double bai = 0.0;  // size factor
+    double ang = 0.0;
+    int32_t cod = 0;  // symbol code
+    bool operator==(const TJwwEntMark&) const = default;
+};
+
+struct TJwwEntDim {
+    TJwwEntAttr att;
+    TJwwEntLine lin;  // the dimension line, CrvNo 0
+    TJwwEntText txt;  // the value text, no = 2
+    bool operator==(const TJwwEntDim&) const = default;
+};
+
+struct TJwwEntBlk {
+    TJwwEntAttr att;
+    double px = 0.0;
+    double py = 0.0;
+    std::string nam;
+    bool operator==(const TJwwEntBlk&) const = default;
+};
+
+// In the solid records Color is the solid's own RGB colour (R + 256*G + 65536*B), the one that
+// counts when att.Col is 10.
+struct TJwwEntSld2 {
+    TJwwEntAttr att;
+    int32_t Color = 0;
+    double x1 = 0.0;
+    double y1 = 0.0;
+    double x2 = 0.0;
+    double y2 = 0.0;
+    bool operator==(const TJwwEntSld2&) const = default;
+};
+
+struct TJwwEntSld3 {
+    TJwwEntAttr att;
+    int32_t Color = 0;
+    double x1 = 0.0;
+    double y1 = 0.0;
+    double x2 = 0.0;
+    double y2 = 0.0;
+    double x3 = 0.0;
+    double y3 = 0.0;
+    bool operator==(const TJwwEntSld3&) const = default;
+};
+
+struct TJwwEntSld4 {
+    TJwwEntAttr att;
+    int32_t Color = 0;
+    double x1 = 0.0;
+    double y1 = 0.0;
+    double x2 = 0.0;
+    double y2 = 0.0;
+    double x3 = 0.0;
+    double y3 = 0.0;
+    double x4 = 0.0;
+    double y4 = 0.0;
+    bool operator==(const TJwwEntSld4&) const = default;
+};
+
+// Circular solid ("sc", "se"). Angles in radians; fl: 0 sector, 5 segment, -1 the region between
+// the arc and the tangents at its ends, anything else the whole circle or ellipse.
+struct TJwwEntSldC {
+    TJwwEntAttr att;
+    int32_t Color = 0;
+    double cx = 0.0;
+    double cy = 0.0;
+    double cr = 0.0;  // radius along the first axis
+    double he = 0.0;  // flatness: second semi-axis = cr * he
+    double ka = 0.0;  // tilt of the first axis
+    double sa = 0.0;  // start angle
+    double da = 0.0;  // swept angle
+    int32_t fl = 0;
+    bool operator==(const TJwwEntSldC&) const = default;
+};
+
+// Ring sector ("so", "sg"): between the outer arc (cr, he) and an inner arc of radius ri.
+struct TJwwEntSldD {
+    TJwwEntAttr att;
+    int32_t Color = 0;
+    double cx = 0.0;
+    double cy = 0.0;
+    double cr = 0.0;
+    double he = 0.0;
+    double ka = 0.0;
+    double sa = 0.0;
+    double da = 0.0;
+    double ri = 0.0;
+    bool operator==(const TJwwEntSldD&) const = default;
+};
+
+struct TJwwIndPoint {
+    bool flg = false;  // the point was present in the file
+    double x = 0.0;
+    double y = 0.0;
+    int32_t sta = 0;  // suffix of the "hp" record: 0 none, 1 "-", 2 "ln", 3 "ci", 4 "ch"
+    bool operator==(const TJwwIndPoint&) const = default;
+};
+
+// One entry of the selection order: kind code and zero-based index into that kind's list.
+struct TJwwEntNo {
+    int32_t yn = 0;
+    int32_t no = 0;
+    bool operator==(const TJwwEntNo&) const = default;
+};
+
+// One polyline segment held back by the command writer.
+struct TJwwPLine {
+    double x1 = 0.0;
+    double y1 = 0.0;
+    double x2 = 0.0;
+    double y2 = 0.0;
+    bool operator==(const TJwwPLine&) const = default;
+};
+
+// Size and colour of one text kind of the drawing ("hcw", "hch", "hcd", "hcc").
+struct MojisyuEntry {
+    double mw = 3.0;
+    double mh = 3.0;
+    double md = 0.0;
+    int32_t mc = 2;
+    bool operator==(const MojisyuEntry&) const = default;
+};
+
+// Kind codes of the selection order.
+inline constexpr int32_t kKindLine = 1;
+inline constexpr int32_t kKindCircle = 2;
+inline constexpr int32_t kKindArc = 3;
+inline constexpr int32_t kKindText = 4;
+inline constexpr int32_t kKindPoint = 5;
+inline constexpr int32_t kKindMark = 6;
+inline constexpr int32_t kKindDim = 7;
+inline constexpr int32_t kKindBlock = 8;
+inline constexpr int32_t kKindSld2 = 9;
+inline constexpr int32_t kKindSld3 = 10;
+inline constexpr int32_t kKindSld4 = 11;
+inline constexpr int32_t kKindSldC = 12;
+inline constexpr int32_t kKindSldE = 13;
+inline constexpr int32_t kKindSldO = 14;
+inline constexpr int32_t kKindSldG = 15;
+
+inline constexpr int kLayerGroupCount = 16;
+inline constexpr int kLayerCount = 256;  // 16 groups x 16 layers, index group * 16 + layer
+inline constexpr int kIndPointCount = 100;  // numbers 1..99 are used, entry 0 never
+inline constexpr int kRgbCount = 356;
+inline constexpr int kMojisyuCount = 11;  // text kinds 1..10; entry 0 is unused
+inline constexpr int32_t kListBlock = 1000;  // lists grow in blocks of this many entries
+// Font of the attribute state before any font record.
+inline constexpr char kDefaultFont[] = "<ＭＳ ゴシック>";
+
+class TJGdataPeer;  // test access to the private attribute state
+
+// The exchange object. One instance lives for the whole run: it is filled by OpenTempFile, drained
+// by the S_ commands into t_Mem, and written by SaveTempFile. Every list is a std::vector whose
+// size() equals its count field; storage is reserved in blocks of 1000 entries (capacity() shows it).
+class TJGdata final {
+public:
+    // Create: every field gets its initial value.
+    TJGdata();
+    // Destroy: releases the lists.
+    ~TJGdata();
+    TJGdata(const TJGdata&) = default;
+    TJGdata& operator=(const TJGdata&) = default;
+
+    // ---- Object management -------------------------------------------------------------------
+    void DataInit();
+    void DataFree();
+    // Empties the command buffer and releases its storage.
+    void StopJwwGaibu();
+    // Appends (a_yn, a_no) to the selection order.
+    void SetEntNo(int32_t a_yn, int32_t a_no);
+    // Fills at from the attribute state (w_IPNo, w_LGrp, w_Lay, w_Col, w_Ltp, w_Wid, w_Attr).
+    void SetEntAttr(TJwwEntAttr& at) const;
+    void CopyEntAttr(TJwwEntAttr& a1, const TJwwEntAttr& a2) const;
+    // Colour code of an entry of the dialog's colour list: <= 0 CurCol, 1..9 itself, >= 10 col + 91.
+    int32_t GetColorItems(int32_t col) const;
+    // Line type code of an entry of the dialog's line type list: <= 0 CurLtp, 1..9 itself,
+    // 10..18 ltp + 1, >= 19 ltp + 12.
+    int32_t GetLtypeItems(int32_t ltp) const;
+    // Screen colour (packed RGB) of a colour code; 0 for a code without a table entry.
+    int32_t GetColorDisp(int32_t col) const;
+
+    // ---- Reader ------------------------------------------------------------------------------
+    // Reads the exchange file fn into the object. Silent: a missing or unreadable file leaves every
+    // field as it was. Always returns false; callers judge the outcome by the solid counts.
+    bool OpenTempFile(const std::string& fn);
+
+    // ==== Command writer (section owned by the command writer) =================================
+    void S_Init();
+    void SendMem(const std::string& s);
+    void S_Comment(const std::string& s);
+    void S_Area();
+    void S_LGrp(int32_t lgrp);
+    void S_Lay(int32_t lay);
+    void S_Col(int32_t col, int32_t mode);
+    void S_Ltp(int32_t ltp, int32_t mode);
+    void S_Wid(int32_t wid);
+    void S_Mjs(int32_t mjs, double mw, double mh, double md, int32_t col, int32_t mode);
+    void S_Mbs(int32_t mbs);
+    void S_Font(const std::string& fnt);
+    void S_PCol(int32_t col, int32_t mode);
+    void S_SCol(int32_t col);
+    void S_SColRGB(int32_t r, int32_t g, int32_t b);
+    void S_Attr(int32_t att);
+    void S_Attr(bool at1, bool at2, bool at3, bool at4, bool at5);
+    void S_Attr(int32_t at1, int32_t at2, int32_t at3, int32_t at4, int32_t at5);
+    bool SaveTempFile(const std::string& fn);
+
+    // ==== Entity output commands (section owned by the command writer) =========================
+    void S_Line(double x1, double y1, double x2, double y2);
+    void S_PLineStart();
+    void S_PLineEnd();
+    void S_PLineSet(double px1, double py1, double px2, double py2);
+    void S_PLineReset();
+    void S_PLine();
+    void S_Ten(double x, double y);
+    void S_Mark(double x, double y, double bai, double ang, int32_t cod);
+    void S_Circle(double x, double y, double r);
+    void S_Arc(double x, double y, double r, double sa, double ea, double h, double ka);
+    void S_Text(int32_t no, double x1, double y1, double x2, double y2, const std::string& m);
+    void S_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, double ty1, double tx2, double ty2,
+               const std::string& m);
+    void S_Solid2(double x1, double y1, double x2, double y2);
+    void S_Solid3(double x1, double y1, double x2, double y2, double x3, double y3);
+    void S_Solid4(double x1, double y1, double x2, double y2, double x3, double y3, double x4, double y4);
+    void S_SolidC(double x, double y, double r, double h, double ka, double sa, double da, int32_t cod);
+    void S_SolidD(double x, double y, double r, double h, double ka, double sa, double da, int32_t cod);
+    void S_SolidO(double x, double y, double r, double h, double ka, double sa, double da, double ri);
+    void S_SolidG(double x, double y, double r, double h, double ka, double sa, double da, double ri);
+
+    // ==== Re-emission of selected entities (section owned by the command writer) ===============
+    void S_EntLine(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5);
+    void S_EntLine(int32_t i, int32_t j, int32_t& cn, int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5);
+    void S_EntCircle(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5);
+    void S_EntArc(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5);
+    void S_EntTen(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a5);
+    void S_EntMark(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a5);
+    void S_EntText(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4);
+    void S_EntDim(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5, int32_t a6, int32_t a7);
+    void S_EntSolid2(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5);
+    void S_EntSolid3(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4);
+    void S_EntSolid4(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4);
+    void S_EntSolidC(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4);
+    void S_EntSolidD(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5);
+    void S_EntSolidO(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4);
+    void S_EntSolidG(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4);
+    void S_EntAll(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5, int32_t a6, int32_t a7, int32_t a8);
+    void S_EntAllp(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5, int32_t a6, int32_t a7, int32_t a8);
+
+    // ==== In-memory append (section owned by the command writer) ==============================
+    void A_LGrp(int32_t lgrp);
+    void A_Lay(int32_t lay);
+    void A_Col(int32_t col, int32_t mode);
+    void A_Ltp(int32_t ltp, int32_t mode);
+    void A_Wid(int32_t wid);
+    void A_Mjs(int32_t mjs, double mw, double mh, double md, int32_t col, int32_t mode);
+    void A_Mbs(int32_t mbs);
+    void A_Font(const std::string& fnt);
+    void A_PCol(int32_t col, int32_t mode);
+    void A_SCol(int32_t col);
+    void A_SColRGB(int32_t r, int32_t g, int32_t b);
+    void A_Attr(int32_t att);
+
+    void A_Line(double ax1, double ay1, double ax2, double ay2);
+    void A_Line(const TJwwEntAttr& at, double ax1, double ay1, double ax2, double ay2);
+    void A_Ten(double ax, double ay);
+    void A_Ten(const TJwwEntAttr& at, double ax, double ay);
+    void A_Mark(double ax, double ay, double abai, double aang, int32_t acod);
+    void A_Mark(const TJwwEntAttr& at, double ax, double ay, double abai, double aang, int32_t acod);
+    void A_Circle(double ax, double ay, double ar);
+    void A_Circle(const TJwwEntAttr& at, double ax, double ay, double ar);
+    void A_Arc(double ax, double ay, double ar, double asa, double aea, double ah, double aka);
+    void A_Arc(const TJwwEntAttr& at, double ax, double ay, double ar, double asa, double aea, double ah, double aka);
+    void A_Text(int32_t ano, double ax1, double ay1, double ax2, double ay2, const std::string& am);
+    void A_Text(const TJwwEntAttr& at, int32_t ano, double ax1, double ay1, double ax2, double ay2,
+                const std::string& am);
+    void A_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, double ty1, double tx2, double ty2,
+               const std::string& m);
+    void A_Dim(const TJwwEntAttr& at, double lx1, double ly1, double lx2, double ly2, double tx1, double ty1,
+               double tx2, double ty2, const std::string& m);
+    void A_Solid2(double ax1, double ay1, double ax2, double ay2);
+    void A_Solid2(const TJwwEntAttr& at, double ax1, double ay1, double ax2, double ay2);
+    void A_Solid3(double ax1, double ay1, double ax2, double ay2, double ax3, double ay3);
+    void A_Solid3(const TJwwEntAttr& at, double ax1, double ay1, double ax2, double ay2, double ax3, double ay3);
+    void A_Solid4(double ax1, double ay1, double ax2, double ay2, double ax3, double ay3, double ax4, double ay4);
+    void A_Solid4(const TJwwEntAttr& at, double ax1, double ay1, double ax2, double ay2, double ax3, double ay3,
+                  double ax4, double ay4);
+    void A_SolidC(double ax, double ay, double ar, double ah, double aka, double asa, double ada, int32_t acod);
+    void A_SolidC(const TJwwEntAttr& at, double ax, double ay, double ar, double ah, double aka, double asa,
+                  double ada, int32_t acod);
+    void A_SolidD(double ax, double ay, double ar, double ah, double aka, double asa, double ada, int32_t acod);
+    void A_SolidD(const TJwwEntAttr& at, double ax, double ay, double ar, double ah, double aka, double asa,
+                  double ada, int32_t acod);
+    void A_SolidO(double ax, double ay, double ar, double ah, double aka, double asa, double ada, double ari);
+    void A_SolidO(const TJwwEntAttr& at, double ax, double ay, double ar, double ah, double aka, double asa,
+                  double ada, double ari);
+    void A_SolidG(double ax, double ay, double ar, double ah, double aka, double asa, double ada, double ari);
+    void A_SolidG(const TJwwEntAttr& at, double ax, double ay, double ar, double ah, double aka, double asa,
+                  double ada, double ari);
+    // ==== End of the command writer's sections =================================================
+
+private:
+    friend class TJGdataPeer;
+
+    // Appends one entry by the growth rule: storage is reserved for count + 999 entries whenever the
+    // new count is 1, 1001, 2001, ..., so capacity() is always the next multiple of 1000.
+    template <class Record>
+    static void AppendEntry(std::vector<Record>& list, int32_t& count, Record entry) {
+        ++count;
+        if (count % kListBlock == 1) {
+            list.reserve(static_cast<std::size_t>(count) + (kListBlock - 1));
+        }
+        list.push_back(std::move(entry));
+    }
+
+    // Reader steps (reader.cpp).
+    void ParseLine(const std::string& line);
+
+    // Attribute state: while reading, the attributes for the next entity; once the command writer
+    // has been started, the attributes last written to the command buffer.
+    bool w_FlgLGrp = true;
+    bool w_FlgLay = true;
+    bool w_FlgCol = true;
+    bool w_FlgLtp = true;
+    bool w_FlgWid = true;
+    bool w_FlgMjs = true;
+    bool w_FlgMbs = true;
+    bool w_FlgFont = true;
+    bool w_FlgPCol = true;
+    bool w_FlgSCol = true;
+    int32_t w_IPNo = 0;
+    int32_t w_LGrp = 0;
+    int32_t w_Lay = 0;
+    int32_t w_Col = 1;
+    int32_t w_Ltp = 1;
+    int32_t w_Wid = 0;
+    int32_t w_Mjs = 1;
+    double w_MjsW = 2.0;
+    double w_MjsH = 2.0;
+    double w_MjsD = 0.0;
+    int32_t w_MjsC = 1;
+    int32_t w_Mbs = 0;
+    std::string w_Font = kDefaultFont;
+    int32_t w_Attr = 0;
+    int32_t w_CrvNo = 0;
+    bool w_CrvFl = false;
+    bool w_DimFl = false;
+    int32_t w_PtCol = 1;
+    int32_t w_SlCol = 0;
+
+public:
+    // ---- Drawing settings and indicated points ---------------------------------------------
+    bool MojiCode = false;  // the exchange file was UTF-8; the result is written as UTF-8 too
+    double Jikukaku = 0.0;
+    std::string ZumenFile;
+    std::array<double, kLayerGroupCount> LGrpScale{};  // set to 1.0 each by DataInit
+    double ZumenXsize = 1189.0;
+    double ZumenYsize = 841.0;
+    std::array<MojisyuEntry, kMojisyuCount> Mojisyu{};  // index = text kind 1..10
+    std::array<int32_t, kRgbCount> RGB{};
+    bool Zusun = false;  // coordinates are paper millimetres ("bz")
+    double AreaX1 = 0.0;
+    double AreaY1 = 0.0;
+    double AreaX2 = 0.0;
+    double AreaY2 = 0.0;
+    int32_t CurLGrp = 0;
+    int32_t CurLay = 0;
+    int32_t CurCol = 1;
+    int32_t CurLtp = 1;
+    int32_t CurWid = 0;
+    int32_t CurMjs = 1;
+    double CurMjsW = 2.0;
+    double CurMjsH = 2.0;
+    double CurMjsD = 0.0;
+    int32_t CurMjsC = 1;
+    std::string CurFont;
+    std::array<TJwwIndPoint, kIndPointCount> IPoints{};  // index = point number 1..99
+    int32_t IPointN = 0;
+    bool WidF = false;  // the file carried a width record; width commands are written only then
+    std::array<int32_t, kLayerGroupCount> LGrpStat{};
+    std::array<std::string, kLayerGroupCount> LGrpName{};
+    std::array<int32_t, kLayerCount> LayStat{};
+    std::array<std::string, kLayerCount> LayName{};
+
+    // ---- Entities --------------------------------------------------------------------------
+    int32_t EntN = 0;
+    std::vector<TJwwEntNo> EntNo;  // every entity in file order
+    int32_t EntLineN = 0;
+    std::vector<TJwwEntLine> EntLine;
+    TJwwEntLine EntSunLine{{0, 0, 0, 1, 1, 0, 0}, 0, 0.0, 0.0, 1.0, 0.0};  // the pending dimension line
+    int32_t EntCircN = 0;
+    std::vector<TJwwEntCircle> EntCirc;
+    int32_t EntArcN = 0;
+    std::vector<TJwwEntArc> EntArc;
+    int32_t EntTextN = 0;
+    std::vector<TJwwEntText> EntText;
+    int32_t EntPntN = 0;
+    std::vector<TJwwEntPnt> EntPnt;
+    int32_t EntMarkN = 0;
+    std::vector<TJwwEntMark> EntMark;
+    int32_t EntDimN = 0;
+    std::vector<TJwwEntDim> EntDim;
+    int32_t EntBlkN = 0;
+    std::vector<TJwwEntBlk> EntBlk;
+    int32_t EntSld2N = 0;
+    std::vector<TJwwEntSld2> EntSld2;
+    int32_t EntSld3N = 0;
+    std::vector<TJwwEntSld3> EntSld3;
+    int32_t EntSld4N = 0;
+    std::vector<TJwwEntSld4> EntSld4;
+    int32_t EntSldCN = 0;
+    std::vector<TJwwEntSldC> EntSldC;
+    int32_t EntSldEN = 0;
+    std::vector<TJwwEntSldC> EntSldE;
+    int32_t EntSldON = 0;
+    std::vector<TJwwEntSldD> EntSldO;
+    int32_t EntSldGN = 0;
+    std::vector<TJwwEntSldD> EntSldG;
+
+    // ---- Command buffer ----------------------------------------------------------------------
+    int32_t t_MemN = 0;
+    std::vector<std::string> t_Mem;
+    int32_t t_PLineN = 0;
+    std::vector<TJwwPLine> t_PLine;
+    int32_t aCol = 0;   // display colour of the last colour set by the append operations
+    int32_t aSCol = 0;  // display colour of the last solid colour set by the append operations
+};
+
+}  // namespace hatsol::jww
