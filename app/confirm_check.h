@@ -1,0 +1,27 @@
+#pragma once
+
+// The check that decides whether the main dialog's OK may start the run.
+
+#include <cstdint>
+#include <string_view>
+
+#include "jww/jgdata.h"
+
+namespace hatsol::app {
+
+enum class ConfirmOutcome {
+    Passed,
+    SpacingRejected,   // spacing below 0.01, above 100 or not a number
+    WidthRejected,     // width below -1 or above 30000
+    NothingToConvert,  // no triangle, quadrilateral or convertible circular solid was read
+    BlocksSelected,    // the selection holds a block reference, which a run would delete without writing it back
+};
+
+// Triangles, quadrilaterals, circular solids and the two ring forms: the solids the run turns into hatch lines.
+// Linear solids and the solids written back unchanged ("se") are not counted.
+int32_t ConvertibleSolidCount(const jww::TJGdata& JG);
+
+// Checks in this order and stops at the first failure: spacing, width, something to convert, no block reference.
+ConfirmOutcome CheckConfirmation(const jww::TJGdata& JG, std::string_view spacingText, std::string_view widthText);
+
+}  // namespace hatsol::app

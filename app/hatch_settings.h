@@ -1,0 +1,44 @@
+#pragma once
+
+// The values of one run, read from the main dialog's controls, and the conversions that turn the dialog's raw
+// texts and list selections into them.
+
+#include <cstdint>
+#include <string>
+
+#include "jww/jgdata.h"
+
+namespace hatsol::app {
+
+// The values of one run. Spacing is a length in the exchange file's own units (paper millimetres when the file
+// carries "bz") and is never rescaled; Angle is in radians.
+struct HatchSettings {
+    double Spacing = 1.0;
+    double Angle = 0.0;
+    int32_t HatchCol = 0;
+    int32_t HatchLtp = 0;
+    int32_t HatchWid = -1;  // -1: the host's current width
+    bool RecolorStd = false;
+    bool RecolorSxf = false;
+    bool operator==(const HatchSettings&) const = default;
+};
+
+// The raw dialog values: the texts of the spacing, angle and width boxes, the selected indexes of the colour and
+// line type lists (-1 when nothing is selected) and the two check boxes.
+struct HatchDialogValues {
+    std::string spacingText;
+    std::string angleText;
+    int32_t colorIndex = -1;
+    int32_t ltypeIndex = -1;
+    std::string widthText;
+    bool recolorStd = false;
+    bool recolorSxf = false;
+};
+
+// Spacing: read as a number and clamped to 0.01..100 (non-numbers read as 0 and so become 0.01). Angle: degrees to
+// radians, any value, non-numbers give 0. Colour and line type: index -1 counts as 0 (the drawing's current value),
+// then mapped to a code by the exchange object's list mapping. Width: read as an integer, not clamped (the
+// confirmation check limits it beforehand).
+HatchSettings MakeHatchSettings(const jww::TJGdata& JG, const HatchDialogValues& values);
+
+}  // namespace hatsol::app
