@@ -1,0 +1,36 @@
+#pragma once
+
+// The fixed texts of the two dialogs: window titles, the items of the colour and line type lists, the help text and
+// the messages of the main dialog's message line.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace hatsol::app {
+
+inline constexpr std::string_view kApplicationTitle = "Hatsol－ソリッド→ハッチ線";
+inline constexpr std::string_view kMainDialogCaption = "Hatsol－ソリッド→ハッチ線";
+
+inline constexpr std::string_view kSpacingEditorTitle = "間隔 一覧編集";
+inline constexpr std::string_view kAngleEditorTitle = "角度 一覧編集";
+inline constexpr std::string_view kWidthEditorTitle = "線幅 一覧編集";
+
+// The count line shows this followed by the number of convertible solids.
+inline constexpr std::string_view kSolidCountPrefix = "選択ソリッド図形数：";
+inline constexpr std::string_view kNothingToConvertMessage = "ソリッド図形が選択されていません";
+// Block references would be deleted by the result and cannot be written back, so a selection holding one is refused.
+inline constexpr std::string_view kBlocksSelectedMessage = "ブロック図形が選択されています";
+
+// The 266 items of the colour list: the current colour, pen colours 1 to 8, the auxiliary colour, the 16 named SXF
+// colours and SXF colours 17 to 256.
+std::vector<std::string> ColorItems();
+
+// The 51 items of the line type list: the current line type, the nine standard types, five random and four
+// double-length types, the 16 named SXF types and SXF types 17 to 32.
+std::vector<std::string> LtypeItems();
+
+// The 79 lines of the main dialog's help text.
+std::vector<std::string> HelpLines();
+
+}  // namespace hatsol::app

@@ -1,0 +1,88 @@
+#include "app/settings_file.h"
+
+#include <string_view>
+#include <vector>
+
+#include "util/code_page.h"
+#include "util/file_ops.h"
+#include "util/text_number.h"
+
+namespace hatsol::app {
+
+namespace {
+
+constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
+constexpr std::string_view kLineEnd = "\r\n";
+constexpr size_t kLineCount = 14;
+
+}  // namespace
+
+DatSettings OpenDatFile(const std::string& path) {
+    DatSettings settings;
+    if (!util::FileExistsAt(path)) {
+        return settings;
+    }
+    const std::optional<std::string> bytes = util::ReadFileBytes(path);
+    if (!bytes) {
+        return settings;
+    }
+    const std::vector<std::string> lines = util::SplitLines(util::DecodeText(*bytes).text);
+    const size_t count = lines.size() < kLineCount ? lines.size() : kLineCount;
+    for (size_t i = 0; i < count; ++i) {
+        const std::string& line = lines[i];
+        switch (i) {
+            case 0: settings.Fmx = util::TextToInt(line); break;
+            case 1: settings.Fmy = util::TextToInt(line); break;
+            case 2: settings.listEditorLeft = util::TextToInt(line); break;
+            case 3: settings.listEditorTop = util::TextToInt(line); break;
+            case 4: settings.cb1s = line; break;
+            case 5: settings.cb2s = line; break;
+            case 6: settings.cb5s = line; break;
+            case 7: settings.spacingText = line; break;
+            case 8: settings.angleText = line; break;
+            case 9: settings.colorIndex = util::TextToInt(line); break;
+            case 10: settings.ltypeIndex = util::TextToInt(line); break;
+            case 11: settings.widthText = line; break;
+            case 12: settings.recolorStd = util::TextToBool(line); break;
+            case 13: settings.recolorSxf = util::TextToBool(line); break;
+            default: break;
+        }
+    }
+    return settings;
+}
+
+bool SaveDatFile(const std::string& path, const DatSettings& settings) {
+    const std::string lines[kLineCount] = {
+        util::IntToText(settings.Fmx),
+        util::IntToText(settings.Fmy),
+        util::IntToText(settings.listEditorLeft.value_or(0)),
+        util::IntToText(settings.listEditorTop.value_or(0)),
+        settings.cb1s,
+        settings.cb2s,
+        settings.cb5s,
+        settings.spacingText,
+        settings.angleText,
+        util::IntToText(settings.colorIndex),
+        util::IntToText(settings.ltypeIndex),
+        settings.widthText,
+        util::BoolToText(settings.recolorStd),
+        util::BoolToText(settings.recolorSxf),
+    };
+    std::string bytes(kUtf8ByteOrderMark);
+    for (const std::string& line : lines) {
+        bytes += line;
+        bytes += kLineEnd;
+    }
+    return util::ReplaceFileAtomically(path, bytes);
+}
+
+std::string DatFilePathFor(const std::string& exePath) {
+    const size_t separator = exePath.find_last_of("\\/:");
+    const size_t dot = exePath.rfind('.');
+    if (dot == std::string::npos || (separator != std::string::npos && dot < separator)) {
+        return exePath + ".dat";
+    }
+    return exePath.substr(0, dot) + ".dat";
+}
+
+}  // namespace hatsol::app
