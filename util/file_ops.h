@@ -1,0 +1,26 @@
+// File helpers. Paths are UTF-8; on Windows they are converted to UTF-16 and passed to the wide APIs, so
+// Japanese folder names work whatever the ANSI code page is. None of them throws.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace hatsol::util {
+
+// True when path is not empty and names an existing regular file (a folder answers false).
+bool FileExistsAt(const std::string& path);
+
+// Deletes the file and answers true; answers false when path is empty, names a folder, or the deletion fails
+// (file missing, locked, access denied).
+bool DeleteFileAt(const std::string& path);
+
+// The whole content of the file, or nothing when it cannot be opened or read.
+std::optional<std::string> ReadFileBytes(const std::string& path);
+
+// Writes bytes into a temporary file in the folder of path, flushes it to disk and renames it over path, so
+// readers see either the old file or the complete new one, never a partial write. Answers whether path now holds
+// bytes. On any failure the temporary file is removed and path is left exactly as it was.
+bool ReplaceFileAtomically(const std::string& path, std::string_view bytes);
+
+}  // namespace hatsol::util
