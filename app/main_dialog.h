@@ -1,0 +1,75 @@
+#pragma once
+
+// The main dialog (TForm1): the start-up, confirmation and end sequences of one run. It owns the exchange object and
+// the remembered dialog values and talks to its window only through MainDialogView, so the whole dialog runs without
+// a window in the tests.
+//
+// The window side calls FormShow once when the window is first shown, forwards OK, Cancel and the three Edit buttons
+// to their handlers, and calls FormClose when the window closes by any means (see DialogView::Close). Closing the
+// main dialog ends the program.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "app/dialog_view.h"
+#include "app/hatch_settings.h"
+#include "app/list_editor.h"
+#include "jww/jgdata.h"
+
+namespace hatsol::app {
+
+class TForm1 {
+public:
+    // Both must outlive the form. The list editor is shown through view.ShowListEditorModal().
+    TForm1(MainDialogView& view, TForm2& listEditor);
+
+    // Start-up: fills the lists and the help text, reads the settings file beside exePath (the executable's full
+    // path, UTF-8) and places the window, reads JWC_TEMP.TXT from the executable's folder and shows the number of
+    // convertible solids.
+    void FormShow(std::string_view exePath);
+    // OK: copies the histories, then checks spacing, width, something to convert and no selected block, in this
+    // order. The first failing check moves the focus (and shows a red message where the user must cancel); a passing
+    // check sets OKflag and closes the window.
+    void Button1Click();
+    // Cancel: closes the window without a run.
+    void Button2Click();
+    // End: when confirmed, runs the transformation into JWC_TEMP.TXT and then saves the settings file. In every case
+    // the exchange object is released. A cancelled run writes no file at all.
+    void FormClose();
+    // Edit buttons of the spacing, angle and width boxes: edit the box's history in the list editor.
+    void Button3Click();
+    void Button4Click();
+    void Button5Click();
+
+    // The dialog's values as the run takes them.
+    HatchSettings ReadHatchSettings() const;
+
+    // The exchange object; exists from FormShow to FormClose.
+    std::unique_ptr<jww::TJGdata> JG;
+    bool OKflag = false;
+    std::string DatFile;
+    int32_t Fmx = 50;
+    int32_t Fmy = 50;
+    std::string cb1s;
+    std::string cb2s;
+    std::string cb5s;
+
+    // The executable's folder with its trailing separator, and the exchange file in it.
+    const std::string& Folder() const { return folder_; }
+    const std::string& ExchangeFilePath() const { return exchangeFilePath_; }
+
+private:
+    void OpenDatFile();
+    void SaveDatFile();
+    void EditHistory(Control box, std::string_view title);
+    void ShowStopMessage(std::string_view message);
+
+    MainDialogView& view_;
+    TForm2& listEditor_;
+    std::string folder_;
+    std::string exchangeFilePath_;
+};
+
+}  // namespace hatsol::app
