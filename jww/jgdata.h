@@ -396,7 +396,27 @@ private:
     }
 
     // Reader steps (reader.cpp).
+    using Fields = std::vector<std::string>;
     void ParseLine(const std::string& line);
+    void ReadLayerGroup(const Fields& f);
+    void ReadLayer(const Fields& f);
+    void ReadColour(const Fields& f);
+    void ReadLineType(const Fields& f);
+    void ReadWidth(const Fields& f);
+    void ReadFont(const Fields& f);
+    void ReadTextKind(const Fields& f);
+    void ReadTextBasePoint(const Fields& f);
+    void ReadIndicatedPoint(const Fields& f);
+    void ReadPickingPoint(const Fields& f);
+    void ReadTextOrDimension(const Fields& f);
+    void ReadLineRecord(const Fields& f);
+    void ReadThreePointSolid(const Fields& f);
+    void ReadFourPointSolid(const Fields& f);
+    TJwwEntText TextFromFields(int32_t no, const Fields& f) const;
+    TJwwEntAttr CurrentAttr() const;
+    void EndEntity();
+    template <class Record>
+    void AddEntity(int32_t kind, std::vector<Record>& list, int32_t& count, Record entry);
 
     // Attribute state: while reading, the attributes for the next entity; once the command writer
     // has been started, the attributes last written to the command buffer.

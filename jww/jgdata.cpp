@@ -1,0 +1,202 @@
+// Life cycle and small helpers of the exchange object.
+#include "jww/jgdata.h"
+
+#include "util/text_number.h"
+
+namespace hatsol::jww {
+
+namespace {
+
+// Empties a list and gives its storage back.
+template <class Record>
+void ReleaseList(std::vector<Record>& list, int32_t& count) {
+    list.clear();
+    list.shrink_to_fit();
+    count = 0;
+}
+
+struct ColorDispEntry {
+    int32_t code;
+    int32_t r;
+    int32_t g;
+    int32_t b;
+};
+
+// Screen colours of the pen colours and the named SXF colours. SXF white (108) shows as black,
+// like pen colour 2, because the drawing background is white.
+constexpr ColorDispEntry kColorDisp[] = {
+    {1, 0, 192, 192},    {2, 0, 0, 0},        {3, 0, 192, 0},      {4, 192, 192, 0},    {5, 192, 0, 192},
+    {6, 0, 0, 255},      {7, 0, 128, 128},    {8, 255, 0, 128},    {9, 255, 128, 255},  {101, 0, 0, 0},
+    {102, 255, 0, 0},    {103, 0, 255, 0},    {104, 0, 0, 255},    {105, 255, 255, 0},  {106, 255, 0, 255},
+    {107, 0, 255, 255},  {108, 0, 0, 0},      {109, 192, 0, 128},  {110, 192, 128, 64}, {111, 255, 128, 0},
+    {112, 128, 192, 128}, {113, 0, 128, 255}, {114, 128, 64, 255}, {115, 192, 192, 192}, {116, 128, 128, 128},
+};
+
+}  // namespace
+
+TJGdata::TJGdata() { DataInit(); }
+
+TJGdata::~TJGdata() { DataFree(); }
+
+// Gives every field its initial value. RGB is left alone: a new object starts with it zeroed.
+void TJGdata::DataInit() {
+    w_FlgLGrp = true;
+    w_FlgLay = true;
+    w_FlgCol = true;
+    w_FlgLtp = true;
+    w_FlgWid = true;
+    w_FlgMjs = true;
+    w_FlgMbs = true;
+    w_FlgFont = true;
+    w_FlgPCol = true;
+    w_FlgSCol = true;
+    w_IPNo = 0;
+    w_LGrp = 0;
+    w_Lay = 0;
+    w_Col = 1;
+    w_Ltp = 1;
+    w_Wid = 0;
+    w_Mjs = 1;
+    w_MjsW = 2.0;
+    w_MjsH = 2.0;
+    w_MjsD = 0.0;
+    w_MjsC = 1;
+    w_Mbs = 0;
+    w_Font = kDefaultFont;
+    w_Attr = 0;
+    w_CrvNo = 0;
+    w_CrvFl = false;
+    w_DimFl = false;
+    w_PtCol = 1;
+    w_SlCol = 0;
+
+    MojiCode = false;
+    Jikukaku = 0.0;
+    ZumenFile.clear();
+    LGrpScale.fill(1.0);
+    ZumenXsize = 1189.0;
+    ZumenYsize = 841.0;
+    Mojisyu.fill(MojisyuEntry{3.0, 3.0, 0.0, 2});
+    Zusun = false;
+    AreaX1 = 0.0;
+    AreaY1 = 0.0;
+    AreaX2 = 0.0;
+    AreaY2 = 0.0;
+    CurLGrp = 0;
+    CurLay = 0;
+    CurCol = 1;
+    CurLtp = 1;
+    CurWid = 0;
+    CurMjs = 1;
+    CurMjsW = 2.0;
+    CurMjsH = 2.0;
+    CurMjsD = 0.0;
+    CurMjsC = 1;
+    CurFont.clear();
+    IPoints.fill(TJwwIndPoint{});
+    IPointN = 0;
+    WidF = false;
+    LGrpStat.fill(0);
+    LGrpName.fill(std::string());
+    LayStat.fill(0);
+    LayName.fill(std::string());
+
+    ReleaseList(EntNo, EntN);
+    ReleaseList(EntLine, EntLineN);
+    EntSunLine = TJwwEntLine{{0, 0, 0, 1, 1, 0, 0}, 0, 0.0, 0.0, 1.0, 0.0};
+    ReleaseList(EntCirc, EntCircN);
+    ReleaseList(EntArc, EntArcN);
+    ReleaseList(EntText, EntTextN);
+    ReleaseList(EntPnt, EntPntN);
+    ReleaseList(EntMark, EntMarkN);
+    ReleaseList(EntDim, EntDimN);
+    ReleaseList(EntBlk, EntBlkN);
+    ReleaseList(EntSld2, EntSld2N);
+    ReleaseList(EntSld3, EntSld3N);
+    ReleaseList(EntSld4, EntSld4N);
+    ReleaseList(EntSldC, EntSldCN);
+    ReleaseList(EntSldE, EntSldEN);
+    ReleaseList(EntSldO, EntSldON);
+    ReleaseList(EntSldG, EntSldGN);
+    ReleaseList(t_Mem, t_MemN);
+    ReleaseList(t_PLine, t_PLineN);
+    aCol = 0;
+    aSCol = 0;
+}
+
+// Releases the storage of every list. The fixed tables (layers, indicated points) live inside the
+// object and go with it.
+void TJGdata::DataFree() {
+    ReleaseList(EntNo, EntN);
+    ReleaseList(EntLine, EntLineN);
+    ReleaseList(EntCirc, EntCircN);
+    ReleaseList(EntArc, EntArcN);
+    ReleaseList(EntText, EntTextN);
+    ReleaseList(EntPnt, EntPntN);
+    ReleaseList(EntMark, EntMarkN);
+    ReleaseList(EntDim, EntDimN);
+    ReleaseList(EntBlk, EntBlkN);
+    ReleaseList(EntSld2, EntSld2N);
+    ReleaseList(EntSld3, EntSld3N);
+    ReleaseList(EntSld4, EntSld4N);
+    ReleaseList(EntSldC, EntSldCN);
+    ReleaseList(EntSldE, EntSldEN);
+    ReleaseList(EntSldO, EntSldON);
+    ReleaseList(EntSldG, EntSldGN);
+    ReleaseList(t_Mem, t_MemN);
+    ReleaseList(t_PLine, t_PLineN);
+}
+
+void TJGdata::StopJwwGaibu() { ReleaseList(t_Mem, t_MemN); }
+
+void TJGdata::SetEntNo(int32_t a_yn, int32_t a_no) { AppendEntry(EntNo, EntN, TJwwEntNo{a_yn, a_no}); }
+
+void TJGdata::SetEntAttr(TJwwEntAttr& at) const {
+    at.IPNo = w_IPNo;
+    at.LGrp = w_LGrp;
+    at.Lay = w_Lay;
+    at.Col = w_Col;
+    at.Ltp = w_Ltp;
+    at.Wid = w_Wid;
+    at.Attr = w_Attr;
+}
+
+void TJGdata::CopyEntAttr(TJwwEntAttr& a1, const TJwwEntAttr& a2) const { a1 = a2; }
+
+int32_t TJGdata::GetColorItems(int32_t col) const {
+    if (col <= 0) {
+        return CurCol;
+    }
+    if (col <= 9) {
+        return col;
+    }
+    // Entry 10 of the dialog's list is the first SXF colour, code 101. Saturate rather than
+    // overflow for an index no list can have.
+    return col > INT32_MAX - 91 ? INT32_MAX : col + 91;
+}
+
+int32_t TJGdata::GetLtypeItems(int32_t ltp) const {
+    if (ltp <= 0) {
+        return CurLtp;
+    }
+    if (ltp <= 9) {
+        return ltp;
+    }
+    // Code 10 does not exist: entries 10..18 are the random and double-length types 11..19, and
+    // entry 19 onward the SXF types from 31.
+    if (ltp <= 18) {
+        return ltp + 1;
+    }
+    return ltp > INT32_MAX - 12 ? INT32_MAX : ltp + 12;
+}
+
+int32_t TJGdata::GetColorDisp(int32_t col) const {
+    for (const ColorDispEntry& entry : kColorDisp) {
+        if (entry.code == col) {
+            return util::PackRGB(entry.r, entry.g, entry.b);
+        }
+    }
+    return 0;
+}
+
+}  // namespace hatsol::jww
