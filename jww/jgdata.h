@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -328,6 +329,9 @@ public:
     void S_EntSolidG(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4);
     void S_EntAll(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5, int32_t a6, int32_t a7, int32_t a8);
     void S_EntAllp(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5, int32_t a6, int32_t a7, int32_t a8);
+    // Answers whether the user holds Esc down, polled by S_EntAll and S_EntAllp; left empty, the keyboard's own
+    // Esc key answers. Tests set it to press Esc at a chosen moment.
+    std::function<bool()> EscapeTest;
 
     // ==== In-memory append (section owned by the command writer) ==============================
     void A_LGrp(int32_t lgrp);
@@ -379,6 +383,17 @@ public:
     void A_SolidG(double ax, double ay, double ar, double ah, double aka, double asa, double ada, double ari);
     void A_SolidG(const TJwwEntAttr& at, double ax, double ay, double ar, double ah, double aka, double asa,
                   double ada, double ari);
+
+private:
+    bool EscapePressed() const;
+    // Attributes and text settings of an appended text from the current attribute state.
+    void FillAppendedText(TJwwEntText& t) const;
+    TJwwEntSldC CircularSolid(double ax, double ay, double ar, double ah, double aka, double asa, double ada,
+                              int32_t acod) const;
+    TJwwEntSldD RingSolid(double ax, double ay, double ar, double ah, double aka, double asa, double ada,
+                          double ari) const;
+
+public:
     // ==== End of the command writer's sections =================================================
 
 private:

@@ -1,0 +1,214 @@
+// The command writer: the output buffer, the attribute commands that leave out a value the result file already set,
+// and the result file itself.
+#include <charconv>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "jww/jgdata.h"
+#include "util/code_page.h"
+#include "util/file_ops.h"
+#include "util/text_number.h"
+
+namespace hatsol::jww {
+namespace {
+
+// Upper-case hexadecimal without prefix or leading zeros; a negative value shows the eight digits of its 32-bit
+// two's complement, which is what a layer command carries for it.
+std::string HexText(int32_t value) {
+    char digits[8];
+    const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, static_cast<uint32_t>(value), 16);
+    std::string text(digits, end);
+    for (char& c : text) {
+        if (c >= 'a' && c <= 'f') c = static_cast<char>(c - 'a' + 'A');
+    }
+    return text;
+}
+
+constexpr int32_t kMaxWidth = 30000;
+constexpr int32_t kMaxRgb = 16777215;
+
+}  // namespace
+
+void TJGdata::S_Init() {
+    w_FlgLGrp = true;
+    w_FlgLay = true;
+    w_FlgCol = true;
+    w_FlgLtp = true;
+    w_FlgWid = true;
+    w_FlgMjs = true;
+    w_FlgMbs = true;
+    w_FlgFont = true;
+    w_FlgPCol = true;
+    w_FlgSCol = true;
+    w_LGrp = 0;
+    w_Lay = 0;
+    w_Col = 1;
+    w_Ltp = 1;
+    w_Wid = 0;
+    w_Mjs = 1;
+    w_MjsW = 2.0;
+    w_MjsH = 2.0;
+    w_MjsD = 0.0;
+    w_MjsC = 1;
+    w_Mbs = 0;
+    w_Font = kDefaultFont;
+    w_PtCol = 1;
+    w_SlCol = 0;
+}
+
+void TJGdata::SendMem(const std::string& s) { AppendEntry(t_Mem, t_MemN, s); }
+
+void TJGdata::S_Comment(const std::string& s) { SendMem("h#" + s); }
+
+void TJGdata::S_Area() {
+    SendMem("hn " + util::RealToText(AreaX1) + " " + util::RealToText(AreaY1) + " " + util::RealToText(AreaX2) + " " +
+            util::RealToText(AreaY2));
+}
+
+void TJGdata::S_LGrp(int32_t lgrp) {
+    if (!w_FlgLGrp && lgrp == w_LGrp) return;
+    SendMem("lg" + HexText(lgrp));
+    w_LGrp = lgrp;
+    w_FlgLGrp = false;
+    // Jw_cad reads a layer number within the current group, so a new group must be followed by its layer again.
+    w_FlgLay = true;
+}
+
+void TJGdata::S_Lay(int32_t lay) {
+    if (!w_FlgLay && lay == w_Lay) return;
+    SendMem("ly" + HexText(lay));
+    w_Lay = lay;
+    w_FlgLay = false;
+}
+
+void TJGdata::S_Col(int32_t col, int32_t mode) {
+    if (mode == 1) col = GetColorItems(col);
+    if (!w_FlgCol && col == w_Col) return;
+    SendMem("lc" + util::IntToText(col));
+    w_Col = col;
+    w_FlgCol = false;
+    w_FlgSCol = false;
+}
+
+void TJGdata::S_Ltp(int32_t ltp, int32_t mode) {
+    if (mode == 1) ltp = GetLtypeItems(ltp);
+    if (!w_FlgLtp && ltp == w_Ltp) return;
+    SendMem("lt" + util::IntToText(ltp));
+    w_Ltp = ltp;
+    w_FlgLtp = false;
+}
+
+void TJGdata::S_Wid(int32_t wid) {
+    // A file without width records comes from a Jw_cad that neither writes nor reads them.
+    if (!WidF) return;
+    if (wid == -1) wid = CurWid;
+    if (wid < 0 || wid > kMaxWidth) wid = 0;
+    if (!w_FlgWid && wid == w_Wid) return;
+    SendMem("lw" + util::IntToText(wid));
+    w_Wid = wid;
+    w_FlgWid = false;
+}
+
+void TJGdata::S_Mjs(int32_t mjs, double mw, double mh, double md, int32_t col, int32_t mode) {
+    if (mode == 1) col = GetColorItems(col);
+    if (mjs < 0 || mjs > 10) {
+        mjs = CurMjs;
+        if (mjs == 0) {
+            mw = CurMjsW;
+            mh = CurMjsH;
+            md = CurMjsD;
+            col = CurMjsC;
+        }
+    }
+    const bool freeSizeChanged = mjs == 0 && (mw != w_MjsW || mh != w_MjsH || md != w_MjsD || col != w_MjsC);
+    if (!w_FlgMjs && mjs == w_Mjs && !freeSizeChanged) return;
+    if (mjs == 0) {
+        SendMem("cn0 " + util::RealToText(mw) + " " + util::RealToText(mh) + " " + util::RealToText(md) + " " +
+                util::RealToText(static_cast<double>(col)));
+        w_MjsW = mw;
+        w_MjsH = mh;
+        w_MjsD = md;
+        w_MjsC = col;
+    } else {
+        SendMem("cn" + util::IntToText(mjs));
+    }
+    w_Mjs = mjs;
+    w_FlgMjs = false;
+}
+
+void TJGdata::S_Mbs(int32_t mbs) {
+    if (mbs < 0 || mbs > 8) mbs = 0;
+    if (!w_FlgMbs && mbs == w_Mbs) return;
+    SendMem("cc" + util::IntToText(mbs));
+    w_Mbs = mbs;
+    w_FlgMbs = false;
+}
+
+void TJGdata::S_Font(const std::string& fnt) {
+    const std::string& font = fnt.empty() || fnt == "<>" ? CurFont : fnt;
+    if (!w_FlgFont && font == w_Font) return;
+    // The quote keeps blanks in the font name together when Jw_cad cuts the line into fields.
+    SendMem("cn\"$" + font);
+    w_Font = font;
+    w_FlgFont = false;
+}
+
+void TJGdata::S_PCol(int32_t col, int32_t mode) {
+    if (mode == 1) col = GetColorItems(col);
+    if (!w_FlgPCol && col == w_PtCol) return;
+    SendMem("pn" + util::IntToText(col));
+    w_PtCol = col;
+    w_FlgPCol = false;
+}
+
+void TJGdata::S_SCol(int32_t col) {
+    if (col < 0 || col > kMaxRgb) col = 0;
+    if (!w_FlgCol && w_Col == 10 && !w_FlgSCol && col == w_SlCol) return;
+    SendMem("lc10 " + util::IntToText(col));
+    w_SlCol = col;
+    w_FlgSCol = false;
+    // The solid colour record is colour 10 as well, so it stands as the last line colour written.
+    w_Col = 10;
+    w_FlgCol = false;
+}
+
+void TJGdata::S_SColRGB(int32_t r, int32_t g, int32_t b) {
+    const auto component = [](int32_t v) { return v < 0 || v > 255 ? 0 : v; };
+    S_SCol(util::PackRGB(component(r), component(g), component(b)));
+}
+
+void TJGdata::S_Attr(int32_t att) { S_Attr((att & 1) != 0, (att & 2) != 0, (att & 4) != 0, (att & 8) != 0, (att & 16) != 0); }
+
+void TJGdata::S_Attr(int32_t at1, int32_t at2, int32_t at3, int32_t at4, int32_t at5) {
+    S_Attr(at1 != 0, at2 != 0, at3 != 0, at4 != 0, at5 != 0);
+}
+
+void TJGdata::S_Attr(bool at1, bool at2, bool at3, bool at4, bool at5) {
+    if (at1) SendMem("z1");
+    if (at2) SendMem("z2");
+    if (at3) SendMem("z3");
+    // Attributes 4 and 5 exclude each other; 5 wins.
+    if (at4 && !at5) SendMem("z4");
+    if (at5) SendMem("z5");
+}
+
+bool TJGdata::SaveTempFile(const std::string& fn) {
+    std::string text;
+    if (t_MemN == 0) {
+        // Jw_cad reads "hq" as "nothing to apply".
+        text = "hq\r\n";
+    } else {
+        for (int32_t i = 0; i < t_MemN; ++i) {
+            text += t_Mem[static_cast<size_t>(i)];
+            text += "\r\n";
+        }
+    }
+    const std::string bytes = MojiCode ? "\xEF\xBB\xBF" + util::EncodeText(text, util::TextEncoding::Utf8)
+                                       : util::EncodeText(text, util::TextEncoding::Ansi);
+    // Replaced as a whole: Jw_cad must never apply half a result, where a partial list after "hd" would delete
+    // the selection without drawing it back.
+    return util::ReplaceFileAtomically(fn, bytes);
+}
+
+}  // namespace hatsol::jww
