@@ -1,0 +1,80 @@
+#include "app/win32/control_table.h"
+
+#include <array>
+
+namespace hatsol::win32 {
+
+namespace {
+
+using app::Control;
+using enum ControlKind;
+
+constexpr COLORREF kBackground = RGB(192, 220, 192);
+constexpr COLORREF kMemoBackground = RGB(187, 235, 244);
+
+// The main dialog (TForm1). Panel1 fills the window above the 41-pixel strip Panel2 that holds OK and Cancel.
+// LabelM is the bottom strip of Panel1 inside its 1-pixel bevel.
+constexpr std::array kMainControls = {
+    ControlSpec{Control::Panel1, Panel, ControlParent::Window, 0, 0, 517, 215, 0, ""},
+    ControlSpec{Control::Panel2, Panel, ControlParent::Window, 0, 215, 517, 41, 1, ""},
+    ControlSpec{Control::Button1, DefaultButton, ControlParent::Panel2, 4, 4, 85, 35, 0, "ＯＫ (&Y)"},
+    ControlSpec{Control::Button2, Button, ControlParent::Panel2, 100, 4, 130, 35, 1, "キャンセル (&N)"},
+    ControlSpec{Control::LabelM, CenteredLabel, ControlParent::Panel1, 1, 198, 515, 16, kNoTabStop, ""},
+    ControlSpec{Control::Label2, Label, ControlParent::Panel1, 10, 12, 0, 0, kNoTabStop, "間隔(図寸)："},
+    ControlSpec{Control::Label1, Label, ControlParent::Panel1, 11, 39, 0, 0, kNoTabStop, "角度( ° )："},
+    ControlSpec{Control::Label5, Label, ControlParent::Panel1, 11, 69, 0, 0, kNoTabStop, "線色："},
+    ControlSpec{Control::Label6, Label, ControlParent::Panel1, 12, 99, 0, 0, kNoTabStop, "線種："},
+    ControlSpec{Control::Label7, Label, ControlParent::Panel1, 12, 129, 0, 0, kNoTabStop, "線幅："},
+    ControlSpec{Control::ComboBox1, EditableComboBox, ControlParent::Panel1, 98, 8, 113, 24, 0, ""},
+    ControlSpec{Control::Button3, Button, ControlParent::Panel1, 218, 6, 57, 26, 1, "編集", ControlFont::EditButton},
+    ControlSpec{Control::ComboBox2, EditableComboBox, ControlParent::Panel1, 99, 35, 113, 24, 2, ""},
+    ControlSpec{Control::Button4, Button, ControlParent::Panel1, 218, 34, 58, 26, 3, "編集", ControlFont::EditButton},
+    ControlSpec{Control::ComboBox3, DropDownList, ControlParent::Panel1, 99, 65, 177, 24, 4, ""},
+    ControlSpec{Control::ComboBox4, DropDownList, ControlParent::Panel1, 100, 95, 177, 24, 5, ""},
+    ControlSpec{Control::ComboBox5, EditableComboBox, ControlParent::Panel1, 100, 125, 113, 24, 6, ""},
+    ControlSpec{Control::Button5, Button, ControlParent::Panel1, 218, 124, 59, 26, 7, "編集", ControlFont::EditButton},
+    ControlSpec{Control::CheckBox1, CheckBox, ControlParent::Panel1, 11, 155, 310, 17, 8,
+                "線色1～8のソリッド図形も上記線色でハッチする"},
+    ControlSpec{Control::CheckBox2, CheckBox, ControlParent::Panel1, 12, 178, 309, 17, 9,
+                "SXF線色のソリッド図形も上記線色でハッチする"},
+    // Tab position 10, but the Tab key passes over the help text.
+    ControlSpec{Control::Memo1, Memo, ControlParent::Panel1, 319, 6, 193, 189, kNoTabStop, ""},
+};
+
+// The list editor (TForm2).
+constexpr std::array kListEditorControls = {
+    ControlSpec{Control::Panel1, Panel, ControlParent::Window, 0, 0, 273, 255, 0, ""},
+    ControlSpec{Control::Panel2, Panel, ControlParent::Window, 0, 255, 273, 41, 1, ""},
+    ControlSpec{Control::Button1, DefaultButton, ControlParent::Panel2, 4, 4, 85, 35, 0, "ＯＫ (&Y)"},
+    ControlSpec{Control::Button2, Button, ControlParent::Panel2, 139, 4, 130, 35, 1, "キャンセル (&N)"},
+    ControlSpec{Control::Edit1, Edit, ControlParent::Panel1, 8, 8, 169, 24, 2, ""},
+    ControlSpec{Control::ListBox1, ListBox, ControlParent::Panel1, 8, 32, 169, 217, 3, ""},
+    ControlSpec{Control::Button3, Button, ControlParent::Panel1, 184, 8, 85, 32, 4, "追加(&A)"},
+    ControlSpec{Control::Button4, Button, ControlParent::Panel1, 183, 46, 85, 32, 5, "挿入(&I)"},
+    ControlSpec{Control::Button5, Button, ControlParent::Panel1, 183, 84, 85, 32, 6, "上へ(&U)"},
+    ControlSpec{Control::Button6, Button, ControlParent::Panel1, 183, 122, 85, 32, 7, "下へ(&D)"},
+    ControlSpec{Control::Button7, Button, ControlParent::Panel1, 183, 160, 85, 32, 8, "削除(&E)"},
+};
+
+constexpr DialogLayout kMainLayout{517, 256, BorderStyle::SingleWithMinimize, true, kBackground, kMemoBackground,
+                                   kMainControls};
+constexpr DialogLayout kListEditorLayout{273, 296, BorderStyle::Dialog, false, kBackground, kMemoBackground,
+                                         kListEditorControls};
+
+}  // namespace
+
+const DialogLayout& MainDialogLayout() { return kMainLayout; }
+const DialogLayout& ListEditorLayout() { return kListEditorLayout; }
+
+int ControlId(app::Control control) {
+    switch (control) {
+        case Control::Button1:
+            return IDOK;
+        case Control::Button2:
+            return IDCANCEL;
+        default:
+            return 100 + static_cast<int>(control);
+    }
+}
+
+}  // namespace hatsol::win32

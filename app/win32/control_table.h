@@ -1,0 +1,84 @@
+#pragma once
+
+// The layout of both dialogs as data: client size, colours and one row per control. Sizes are pixels at 96 dots per
+// inch; the program declares itself unaware of the screen's pixel density, so Windows never rescales them.
+
+#include <windows.h>
+
+#include <span>
+
+#include "app/dialog_view.h"
+
+namespace hatsol::win32 {
+
+enum class ControlKind {
+    Panel,  // drawn by its window: a raised 1-pixel bevel around the area its controls stand in
+    Label,
+    CenteredLabel,
+    Button,
+    DefaultButton,
+    EditableComboBox,
+    DropDownList,
+    CheckBox,
+    Memo,
+    Edit,
+    ListBox,
+};
+
+// The window or panel whose client area a control's position is measured in.
+enum class ControlParent { Window, Panel1, Panel2 };
+
+enum class ControlFont {
+    Window,      // the dialog's own font
+    EditButton,  // the Japanese fixed-pitch font of the main dialog's Edit buttons
+};
+
+// Tab order of a control that the Tab key skips.
+constexpr int kNoTabStop = -1;
+
+struct ControlSpec {
+    app::Control control;
+    ControlKind kind;
+    ControlParent parent;
+    int left;
+    int top;
+    int width;   // 0 for a label: sized to its caption
+    int height;  // 0 for a label: sized to its caption
+    int tabOrder;
+    const char* caption;  // UTF-8; an '&' marks the accelerator
+    ControlFont font = ControlFont::Window;
+};
+
+enum class BorderStyle {
+    SingleWithMinimize,  // thin, not resizable; system menu and minimise button
+    Dialog,              // fixed dialog frame with a system menu
+};
+
+struct DialogLayout {
+    int clientWidth;
+    int clientHeight;
+    BorderStyle border;
+    bool ownTaskBarButton;
+    COLORREF background;
+    COLORREF memoBackground;
+    std::span<const ControlSpec> controls;
+};
+
+// Font of both dialogs: Tahoma, 13 pixels character height.
+constexpr const wchar_t* kWindowFontFace = L"Tahoma";
+constexpr int kWindowFontHeight = 13;
+// Font of the Edit buttons: "ＭＳ ゴシック", 12 pixels, Japanese character set.
+constexpr const wchar_t* kEditButtonFontFace = L"\xFF2D\xFF33 \x30B4\x30B7\x30C3\x30AF";
+constexpr int kEditButtonFontHeight = 12;
+
+// Number of drop-down items a combo box shows before it scrolls.
+constexpr int kDropDownCount = 8;
+
+const DialogLayout& MainDialogLayout();
+const DialogLayout& ListEditorLayout();
+
+// Command identifier of a control inside its dialog. OK and Cancel carry IDOK and IDCANCEL, so that the dialog
+// manager's Enter and Esc reach them.
+int ControlId(app::Control control);
+
+}  // namespace hatsol::win32

@@ -1,0 +1,570 @@
+#include "app/win32/dialog_window.h"
+
+#include <commctrl.h>
+#include <imm.h>
+
+#include <algorithm>
+
+#include "app/win32/wide_text.h"
+
+namespace hatsol::win32 {
+
+namespace {
+
+using app::Control;
+
+// An in-memory dialog template without controls: the controls are created in pixels from the layout table, which a
+// template in dialog units could not express exactly. The size is set once the window exists.
+struct alignas(4) DialogTemplate {
+    std::array<WORD, 12> words{};
+};
+
+DialogTemplate MakeTemplate(DWORD style, DWORD exStyle) {
+    DialogTemplate t;
+    t.words[0] = LOWORD(style);
+    t.words[1] = HIWORD(style);
+    t.words[2] = LOWORD(exStyle);
+    t.words[3] = HIWORD(exStyle);
+    // Item count, x, y, cx, cy, then empty menu, class and title: all zero.
+    return t;
+}
+
+DWORD WindowStyle(BorderStyle border) {
+    switch (border) {
+        case BorderStyle::SingleWithMinimize:
+            return WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | DS_SETFOREGROUND;
+        case BorderStyle::Dialog:
+            return WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
+    }
+    return WS_POPUP | WS_CAPTION | WS_SYSMENU;
+}
+
+DWORD WindowExStyle(const DialogLayout& layout) {
+    DWORD exStyle = layout.border == BorderStyle::Dialog ? WS_EX_DLGMODALFRAME : 0;
+    if (layout.ownTaskBarButton) exStyle |= WS_EX_APPWINDOW;
+    return exStyle;
+}
+
+FontHandle MakeFont(const wchar_t* face, int pixelHeight, BYTE charSet) {
+    // A negative height asks for the character height rather than the cell height.
+    return FontHandle(CreateFontW(-pixelHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, charSet, OUT_DEFAULT_PRECIS,
+                                  CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, face));
+}
+
+bool IsComboBox(ControlKind kind) {
+    return kind == ControlKind::EditableComboBox || kind == ControlKind::DropDownList;
+}
+
+std::wstring WindowText(HWND handle) {
+    const int length = GetWindowTextLengthW(handle);
+    if (length <= 0) return {};
+    std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+    const int copied = GetWindowTextW(handle, text.data(), length + 1);
+    text.resize(static_cast<size_t>(std::max(copied, 0)));
+    return text;
+}
+
+// Text of one item of a combo box or list box.
+std::string ItemText(HWND handle, bool comboBox, WPARAM index) {
+    const UINT lengthMessage = comboBox ? CB_GETLBTEXTLEN : LB_GETTEXTLEN;
+    const UINT textMessage = comboBox ? CB_GETLBTEXT : LB_GETTEXT;
+    const LRESULT length = SendMessageW(handle, lengthMessage, index, 0);
+    if (length <= 0) return {};
+    std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+    const LRESULT copied = SendMessageW(handle, textMessage, index, reinterpret_cast<LPARAM>(text.data()));
+    text.resize(static_cast<size_t>(std::max<LRESULT>(copied, 0)));
+    return WideToUtf8(text);
+}
+
+std::vector<std::string> SplitMemoLines(std::string_view text) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < text.size()) {
+        const size_t end = text.find("\r\n", start);
+        if (end == std::string_view::npos) {
+            lines.emplace_back(text.substr(start));
+            break;
+        }
+        lines.emplace_back(text.substr(start, end - start));
+        start = end + 2;
+    }
+    return lines;
+}
+
+}  // namespace
+
+template <class View>
+DialogWindow<View>::DialogWindow(HINSTANCE instance, const DialogLayout& layout)
+    : instance_(instance),
+      layout_(layout),
+      font_(MakeFont(kWindowFontFace, kWindowFontHeight, DEFAULT_CHARSET)),
+      editButtonFont_(MakeFont(kEditButtonFontFace, kEditButtonFontHeight, SHIFTJIS_CHARSET)),
+      background_(CreateSolidBrush(layout.background)),
+      memoBackground_(CreateSolidBrush(layout.memoBackground)) {
+    textColors_.fill(app::TextColor::Normal);
+}
+
+// The window is gone before the fonts and brushes are released: both loops return only after WM_NCDESTROY.
+template <class View>
+DialogWindow<View>::~DialogWindow() {
+    if (window_ != nullptr) DestroyWindow(window_);
+}
+
+template <class View>
+int DialogWindow<View>::RunModeless(int showCommand) {
+    modal_ = false;
+    closing_ = false;
+    const DialogTemplate dialogTemplate = MakeTemplate(WindowStyle(layout_.border), WindowExStyle(layout_));
+    const HWND window = CreateDialogIndirectParamW(instance_, reinterpret_cast<LPCDLGTEMPLATEW>(&dialogTemplate),
+                                                   nullptr, DialogProc, reinterpret_cast<LPARAM>(this));
+    if (window == nullptr) return 1;
+    ShowWindow(window, showCommand);
+    MSG message{};
+    BOOL got = FALSE;
+    while ((got = GetMessageW(&message, nullptr, 0, 0)) > 0) {
+        if (window_ != nullptr && IsDialogMessageW(window_, &message)) continue;
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+    return got < 0 ? 1 : static_cast<int>(message.wParam);
+}
+
+template <class View>
+void DialogWindow<View>::RunModal(HWND owner) {
+    modal_ = true;
+    closing_ = false;
+    const DialogTemplate dialogTemplate = MakeTemplate(WindowStyle(layout_.border), WindowExStyle(layout_));
+    DialogBoxIndirectParamW(instance_, reinterpret_cast<LPCDLGTEMPLATEW>(&dialogTemplate), owner, DialogProc,
+                            reinterpret_cast<LPARAM>(this));
+}
+
+template <class View>
+INT_PTR CALLBACK DialogWindow<View>::DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_INITDIALOG) {
+        SetWindowLongPtrW(window, DWLP_USER, lParam);
+        return reinterpret_cast<DialogWindow<View>*>(lParam)->OnInitDialog(window);
+    }
+    auto* self = reinterpret_cast<DialogWindow<View>*>(GetWindowLongPtrW(window, DWLP_USER));
+    if (self == nullptr) return FALSE;
+    return self->HandleMessage(message, wParam, lParam);
+}
+
+template <class View>
+INT_PTR DialogWindow<View>::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_COMMAND:
+            return OnCommand(wParam);
+        case WM_CTLCOLORDLG:
+            return reinterpret_cast<INT_PTR>(background_.get());
+        case WM_CTLCOLORSTATIC:
+        case WM_CTLCOLORBTN:
+            return OnControlColor(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
+        case WM_PAINT:
+            return OnPaint();
+        case WM_CLOSE:
+            return OnCloseRequest();
+        case WM_NCDESTROY:
+            return OnDestroy();
+        default:
+            return FALSE;
+    }
+}
+
+template <class View>
+INT_PTR DialogWindow<View>::OnInitDialog(HWND window) {
+    window_ = window;
+    SetClientSize();
+    CreateControls();
+    OnShow();
+    // FALSE keeps the focus where the logic put it; TRUE lets the dialog manager choose the first tab stop.
+    return GetFocus() != nullptr && IsChild(window_, GetFocus()) ? FALSE : TRUE;
+}
+
+template <class View>
+INT_PTR DialogWindow<View>::OnCommand(WPARAM wParam) {
+    const std::optional<Control> control = ControlOfId(LOWORD(wParam));
+    if (!control) return FALSE;
+    const ControlSpec* spec = SpecOf(*control);
+    const WORD notification = HIWORD(wParam);
+    const bool button = spec->kind == ControlKind::Button || spec->kind == ControlKind::DefaultButton;
+    if (button && notification == BN_CLICKED) {
+        OnControlEvent(*control, ControlEvent::Click);
+        return TRUE;
+    }
+    if (spec->kind == ControlKind::ListBox && notification == LBN_DBLCLK) {
+        OnControlEvent(*control, ControlEvent::DoubleClick);
+        return TRUE;
+    }
+    return FALSE;
+}
+
+template <class View>
+INT_PTR DialogWindow<View>::OnControlColor(HDC dc, HWND handle) {
+    const std::optional<Control> control = ControlOf(handle);
+    if (control && SpecOf(*control)->kind == ControlKind::Memo) {
+        // A read-only edit asks for its colours as a static control does.
+        SetBkColor(dc, layout_.memoBackground);
+        ::SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+        return reinterpret_cast<INT_PTR>(memoBackground_.get());
+    }
+    const bool red = control && textColors_[static_cast<size_t>(*control)] == app::TextColor::Red;
+    ::SetTextColor(dc, red ? RGB(255, 0, 0) : GetSysColor(COLOR_WINDOWTEXT));
+    SetBkColor(dc, layout_.background);
+    SetBkMode(dc, TRANSPARENT);
+    return reinterpret_cast<INT_PTR>(background_.get());
+}
+
+template <class View>
+INT_PTR DialogWindow<View>::OnPaint() {
+    PAINTSTRUCT paint{};
+    const HDC dc = BeginPaint(window_, &paint);
+    for (const ControlSpec& spec : layout_.controls) {
+        if (spec.kind != ControlKind::Panel) continue;
+        RECT rect = ControlRect(spec);
+        DrawEdge(dc, &rect, BDR_RAISEDINNER, BF_RECT);
+    }
+    EndPaint(window_, &paint);
+    return TRUE;
+}
+
+template <class View>
+INT_PTR DialogWindow<View>::OnCloseRequest() {
+    Close();
+    return TRUE;
+}
+
+template <class View>
+INT_PTR DialogWindow<View>::OnDestroy() {
+    const bool modal = modal_;
+    window_ = nullptr;
+    controls_.fill(nullptr);
+    if (!modal) PostQuitMessage(0);
+    return FALSE;
+}
+
+template <class View>
+void DialogWindow<View>::SetClientSize() {
+    RECT rect{0, 0, layout_.clientWidth, layout_.clientHeight};
+    AdjustWindowRectEx(&rect, static_cast<DWORD>(GetWindowLongPtrW(window_, GWL_STYLE)), FALSE,
+                       static_cast<DWORD>(GetWindowLongPtrW(window_, GWL_EXSTYLE)));
+    SetWindowPos(window_, nullptr, 0, 0, rect.right - rect.left, rect.bottom - rect.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+template <class View>
+void DialogWindow<View>::CreateControls() {
+    // The dialog manager moves the focus in creation order, so the controls are created in tab order: the panels'
+    // own order first, then the order within each panel. Controls without a tab stop keep their table order.
+    std::vector<const ControlSpec*> order;
+    for (const ControlSpec& spec : layout_.controls) {
+        if (spec.kind != ControlKind::Panel) order.push_back(&spec);
+    }
+    const auto groupOf = [this](const ControlSpec* spec) {
+        if (spec->parent == ControlParent::Window) return -1;
+        const Control panel = spec->parent == ControlParent::Panel1 ? Control::Panel1 : Control::Panel2;
+        return SpecOf(panel)->tabOrder;
+    };
+    const auto tabKey = [](const ControlSpec* spec) { return spec->tabOrder == kNoTabStop ? 1000 : spec->tabOrder; };
+    std::stable_sort(order.begin(), order.end(), [&](const ControlSpec* a, const ControlSpec* b) {
+        if (groupOf(a) != groupOf(b)) return groupOf(a) < groupOf(b);
+        return tabKey(a) < tabKey(b);
+    });
+    for (const ControlSpec* spec : order) {
+        controls_[static_cast<size_t>(spec->control)] = CreateControl(*spec, ControlRect(*spec));
+    }
+}
+
+template <class View>
+HWND DialogWindow<View>::CreateControl(const ControlSpec& spec, RECT rect) {
+    const wchar_t* windowClass = WC_BUTTONW;
+    DWORD style = WS_CHILD | WS_VISIBLE;
+    DWORD exStyle = 0;
+    if (spec.tabOrder != kNoTabStop) style |= WS_TABSTOP | WS_GROUP;
+    int height = rect.bottom - rect.top;
+    switch (spec.kind) {
+        case ControlKind::Panel:
+            return nullptr;
+        case ControlKind::Label:
+            windowClass = WC_STATICW;
+            style |= SS_LEFT | SS_NOPREFIX;
+            break;
+        case ControlKind::CenteredLabel:
+            windowClass = WC_STATICW;
+            style |= SS_CENTER | SS_NOPREFIX;
+            break;
+        case ControlKind::Button:
+            style |= BS_PUSHBUTTON;
+            break;
+        case ControlKind::DefaultButton:
+            style |= BS_DEFPUSHBUTTON;
+            break;
+        case ControlKind::EditableComboBox:
+            windowClass = WC_COMBOBOXW;
+            style |= CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL;
+            // The height given at creation includes the drop-down list on older control versions.
+            height += 200;
+            break;
+        case ControlKind::DropDownList:
+            windowClass = WC_COMBOBOXW;
+            style |= CBS_DROPDOWNLIST | WS_VSCROLL;
+            height += 200;
+            break;
+        case ControlKind::CheckBox:
+            style |= BS_AUTOCHECKBOX;
+            break;
+        case ControlKind::Memo:
+            windowClass = WC_EDITW;
+            // ES_AUTOHSCROLL on a multi-line edit turns word wrap off.
+            style |= ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | ES_AUTOHSCROLL | WS_VSCROLL;
+            exStyle |= WS_EX_CLIENTEDGE;
+            break;
+        case ControlKind::Edit:
+            windowClass = WC_EDITW;
+            style |= ES_AUTOHSCROLL;
+            exStyle |= WS_EX_CLIENTEDGE;
+            break;
+        case ControlKind::ListBox:
+            windowClass = WC_LISTBOXW;
+            style |= LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL;
+            exStyle |= WS_EX_CLIENTEDGE;
+            break;
+    }
+    const HWND handle = CreateWindowExW(exStyle, windowClass, Utf8ToWide(spec.caption).c_str(), style, rect.left,
+                                        rect.top, rect.right - rect.left, height, window_,
+                                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(ControlId(spec.control))),
+                                        instance_, nullptr);
+    if (handle == nullptr) return nullptr;
+    const HFONT font = spec.font == ControlFont::EditButton ? editButtonFont_.get() : font_.get();
+    SendMessageW(handle, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    if (IsComboBox(spec.kind)) {
+        // The selection field's height follows the item height; adjust it until the closed box has the table's
+        // height.
+        RECT closed{};
+        GetWindowRect(handle, &closed);
+        const LRESULT itemHeight = SendMessageW(handle, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0);
+        const LRESULT wanted = itemHeight + (rect.bottom - rect.top) - (closed.bottom - closed.top);
+        if (itemHeight > 0 && wanted > 0) {
+            SendMessageW(handle, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), wanted);
+        }
+        SendMessageW(handle, CB_SETMINVISIBLE, kDropDownCount, 0);
+        // The boxes take plain half-width input: no input method editor, also not in the edit part.
+        ImmAssociateContextEx(handle, nullptr, IACE_CHILDREN);
+    }
+    return handle;
+}
+
+template <class View>
+RECT DialogWindow<View>::ControlRect(const ControlSpec& spec) const {
+    POINT origin{0, 0};
+    if (spec.parent != ControlParent::Window) {
+        const ControlSpec* panel = SpecOf(spec.parent == ControlParent::Panel1 ? Control::Panel1 : Control::Panel2);
+        origin = POINT{panel->left, panel->top};
+    }
+    SIZE size{spec.width, spec.height};
+    if (size.cx == 0 || size.cy == 0) size = CaptionSize(spec);
+    const int left = origin.x + spec.left;
+    const int top = origin.y + spec.top;
+    return RECT{left, top, left + static_cast<int>(size.cx), top + static_cast<int>(size.cy)};
+}
+
+template <class View>
+SIZE DialogWindow<View>::CaptionSize(const ControlSpec& spec) const {
+    const std::wstring caption = Utf8ToWide(spec.caption);
+    RECT rect{0, 0, 0, 0};
+    const HDC dc = GetDC(window_);
+    const HGDIOBJ previous = SelectObject(dc, font_.get());
+    DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &rect, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+    SelectObject(dc, previous);
+    ReleaseDC(window_, dc);
+    return SIZE{rect.right - rect.left, rect.bottom - rect.top};
+}
+
+template <class View>
+HWND DialogWindow<View>::ControlHandle(Control control) const { return controls_[static_cast<size_t>(control)]; }
+
+template <class View>
+std::optional<Control> DialogWindow<View>::ControlOf(HWND handle) const {
+    if (handle == nullptr) return std::nullopt;
+    for (size_t i = 0; i < controls_.size(); ++i) {
+        if (controls_[i] == handle) return static_cast<Control>(i);
+    }
+    return std::nullopt;
+}
+
+template <class View>
+std::optional<Control> DialogWindow<View>::ControlOfId(int id) const {
+    for (const ControlSpec& spec : layout_.controls) {
+        if (spec.kind != ControlKind::Panel && ControlId(spec.control) == id) return spec.control;
+    }
+    return std::nullopt;
+}
+
+template <class View>
+const ControlSpec* DialogWindow<View>::SpecOf(Control control) const {
+    for (const ControlSpec& spec : layout_.controls) {
+        if (spec.control == control) return &spec;
+    }
+    return nullptr;
+}
+
+template <class View>
+std::string DialogWindow<View>::Text(Control control) const {
+    const HWND handle = ControlHandle(control);
+    const ControlSpec* spec = SpecOf(control);
+    if (handle == nullptr || spec == nullptr) return {};
+    if (spec->kind == ControlKind::DropDownList || spec->kind == ControlKind::ListBox) {
+        const int32_t index = ItemIndex(control);
+        if (index < 0) return {};
+        return ItemText(handle, spec->kind == ControlKind::DropDownList, static_cast<WPARAM>(index));
+    }
+    return WideToUtf8(WindowText(handle));
+}
+
+template <class View>
+void DialogWindow<View>::SetText(Control control, std::string_view text) {
+    const HWND handle = ControlHandle(control);
+    const ControlSpec* spec = SpecOf(control);
+    if (handle == nullptr || spec == nullptr) return;
+    const std::wstring wide = Utf8ToWide(text);
+    if (spec->kind == ControlKind::DropDownList) {
+        // A list without free text shows only its items: the text selects the item that equals it, if any.
+        const LRESULT index = SendMessageW(handle, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                           reinterpret_cast<LPARAM>(wide.c_str()));
+        SendMessageW(handle, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+        return;
+    }
+    if (spec->kind == ControlKind::ListBox) return;
+    SetWindowTextW(handle, wide.c_str());
+}
+
+template <class View>
+std::vector<std::string> DialogWindow<View>::Items(Control control) const {
+    const HWND handle = ControlHandle(control);
+    const ControlSpec* spec = SpecOf(control);
+    if (handle == nullptr || spec == nullptr) return {};
+    if (spec->kind == ControlKind::Memo) return SplitMemoLines(WideToUtf8(WindowText(handle)));
+    const bool comboBox = IsComboBox(spec->kind);
+    if (!comboBox && spec->kind != ControlKind::ListBox) return {};
+    const LRESULT count = SendMessageW(handle, comboBox ? CB_GETCOUNT : LB_GETCOUNT, 0, 0);
+    std::vector<std::string> items;
+    for (LRESULT i = 0; i < count; ++i) items.push_back(ItemText(handle, comboBox, static_cast<WPARAM>(i)));
+    return items;
+}
+
+template <class View>
+void DialogWindow<View>::SetItems(Control control, const std::vector<std::string>& items) {
+    const HWND handle = ControlHandle(control);
+    const ControlSpec* spec = SpecOf(control);
+    if (handle == nullptr || spec == nullptr) return;
+    if (spec->kind == ControlKind::Memo) {
+        std::string text;
+        for (size_t i = 0; i < items.size(); ++i) {
+            if (i > 0) text += "\r\n";
+            text += items[i];
+        }
+        SetWindowTextW(handle, Utf8ToWide(text).c_str());
+        return;
+    }
+    const bool comboBox = IsComboBox(spec->kind);
+    if (!comboBox && spec->kind != ControlKind::ListBox) return;
+    // Emptying a combo box also empties its input line, which must keep its text.
+    const std::wstring inputLine = spec->kind == ControlKind::EditableComboBox ? WindowText(handle) : std::wstring{};
+    SendMessageW(handle, comboBox ? CB_RESETCONTENT : LB_RESETCONTENT, 0, 0);
+    for (const std::string& item : items) {
+        const std::wstring wide = Utf8ToWide(item);
+        SendMessageW(handle, comboBox ? CB_ADDSTRING : LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(wide.c_str()));
+    }
+    if (spec->kind == ControlKind::EditableComboBox) SetWindowTextW(handle, inputLine.c_str());
+}
+
+template <class View>
+int32_t DialogWindow<View>::ItemIndex(Control control) const {
+    const HWND handle = ControlHandle(control);
+    const ControlSpec* spec = SpecOf(control);
+    if (handle == nullptr || spec == nullptr) return -1;
+    if (IsComboBox(spec->kind)) return static_cast<int32_t>(SendMessageW(handle, CB_GETCURSEL, 0, 0));
+    if (spec->kind == ControlKind::ListBox) return static_cast<int32_t>(SendMessageW(handle, LB_GETCURSEL, 0, 0));
+    return -1;
+}
+
+template <class View>
+void DialogWindow<View>::SetItemIndex(Control control, int32_t index) {
+    const HWND handle = ControlHandle(control);
+    const ControlSpec* spec = SpecOf(control);
+    if (handle == nullptr || spec == nullptr) return;
+    const bool comboBox = IsComboBox(spec->kind);
+    if (!comboBox && spec->kind != ControlKind::ListBox) return;
+    const LRESULT count = SendMessageW(handle, comboBox ? CB_GETCOUNT : LB_GETCOUNT, 0, 0);
+    const WPARAM selection = index >= 0 && index < count ? static_cast<WPARAM>(index) : static_cast<WPARAM>(-1);
+    SendMessageW(handle, comboBox ? CB_SETCURSEL : LB_SETCURSEL, selection, 0);
+}
+
+template <class View>
+bool DialogWindow<View>::Checked(Control control) const {
+    const HWND handle = ControlHandle(control);
+    return handle != nullptr && SendMessageW(handle, BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+
+template <class View>
+void DialogWindow<View>::SetChecked(Control control, bool checked) {
+    const HWND handle = ControlHandle(control);
+    if (handle != nullptr) SendMessageW(handle, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+}
+
+template <class View>
+void DialogWindow<View>::SetTextColor(Control control, app::TextColor color) {
+    textColors_[static_cast<size_t>(control)] = color;
+    const HWND handle = ControlHandle(control);
+    if (handle != nullptr) InvalidateRect(handle, nullptr, TRUE);
+}
+
+template <class View>
+void DialogWindow<View>::SetFocus(Control control) {
+    const HWND handle = ControlHandle(control);
+    // Through the dialog manager, so that the default button follows the focus as it does for Tab.
+    if (handle != nullptr && window_ != nullptr) {
+        SendMessageW(window_, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(handle), TRUE);
+    }
+}
+
+template <class View>
+void DialogWindow<View>::SetCaption(std::string_view caption) {
+    if (window_ != nullptr) SetWindowTextW(window_, Utf8ToWide(caption).c_str());
+}
+
+template <class View>
+app::WindowPosition DialogWindow<View>::Position() const {
+    if (window_ == nullptr) return {};
+    WINDOWPLACEMENT placement{};
+    placement.length = sizeof(placement);
+    // A minimised window reports the icon's place; its normal place is where it will open again.
+    if (IsIconic(window_) && GetWindowPlacement(window_, &placement)) {
+        return {placement.rcNormalPosition.left, placement.rcNormalPosition.top};
+    }
+    RECT rect{};
+    GetWindowRect(window_, &rect);
+    return {rect.left, rect.top};
+}
+
+template <class View>
+void DialogWindow<View>::MoveTo(app::WindowPosition position) {
+    if (window_ == nullptr) return;
+    SetWindowPos(window_, nullptr, position.left, position.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+template <class View>
+void DialogWindow<View>::Close() {
+    if (window_ == nullptr || closing_) return;
+    closing_ = true;
+    OnClose();
+    if (modal_) {
+        EndDialog(window_, 0);
+    } else {
+        DestroyWindow(window_);
+    }
+}
+
+template class DialogWindow<app::DialogView>;
+template class DialogWindow<app::MainDialogView>;
+
+}  // namespace hatsol::win32

@@ -1,0 +1,41 @@
+#include "app/win32/main_window.h"
+
+#include <utility>
+
+namespace hatsol::win32 {
+
+using app::Control;
+
+MainWindow::MainWindow(HINSTANCE instance, std::string exePath, app::TForm2& listEditor)
+    : DialogWindow<app::MainDialogView>(instance, MainDialogLayout()),
+      exePath_(std::move(exePath)),
+      listEditorWindow_(instance, listEditor),
+      form_(*this, listEditor) {}
+
+int MainWindow::Run(int showCommand) { return RunModeless(showCommand); }
+
+void MainWindow::ShowListEditorModal() { listEditorWindow_.ShowModal(Handle()); }
+
+void MainWindow::OnShow() { form_.FormShow(exePath_); }
+
+void MainWindow::OnControlEvent(Control control, ControlEvent event) {
+    if (event != ControlEvent::Click) return;
+    switch (control) {
+        case Control::Button1:
+            return form_.Button1Click();
+        case Control::Button2:
+            return form_.Button2Click();
+        case Control::Button3:
+            return form_.Button3Click();
+        case Control::Button4:
+            return form_.Button4Click();
+        case Control::Button5:
+            return form_.Button5Click();
+        default:
+            return;
+    }
+}
+
+void MainWindow::OnClose() { form_.FormClose(); }
+
+}  // namespace hatsol::win32

@@ -1,0 +1,37 @@
+#pragma once
+
+// The main dialog's window: shows TForm1, forwards OK, Cancel and the Edit buttons to it, and shows the list editor
+// modally on its behalf. Closing it ends the program.
+
+#include <windows.h>
+
+#include <string>
+
+#include "app/list_editor.h"
+#include "app/main_dialog.h"
+#include "app/win32/dialog_window.h"
+#include "app/win32/list_editor_window.h"
+
+namespace hatsol::win32 {
+
+class MainWindow final : public DialogWindow<app::MainDialogView> {
+public:
+    // exePath: the executable's full path (UTF-8); listEditor lives as long as the window.
+    MainWindow(HINSTANCE instance, std::string exePath, app::TForm2& listEditor);
+
+    // Shows the dialog and runs until it has closed; returns the process exit code.
+    int Run(int showCommand);
+
+    void ShowListEditorModal() override;
+
+private:
+    void OnShow() override;
+    void OnControlEvent(app::Control control, ControlEvent event) override;
+    void OnClose() override;
+
+    std::string exePath_;
+    ListEditorWindow listEditorWindow_;
+    app::TForm1 form_;
+};
+
+}  // namespace hatsol::win32
