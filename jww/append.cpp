@@ -297,21 +297,27 @@ void TJGdata::A_Solid3(double ax1, double ay1, double ax2, double ay2, double ax
     AppendEntry(EntSld3, EntSld3N, std::move(e));
 }
 
-void TJGdata::A_Solid3(const TJwwEntAttr& at, double ax1, double ay1, double ax2, double ay2, double ax3,
-                       double ay3) {
+void TJGdata::A_Solid3(const TJwwEntAttr& at, double ax1, double ay1, double ax2, double ay2, double ax3, double ay3) {
     const int32_t before = EntSld3N;
     A_Solid3(ax1, ay1, ax2, ay2, ax3, ay3);
     ReplaceAttr(EntSld3, before, EntSld3N, at);
 }
 
-void TJGdata::A_Solid4(double ax1, double ay1, double ax2, double ay2, double ax3, double ay3, double ax4,
-                       double ay4) {
+void TJGdata::A_Solid4(double ax1, double ay1, double ax2, double ay2, double ax3, double ay3, double ax4, double ay4) {
     switch (ReduceQuadrilateral(ax1, ay1, ax2, ay2, ax3, ay3, ax4, ay4)) {
-        case QuadReduction::DropSecond: A_Solid3(ax1, ay1, ax3, ay3, ax4, ay4); return;
-        case QuadReduction::DropThird: A_Solid3(ax1, ay1, ax2, ay2, ax4, ay4); return;
-        case QuadReduction::DropFourth: A_Solid3(ax1, ay1, ax2, ay2, ax3, ay3); return;
-        case QuadReduction::Nothing: return;
-        case QuadReduction::Keep: break;
+        case QuadReduction::DropSecond:
+            A_Solid3(ax1, ay1, ax3, ay3, ax4, ay4);
+            return;
+        case QuadReduction::DropThird:
+            A_Solid3(ax1, ay1, ax2, ay2, ax4, ay4);
+            return;
+        case QuadReduction::DropFourth:
+            A_Solid3(ax1, ay1, ax2, ay2, ax3, ay3);
+            return;
+        case QuadReduction::Nothing:
+            return;
+        case QuadReduction::Keep:
+            break;
     }
     SetEntNo(kKindSld4, EntSld4N);
     TJwwEntSld4 e;
@@ -328,8 +334,8 @@ void TJGdata::A_Solid4(double ax1, double ay1, double ax2, double ay2, double ax
     AppendEntry(EntSld4, EntSld4N, std::move(e));
 }
 
-void TJGdata::A_Solid4(const TJwwEntAttr& at, double ax1, double ay1, double ax2, double ay2, double ax3,
-                       double ay3, double ax4, double ay4) {
+void TJGdata::A_Solid4(const TJwwEntAttr& at, double ax1, double ay1, double ax2, double ay2, double ax3, double ay3,
+                       double ax4, double ay4) {
     const int32_t quadsBefore = EntSld4N;
     const int32_t trianglesBefore = EntSld3N;
     A_Solid4(ax1, ay1, ax2, ay2, ax3, ay3, ax4, ay4);
@@ -339,8 +345,7 @@ void TJGdata::A_Solid4(const TJwwEntAttr& at, double ax1, double ay1, double ax2
     ReplaceAttr(EntSld3, trianglesBefore, EntSld3N, at);
 }
 
-void TJGdata::A_SolidC(double ax, double ay, double ar, double ah, double aka, double asa, double ada,
-                       int32_t acod) {
+void TJGdata::A_SolidC(double ax, double ay, double ar, double ah, double aka, double asa, double ada, int32_t acod) {
     if (CircularDegenerate(ar, ah)) return;
     if (acod != -1 && acod != 0 && acod != 5 && acod != 100) return;
     SetEntNo(kKindSldC, EntSldCN);
@@ -354,8 +359,7 @@ void TJGdata::A_SolidC(const TJwwEntAttr& at, double ax, double ay, double ar, d
     ReplaceAttr(EntSldC, before, EntSldCN, at);
 }
 
-void TJGdata::A_SolidD(double ax, double ay, double ar, double ah, double aka, double asa, double ada,
-                       int32_t acod) {
+void TJGdata::A_SolidD(double ax, double ay, double ar, double ah, double aka, double asa, double ada, int32_t acod) {
     if (CircularDegenerate(ar, ah)) return;
     if (acod != 0 && acod != 100) return;
     SetEntNo(kKindSldE, EntSldEN);

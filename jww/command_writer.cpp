@@ -178,7 +178,9 @@ void TJGdata::S_SColRGB(int32_t r, int32_t g, int32_t b) {
     S_SCol(util::PackRGB(component(r), component(g), component(b)));
 }
 
-void TJGdata::S_Attr(int32_t att) { S_Attr((att & 1) != 0, (att & 2) != 0, (att & 4) != 0, (att & 8) != 0, (att & 16) != 0); }
+void TJGdata::S_Attr(int32_t att) {
+    S_Attr((att & 1) != 0, (att & 2) != 0, (att & 4) != 0, (att & 8) != 0, (att & 16) != 0);
+}
 
 void TJGdata::S_Attr(int32_t at1, int32_t at2, int32_t at3, int32_t at4, int32_t at5) {
     S_Attr(at1 != 0, at2 != 0, at3 != 0, at4 != 0, at5 != 0);

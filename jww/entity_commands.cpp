@@ -24,19 +24,28 @@ std::string Numbers(std::initializer_list<double> values) {
 
 std::string_view TextKindWord(int32_t no) {
     switch (no) {
-        case 1: return "cv";
-        case 2: return "cs";
-        case 3: return "cr";
-        case 4: return "co";
-        case 5: return "cp";
-        case 6: return "ct";
-        case 7: return "ck";
-        case 8: return "cz";
-        case 9: return "c2";
-        default: return "ch";
+        case 1:
+            return "cv";
+        case 2:
+            return "cs";
+        case 3:
+            return "cr";
+        case 4:
+            return "co";
+        case 5:
+            return "cp";
+        case 6:
+            return "ct";
+        case 7:
+            return "ck";
+        case 8:
+            return "cz";
+        case 9:
+            return "c2";
+        default:
+            return "ch";
     }
 }
-
 
 }  // namespace
 
@@ -117,11 +126,19 @@ void TJGdata::S_Solid3(double x1, double y1, double x2, double y2, double x3, do
 
 void TJGdata::S_Solid4(double x1, double y1, double x2, double y2, double x3, double y3, double x4, double y4) {
     switch (ReduceQuadrilateral(x1, y1, x2, y2, x3, y3, x4, y4)) {
-        case QuadReduction::DropSecond: S_Solid3(x1, y1, x3, y3, x4, y4); return;
-        case QuadReduction::DropFourth: S_Solid3(x1, y1, x2, y2, x3, y3); return;
-        case QuadReduction::DropThird: S_Solid3(x1, y1, x2, y2, x4, y4); return;
-        case QuadReduction::Nothing: return;
-        case QuadReduction::Keep: break;
+        case QuadReduction::DropSecond:
+            S_Solid3(x1, y1, x3, y3, x4, y4);
+            return;
+        case QuadReduction::DropFourth:
+            S_Solid3(x1, y1, x2, y2, x3, y3);
+            return;
+        case QuadReduction::DropThird:
+            S_Solid3(x1, y1, x2, y2, x4, y4);
+            return;
+        case QuadReduction::Nothing:
+            return;
+        case QuadReduction::Keep:
+            break;
     }
     SendMem("sl " + Numbers({x1, y1, x2, y2, x3, y3, x4, y4}));
 }

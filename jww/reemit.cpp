@@ -76,21 +76,48 @@ void WriteSolidColor(TJGdata& jg, const TJwwEntAttr& att, int32_t color, int32_t
 void WriteEntry(TJGdata& jg, const TJwwEntNo& entry, int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5,
                 int32_t a6, int32_t a7, int32_t a8) {
     switch (entry.yn) {
-        case kKindCircle: jg.S_EntCircle(entry.no, a1, a2, a3, a4, a5); break;
-        case kKindArc: jg.S_EntArc(entry.no, a1, a2, a3, a4, a5); break;
-        case kKindText: jg.S_EntText(entry.no, a1, a2, a6, a7); break;
-        case kKindPoint: jg.S_EntTen(entry.no, a1, a2, a3, a5); break;
-        case kKindMark: jg.S_EntMark(entry.no, a1, a2, a3, a5); break;
-        case kKindDim: jg.S_EntDim(entry.no, a1, a2, a3, a4, a5, a6, a7); break;
-        case kKindSld2: jg.S_EntSolid2(entry.no, a1, a2, a3, a8, a5); break;
-        case kKindSld3: jg.S_EntSolid3(entry.no, a1, a2, a3, a8); break;
-        case kKindSld4: jg.S_EntSolid4(entry.no, a1, a2, a3, a8); break;
-        case kKindSldC: jg.S_EntSolidC(entry.no, a1, a2, a3, a8); break;
-        case kKindSldE: jg.S_EntSolidD(entry.no, a1, a2, a3, a8, a5); break;
-        case kKindSldO: jg.S_EntSolidO(entry.no, a1, a2, a3, a8); break;
-        case kKindSldG: jg.S_EntSolidG(entry.no, a1, a2, a3, a8); break;
+        case kKindCircle:
+            jg.S_EntCircle(entry.no, a1, a2, a3, a4, a5);
+            break;
+        case kKindArc:
+            jg.S_EntArc(entry.no, a1, a2, a3, a4, a5);
+            break;
+        case kKindText:
+            jg.S_EntText(entry.no, a1, a2, a6, a7);
+            break;
+        case kKindPoint:
+            jg.S_EntTen(entry.no, a1, a2, a3, a5);
+            break;
+        case kKindMark:
+            jg.S_EntMark(entry.no, a1, a2, a3, a5);
+            break;
+        case kKindDim:
+            jg.S_EntDim(entry.no, a1, a2, a3, a4, a5, a6, a7);
+            break;
+        case kKindSld2:
+            jg.S_EntSolid2(entry.no, a1, a2, a3, a8, a5);
+            break;
+        case kKindSld3:
+            jg.S_EntSolid3(entry.no, a1, a2, a3, a8);
+            break;
+        case kKindSld4:
+            jg.S_EntSolid4(entry.no, a1, a2, a3, a8);
+            break;
+        case kKindSldC:
+            jg.S_EntSolidC(entry.no, a1, a2, a3, a8);
+            break;
+        case kKindSldE:
+            jg.S_EntSolidD(entry.no, a1, a2, a3, a8, a5);
+            break;
+        case kKindSldO:
+            jg.S_EntSolidO(entry.no, a1, a2, a3, a8);
+            break;
+        case kKindSldG:
+            jg.S_EntSolidG(entry.no, a1, a2, a3, a8);
+            break;
         // Block references are not written back, and no other kind exists.
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -104,8 +131,7 @@ void TJGdata::S_EntLine(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a
     S_Line(e.x1, e.y1, e.x2, e.y2);
 }
 
-void TJGdata::S_EntLine(int32_t i, int32_t j, int32_t& cn, int32_t a1, int32_t a2, int32_t a3, int32_t a4,
-                        int32_t a5) {
+void TJGdata::S_EntLine(int32_t i, int32_t j, int32_t& cn, int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5) {
     const TJwwEntLine& e = At(EntLine, i);
     WriteLayer(*this, e.att, a1, a2);
     WritePen(*this, e.att, a3, a4, a5);
@@ -165,8 +191,7 @@ void TJGdata::S_EntMark(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a
     S_Mark(e.px, e.py, e.bai, e.ang, e.cod);
 }
 
-void TJGdata::S_EntDim(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5, int32_t a6,
-                       int32_t a7) {
+void TJGdata::S_EntDim(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5, int32_t a6, int32_t a7) {
     const TJwwEntDim& e = At(EntDim, i);
     WriteLayer(*this, e.att, a1, a2);
     WritePen(*this, e.lin.att, a3, a4, a5);
@@ -235,8 +260,7 @@ void TJGdata::S_EntSolidG(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t
 
 bool TJGdata::EscapePressed() const { return EscapeTest ? EscapeTest() : util::IsEscapeKeyDown(); }
 
-void TJGdata::S_EntAll(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5, int32_t a6, int32_t a7,
-                       int32_t a8) {
+void TJGdata::S_EntAll(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5, int32_t a6, int32_t a7, int32_t a8) {
     if (Zusun) SendMem("bz");
     for (int32_t k = 0; k < EntN; ++k) {
         if (k % kEscapePollInterval == 0 && EscapePressed()) {

@@ -1,0 +1,364 @@
+// The command writer: which attribute commands reach the buffer, their record forms, and the result file.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "jww/jgdata.h"
+#include "util/file_ops.h"
+
+namespace hatsol::jww {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+struct CommandCase {
+    const char* name;
+    std::function<void(TJGdata&)> commands;
+    Lines expected;
+};
+
+// Runs each case on a writer fresh from S_Init and compares the whole buffer.
+void ExpectBuffers(const std::vector<CommandCase>& cases, const std::function<void(TJGdata&)>& prepare = {}) {
+    for (const CommandCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TJGdata jg;
+        if (prepare) prepare(jg);
+        jg.S_Init();
+        c.commands(jg);
+        EXPECT_EQ(jg.t_Mem, c.expected);
+        EXPECT_EQ(jg.t_MemN, static_cast<int32_t>(jg.t_Mem.size()));
+    }
+}
+
+TEST(CommandWriter, LayerAndPenCommandsSkipWhatTheFileAlreadySet) {
+    ExpectBuffers({
+        {"first colour after init is written although it is the initial one",
+         [](TJGdata& jg) { jg.S_Col(1, 0); },
+         {"lc1"}},
+        {"same colour twice",
+         [](TJGdata& jg) {
+             jg.S_Col(3, 0);
+             jg.S_Col(3, 0);
+         },
+         {"lc3"}},
+        {"colour change",
+         [](TJGdata& jg) {
+             jg.S_Col(3, 0);
+             jg.S_Col(4, 0);
+             jg.S_Col(3, 0);
+         },
+         {"lc3", "lc4", "lc3"}},
+        {"negative colour written as it is", [](TJGdata& jg) { jg.S_Col(-3, 0); }, {"lc-3"}},
+        {"colour from the dialog list",
+         [](TJGdata& jg) {
+             jg.S_Col(10, 1);
+             jg.S_Col(101, 0);
+         },
+         {"lc101"}},
+        {"group forces the layer only when the group is written",
+         [](TJGdata& jg) {
+             jg.S_LGrp(2);
+             jg.S_Lay(5);
+             jg.S_LGrp(2);
+             jg.S_Lay(5);
+             jg.S_LGrp(3);
+             jg.S_Lay(5);
+         },
+         {"lg2", "ly5", "lg3", "ly5"}},
+        {"hexadecimal layers",
+         [](TJGdata& jg) {
+             jg.S_LGrp(10);
+             jg.S_Lay(15);
+         },
+         {"lgA", "lyF"}},
+        {"negative layer group as 32-bit two's complement", [](TJGdata& jg) { jg.S_LGrp(-1); }, {"lgFFFFFFFF"}},
+        {"line type from the dialog list",
+         [](TJGdata& jg) {
+             jg.S_Ltp(19, 1);
+             jg.S_Ltp(31, 0);
+             jg.S_Ltp(10, 1);
+         },
+         {"lt31", "lt11"}},
+        {"point colour",
+         [](TJGdata& jg) {
+             jg.S_PCol(12, 1);
+             jg.S_PCol(103, 0);
+             jg.S_PCol(2, 0);
+         },
+         {"pn103", "pn2"}},
+        {"base point out of range is 0",
+         [](TJGdata& jg) {
+             jg.S_Mbs(9);
+             jg.S_Mbs(0);
+             jg.S_Mbs(8);
+         },
+         {"cc0", "cc8"}},
+    });
+}
+
+TEST(CommandWriter, SolidColourIsColourTenWithAnRgbValue) {
+    ExpectBuffers({
+        {"repeat suppressed, a plain colour in between forces it again",
+         [](TJGdata& jg) {
+             jg.S_SCol(255);
+             jg.S_SCol(255);
+             jg.S_Col(1, 0);
+             jg.S_SCol(255);
+         },
+         {"lc10 255", "lc1", "lc10 255"}},
+        {"solid colour stands as colour 10",
+         [](TJGdata& jg) {
+             jg.S_SCol(255);
+             jg.S_Col(10, 0);
+             jg.S_Col(2, 0);
+         },
+         {"lc10 255", "lc2"}},
+        {"new value",
+         [](TJGdata& jg) {
+             jg.S_SCol(255);
+             jg.S_SCol(256);
+         },
+         {"lc10 255", "lc10 256"}},
+        {"out of range becomes 0",
+         [](TJGdata& jg) {
+             jg.S_SCol(-5);
+             jg.S_SCol(16777216);
+             jg.S_SCol(16777215);
+         },
+         {"lc10 0", "lc10 16777215"}},
+        {"packed components", [](TJGdata& jg) { jg.S_SColRGB(1, 2, 3); }, {"lc10 197121"}},
+        {"component out of range becomes 0", [](TJGdata& jg) { jg.S_SColRGB(300, 0, 0); }, {"lc10 0"}},
+    });
+}
+
+TEST(CommandWriter, WidthOnlyWhenTheFileCarriedWidths) {
+    const auto widths = [](TJGdata& jg) {
+        jg.S_Wid(40000);
+        jg.S_Wid(0);
+        jg.S_Wid(-1);
+        jg.S_Wid(-2);
+        jg.S_Wid(7);
+    };
+    ExpectBuffers({{"no width record in the file", widths, {}}});
+    ExpectBuffers({{"width records in the file", widths, {"lw0", "lw5", "lw0", "lw7"}}}, [](TJGdata& jg) {
+        jg.WidF = true;
+        jg.CurWid = 5;
+    });
+}
+
+TEST(CommandWriter, TextKindAndFont) {
+    const auto drawing = [](TJGdata& jg) {
+        jg.CurFont = "ＭＳ 明朝";
+        jg.CurMjs = 0;
+        jg.CurMjsW = 4;
+        jg.CurMjsH = 5;
+        jg.CurMjsD = 0.5;
+        jg.CurMjsC = 6;
+    };
+    ExpectBuffers(
+        {
+            {"numbered kind ignores the free size",
+             [](TJGdata& jg) {
+                 jg.S_Mjs(3, 1, 1, 1, 1, 0);
+                 jg.S_Mjs(3, 9, 9, 9, 9, 0);
+             },
+             {"cn3"}},
+            {"free size written and compared",
+             [](TJGdata& jg) {
+                 jg.S_Mjs(0, 2.5, 3, 0.25, 5, 0);
+                 jg.S_Mjs(0, 2.5, 3, 0.25, 5, 0);
+                 jg.S_Mjs(0, 2.5, 3, 0.25, 4, 0);
+                 jg.S_Mjs(0, 2.5, 3.5, 0.25, 4, 0);
+             },
+             {"cn0 2.5 3 0.25 5", "cn0 2.5 3 0.25 4", "cn0 2.5 3.5 0.25 4"}},
+            {"free size kept across a numbered kind",
+             [](TJGdata& jg) {
+                 jg.S_Mjs(0, 2.5, 3, 0, 5, 0);
+                 jg.S_Mjs(2, 0, 0, 0, 0, 0);
+                 jg.S_Mjs(0, 2.5, 3, 0, 5, 0);
+             },
+             {"cn0 2.5 3 0 5", "cn2", "cn0 2.5 3 0 5"}},
+            {"kind out of range takes the drawing's current free size unconverted",
+             [](TJGdata& jg) { jg.S_Mjs(11, 1, 1, 1, 12, 1); },
+             {"cn0 4 5 0.5 6"}},
+            {"colour from the dialog list", [](TJGdata& jg) { jg.S_Mjs(0, 1, 1, 0, 12, 1); }, {"cn0 1 1 0 103"}},
+            {"first font after init is written although it is the initial one",
+             [](TJGdata& jg) {
+                 jg.S_Font(kDefaultFont);
+                 jg.S_Font(kDefaultFont);
+             },
+             {std::string("cn\"$") + kDefaultFont}},
+            {"empty and <> name the drawing's font",
+             [](TJGdata& jg) {
+                 jg.S_Font("<>");
+                 jg.S_Font("");
+             },
+             {"cn\"$ＭＳ 明朝"}},
+            {"font names compare exactly",
+             [](TJGdata& jg) {
+                 jg.S_Font("Arial");
+                 jg.S_Font("arial");
+             },
+             {"cn\"$Arial", "cn\"$arial"}},
+        },
+        drawing);
+}
+
+TEST(CommandWriter, AttributeLinesAreNeverSuppressed) {
+    ExpectBuffers({
+        {"24: attribute 5 wins over 4", [](TJGdata& jg) { jg.S_Attr(24); }, {"z5"}},
+        {"9", [](TJGdata& jg) { jg.S_Attr(9); }, {"z1", "z4"}},
+        {"0", [](TJGdata& jg) { jg.S_Attr(0); }, {}},
+        {"higher bits ignored", [](TJGdata& jg) { jg.S_Attr(32 | 64 | 2); }, {"z2"}},
+        {"repeated",
+         [](TJGdata& jg) {
+             jg.S_Attr(1);
+             jg.S_Attr(1);
+         },
+         {"z1", "z1"}},
+        {"five flags", [](TJGdata& jg) { jg.S_Attr(true, false, true, true, false); }, {"z1", "z3", "z4"}},
+        {"five integers, non-zero is on", [](TJGdata& jg) { jg.S_Attr(0, -2, 0, 1, 7); }, {"z2", "z5"}},
+    });
+}
+
+TEST(CommandWriter, CommentAreaAndPlainLines) {
+    ExpectBuffers({
+        {"comment", [](TJGdata& jg) { jg.S_Comment(" note"); }, {"h# note"}},
+        {"area",
+         [](TJGdata& jg) {
+             jg.AreaX1 = 1, jg.AreaY1 = 2.5, jg.AreaX2 = -3, jg.AreaY2 = 1e-5;
+             jg.S_Area();
+         },
+         {"hn 1 2.5 -3 1E-5"}},
+        {"any text, also empty, is a line",
+         [](TJGdata& jg) {
+             jg.SendMem("");
+             jg.SendMem("a \"b");
+         },
+         {"", "a \"b"}},
+    });
+}
+
+TEST(CommandWriter, EmptiedBufferKeepsTheLastWrittenState) {
+    TJGdata jg;
+    jg.S_Init();
+    jg.S_Col(3, 0);
+    jg.StopJwwGaibu();
+    jg.S_Col(3, 0);
+    EXPECT_EQ(jg.t_MemN, 0);
+    jg.S_Init();
+    jg.S_Col(3, 0);
+    EXPECT_EQ(jg.t_Mem, Lines{"lc3"});
+}
+
+TEST(CommandWriter, BufferGrowsInBlocksOfAThousandLines) {
+    TJGdata jg;
+    for (int i = 0; i < 1000; ++i) jg.SendMem("x");
+    EXPECT_EQ(jg.t_Mem.capacity(), 1000u);
+    jg.SendMem("x");
+    EXPECT_EQ(jg.t_Mem.capacity(), 2000u);
+    EXPECT_EQ(jg.t_MemN, 1001);
+}
+
+// A folder of its own for each test, removed afterwards.
+class ResultFile : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        folder_ = std::filesystem::temp_directory_path() / ("hatsol-writer-" + std::string(info->name()));
+        std::filesystem::remove_all(folder_);
+        std::filesystem::create_directories(folder_);
+        path_ = (folder_ / "JWC_TEMP.TXT").string();
+    }
+    void TearDown() override { std::filesystem::remove_all(folder_); }
+
+    std::string Bytes() const { return util::ReadFileBytes(path_).value_or("<missing>"); }
+    void WriteOriginal(const std::string& bytes) const { std::ofstream(path_, std::ios::binary) << bytes; }
+
+    std::filesystem::path folder_;
+    std::string path_;
+};
+
+TEST_F(ResultFile, EmptyBufferGivesNotProcessed) {
+    TJGdata jg;
+    WriteOriginal("hq\r\nsomething Jw_cad wrote\r\n");
+    EXPECT_TRUE(jg.SaveTempFile(path_));
+    EXPECT_EQ(Bytes(), "hq\r\n");
+}
+
+TEST_F(ResultFile, AnsiFileIsCodePage932WithoutMark) {
+    TJGdata jg;
+    jg.SendMem("hd");
+    jg.SendMem("ch 0 0 1 0 \"日本\"");  // a closing quote is text, and the next line stays a line of its own
+    jg.SendMem("ch 0 0 1 0 \"é");       // no such character in the code page
+    ASSERT_TRUE(jg.SaveTempFile(path_));
+    EXPECT_EQ(Bytes(), "hd\r\nch 0 0 1 0 \"\x93\xFA\x96\x7B\"\r\nch 0 0 1 0 \"?\r\n");
+    EXPECT_EQ(jg.t_MemN, 3);  // the buffer stays, and saving again writes the same
+    ASSERT_TRUE(jg.SaveTempFile(path_));
+    EXPECT_EQ(Bytes(), "hd\r\nch 0 0 1 0 \"\x93\xFA\x96\x7B\"\r\nch 0 0 1 0 \"?\r\n");
+}
+
+TEST_F(ResultFile, Utf8FileStartsWithTheMark) {
+    TJGdata jg;
+    jg.MojiCode = true;
+    jg.SendMem("hd");
+    jg.SendMem("ch 0 0 1 0 \"日本é");
+    ASSERT_TRUE(jg.SaveTempFile(path_));
+    EXPECT_EQ(Bytes(), "\xEF\xBB\xBFhd\r\nch 0 0 1 0 \"日本é\r\n");
+}
+
+// Caps the size of files this process may write, for the life of the object.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        oldHandler_ = signal(SIGXFSZ, SIG_IGN);  // a write past the cap then fails instead of killing the process
+        rlimit capped = saved_;
+        capped.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &capped);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        signal(SIGXFSZ, oldHandler_);
+    }
+
+private:
+    rlimit saved_{};
+    sighandler_t oldHandler_{};
+};
+
+TEST_F(ResultFile, WriteFailingPartWayLeavesTheOriginalFile) {
+    const std::string original = "hq\r\nhk 0\r\n";
+    WriteOriginal(original);
+    TJGdata jg;
+    jg.SendMem("hd");
+    for (int i = 0; i < 2000; ++i) jg.SendMem("0 0 100 " + std::to_string(i));
+    bool written = true;
+    {
+        const FileSizeLimit limit(4096);
+        written = jg.SaveTempFile(path_);
+    }
+    EXPECT_FALSE(written);
+    EXPECT_EQ(Bytes(), original);
+    // Nothing else is left in the folder: the partial temporary file is gone.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_), std::filesystem::directory_iterator()), 1);
+}
+
+TEST_F(ResultFile, UnwritableFolderReportsFailure) {
+    TJGdata jg;
+    jg.SendMem("hd");
+    EXPECT_FALSE(jg.SaveTempFile((folder_ / "missing" / "JWC_TEMP.TXT").string()));
+    EXPECT_FALSE(jg.SaveTempFile(""));
+}
+
+}  // namespace
+}  // namespace hatsol::jww
