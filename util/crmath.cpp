@@ -1,13 +1,789 @@
 #include "util/crmath.h"
 
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
-// Temporary: forwards to the C library until the correctly rounded evaluation lands.
+// How the four functions get the last bit right:
+//
+// 1. A fast evaluation in double-double arithmetic (about 2^-71 relative error):
+//    sin/cos reduce x by pi/2 (three exact 33-bit parts and a tail for |x| < 1e6,
+//    the bits of 2/pi beyond), then split the remainder r = a + b with a = i/512
+//    from a table of sin a, cos a and a short series in |b| <= 2^-10. atan splits
+//    t = c + ... with c = i/512 and atan t = atan c + atan((t - c) / (1 + t c)).
+// 2. A rounding test: if the result plus or minus a safe error bound rounds to
+//    the same double, that double is the correctly rounded result.
+// 3. Otherwise (about one call in ten thousand) a precise evaluation in 288-bit
+//    fixed point with Taylor series, whose error is far below the distance of any
+//    double-precision result to a rounding boundary.
+//
+// Only IEEE + - * / and sqrt are used, each correctly rounded, so the results do
+// not depend on the compiler, the C library or the platform (given
+// -ffp-contract=off and SSE2 doubles).
 namespace hatsol::crmath {
+namespace {
 
-double sin(double x) { return std::sin(x); }
-double cos(double x) { return std::cos(x); }
-double atan2(double y, double x) { return std::atan2(y, x); }
-double acos(double x) { return std::acos(x); }
+// ---------------------------------------------------------------------------
+// Double-double arithmetic: an unevaluated sum hi + lo with |lo| <= ulp(hi)/2.
+
+struct DD {
+    double hi;
+    double lo;
+};
+
+struct SinCosEntry {
+    double sinHi;
+    double sinLo;
+    double cosHi;
+    double cosLo;
+};
+
+// Fixed point: w[0] is the integer part, w[1..9] 288 bits of fraction.
+constexpr int kFixedWords = 10;
+struct Fixed {
+    std::array<std::uint32_t, kFixedWords> w{};
+};
+
+#include "util/crmath_constants.inc"
+
+// Exact sum: s + e == a + b.
+inline DD TwoSum(double a, double b) {
+    const double s = a + b;
+    const double bv = s - a;
+    const double av = s - bv;
+    return {s, (a - av) + (b - bv)};
+}
+
+// Exact sum when |a| >= |b| (or a == 0).
+inline DD FastTwoSum(double a, double b) {
+    const double s = a + b;
+    return {s, b - (s - a)};
+}
+
+// Veltkamp split: a == hi + lo, each with at most 26 significant bits.
+inline void Split(double a, double& hi, double& lo) {
+    const double t = 134217729.0 * a;  // 2^27 + 1
+    hi = t - (t - a);
+    lo = a - hi;
+}
+
+// Exact product (Dekker): p + e == a * b, barring overflow and underflow.
+inline DD TwoProd(double a, double b) {
+    const double p = a * b;
+    double ah = 0.0;
+    double al = 0.0;
+    double bh = 0.0;
+    double bl = 0.0;
+    Split(a, ah, al);
+    Split(b, bh, bl);
+    const double e = ((ah * bh - p) + ah * bl + al * bh) + al * bl;
+    return {p, e};
+}
+
+// (ah + al) / (bh + bl) with about 2^-104 relative error.
+inline DD DivDD(double ah, double al, double bh, double bl) {
+    const double q1 = ah / bh;
+    const DD p = TwoProd(q1, bh);
+    const double r = (((ah - p.hi) - p.lo) + al) - q1 * bl;
+    return FastTwoSum(q1, r / bh);
+}
+
+// a - b for double-double values without cancellation.
+inline DD SubDD(DD a, DD b) {
+    const DD s = TwoSum(a.hi, -b.hi);
+    return FastTwoSum(s.hi, (s.lo + a.lo) - b.lo);
+}
+
+// The rounding test: returns true and the rounded value when every number within
+// err of r.hi + r.lo rounds to the same double. Rounding is monotonic, so checking
+// the two ends is enough.
+inline bool RoundsSafely(DD r, double err, double& out) {
+    const double up = r.hi + (r.lo + err);
+    const double down = r.hi + (r.lo - err);
+    out = up;
+    return up == down;
+}
+
+inline double Abs(double x) { return x < 0.0 ? -x : x; }
+
+inline bool SignBit(double x) { return (std::bit_cast<std::uint64_t>(x) >> 63) != 0; }
+
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+// x * 2^n for |n| <= 1000, exact whenever the result is a normal number.
+inline double PowerOfTwo(int n) { return std::bit_cast<double>(static_cast<std::uint64_t>(n + 1023) << 52); }
+
+inline double Scale(double x, int n) {
+    while (n > 1000) {
+        x *= PowerOfTwo(1000);
+        n -= 1000;
+    }
+    while (n < -1000) {
+        x *= PowerOfTwo(-1000);
+        n += 1000;
+    }
+    if (n < -1022) {
+        // 2^n itself would be subnormal; split so each step is a normal scale.
+        return (x * PowerOfTwo(n + 600)) * PowerOfTwo(-600);
+    }
+    return x * PowerOfTwo(n);
+}
+
+// Rounds to the nearest integer (ties to even) for |v| < 2^51.
+inline double NearestInteger(double v) {
+    constexpr double kShifter = 0x1.8p52;
+    return (v + kShifter) - kShifter;
+}
+
+// Finite positive x as m * 2^e with 2^52 <= m < 2^53 (subnormals normalised).
+struct Decomposed {
+    std::uint64_t mantissa;
+    int exponent;
+};
+
+inline Decomposed Decompose(double x) {
+    const auto bits = std::bit_cast<std::uint64_t>(x);
+    const int biased = static_cast<int>((bits >> 52) & 0x7FF);
+    std::uint64_t m = bits & ((std::uint64_t{1} << 52) - 1);
+    if (biased == 0) {
+        int e = -1074;
+        while ((m & (std::uint64_t{1} << 52)) == 0) {
+            m <<= 1;
+            --e;
+        }
+        return {m, e};
+    }
+    return {m | (std::uint64_t{1} << 52), biased - 1075};
+}
+
+// ---------------------------------------------------------------------------
+// Fixed-point arithmetic for the precise evaluation (non-negative values).
+
+bool IsZero(const Fixed& a) {
+    for (const std::uint32_t word : a.w) {
+        if (word != 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool Less(const Fixed& a, const Fixed& b) {
+    for (int i = 0; i < kFixedWords; ++i) {
+        if (a.w[i] != b.w[i]) {
+            return a.w[i] < b.w[i];
+        }
+    }
+    return false;
+}
+
+Fixed Add(const Fixed& a, const Fixed& b) {
+    Fixed r;
+    std::uint64_t carry = 0;
+    for (int i = kFixedWords - 1; i >= 0; --i) {
+        const std::uint64_t s = std::uint64_t{a.w[i]} + b.w[i] + carry;
+        r.w[i] = static_cast<std::uint32_t>(s);
+        carry = s >> 32;
+    }
+    return r;
+}
+
+// a - b, requires a >= b.
+Fixed Sub(const Fixed& a, const Fixed& b) {
+    Fixed r;
+    std::int64_t borrow = 0;
+    for (int i = kFixedWords - 1; i >= 0; --i) {
+        std::int64_t d = std::int64_t{a.w[i]} - b.w[i] - borrow;
+        borrow = d < 0 ? 1 : 0;
+        if (d < 0) {
+            d += std::int64_t{1} << 32;
+        }
+        r.w[i] = static_cast<std::uint32_t>(d);
+    }
+    return r;
+}
+
+// Product truncated to 288 fraction bits; the integer part must stay below 2^32.
+Fixed Mul(const Fixed& a, const Fixed& b) {
+    // acc[k] collects 32-bit pieces of weight 2^(-32k); index 0 is the integer word.
+    std::array<std::uint64_t, 2 * kFixedWords> acc{};
+    for (int i = 0; i < kFixedWords; ++i) {
+        if (a.w[i] == 0) {
+            continue;
+        }
+        for (int j = 0; j < kFixedWords; ++j) {
+            const std::uint64_t p = std::uint64_t{a.w[i]} * b.w[j];
+            acc[i + j] += p & 0xFFFFFFFFu;
+            if (i + j > 0) {
+                acc[i + j - 1] += p >> 32;
+            }
+        }
+    }
+    Fixed r;
+    std::uint64_t carry = 0;
+    for (int k = 2 * kFixedWords - 1; k >= 0; --k) {
+        const std::uint64_t s = acc[k] + carry;
+        if (k < kFixedWords) {
+            r.w[k] = static_cast<std::uint32_t>(s);
+        }
+        carry = s >> 32;
+    }
+    return r;
+}
+
+Fixed DivSmall(const Fixed& a, std::uint32_t d) {
+    Fixed r;
+    std::uint64_t rem = 0;
+    for (int i = 0; i < kFixedWords; ++i) {
+        const std::uint64_t cur = (rem << 32) | a.w[i];
+        r.w[i] = static_cast<std::uint32_t>(cur / d);
+        rem = cur % d;
+    }
+    return r;
+}
+
+// Adds the 64-bit value v * 2^(-shift) into r, dropping bits below 2^-288.
+void AddBits(Fixed& r, std::uint64_t v, int shift) {
+    // Bit position counted from the top of word 0: the value of bit p (0 = 2^31).
+    Fixed t;
+    for (int b = 0; b < 64; ++b) {
+        if (((v >> b) & 1u) == 0) {
+            continue;
+        }
+        const int weight = b - shift;  // bit b of v has weight 2^(b - shift)
+        const int pos = 31 - weight;    // position from the top of word 0
+        if (pos < 0 || pos >= 32 * kFixedWords) {
+            continue;
+        }
+        t.w[pos / 32] |= std::uint32_t{1} << (31 - pos % 32);
+    }
+    r = Add(r, t);
+}
+
+// |x| in fixed point (exact for 2^-235 <= |x| < 2^32, truncated below 2^-288).
+Fixed FromDouble(double x) {
+    Fixed r;
+    if (x == 0.0) {
+        return r;
+    }
+    const Decomposed d = Decompose(Abs(x));
+    AddBits(r, d.mantissa, -d.exponent);
+    return r;
+}
+
+Fixed FromInt(std::uint32_t v) {
+    Fixed r;
+    r.w[0] = v;
+    return r;
+}
+
+// The double nearest to the fixed-point value (ties cannot occur for the values
+// rounded here; they are irrational), negated when negative is set.
+double ToDouble(const Fixed& a, bool negative) {
+    int first = -1;
+    for (int i = 0; i < 32 * kFixedWords; ++i) {
+        if ((a.w[i / 32] >> (31 - i % 32)) & 1u) {
+            first = i;
+            break;
+        }
+    }
+    if (first < 0) {
+        return negative ? -0.0 : 0.0;
+    }
+    std::uint64_t m = 0;
+    for (int i = first; i < first + 53; ++i) {
+        const int bit = i < 32 * kFixedWords ? static_cast<int>((a.w[i / 32] >> (31 - i % 32)) & 1u) : 0;
+        m = (m << 1) | static_cast<std::uint64_t>(bit);
+    }
+    const int roundPos = first + 53;
+    bool roundBit = false;
+    bool sticky = false;
+    if (roundPos < 32 * kFixedWords) {
+        roundBit = ((a.w[roundPos / 32] >> (31 - roundPos % 32)) & 1u) != 0;
+        for (int i = roundPos + 1; i < 32 * kFixedWords && !sticky; ++i) {
+            sticky = ((a.w[i / 32] >> (31 - i % 32)) & 1u) != 0;
+        }
+    }
+    if (roundBit && (sticky || (m & 1u) != 0)) {
+        ++m;
+    }
+    // The leading bit sits at position first, i.e. weight 2^(31 - first).
+    const double v = Scale(static_cast<double>(m), 31 - first - 52);
+    return negative ? -v : v;
+}
+
+// A signed fixed-point value.
+struct Signed {
+    Fixed mag;
+    bool negative = false;
+};
+
+Signed AddSigned(const Signed& a, const Signed& b) {
+    if (a.negative == b.negative) {
+        return {Add(a.mag, b.mag), a.negative};
+    }
+    if (Less(a.mag, b.mag)) {
+        return {Sub(b.mag, a.mag), b.negative};
+    }
+    return {Sub(a.mag, b.mag), a.negative};
+}
+
+// 1/b for 1/2 <= b <= 2 by Newton's iteration from the double estimate.
+Fixed Reciprocal(const Fixed& b) {
+    const Fixed one = FromInt(1);
+    Fixed y = FromDouble(1.0 / ToDouble(b, false));
+    for (int i = 0; i < 4; ++i) {
+        const Fixed p = Mul(b, y);
+        if (Less(p, one)) {
+            y = Add(y, Mul(y, Sub(one, p)));
+        } else {
+            y = Sub(y, Mul(y, Sub(p, one)));
+        }
+    }
+    return y;
+}
+
+// sqrt(w) for 2^-60 <= w <= 1 by Newton's iteration on 1/sqrt(w).
+Fixed SquareRoot(const Fixed& w) {
+    const Fixed one = FromInt(1);
+    const double wd = ToDouble(w, false);
+    Fixed z = FromDouble(1.0 / std::sqrt(wd));
+    for (int i = 0; i < 4; ++i) {
+        // z <- z + z (1 - w z^2) / 2
+        const Fixed p = Mul(Mul(w, z), z);  // w z first: z alone may be near 2^27
+        if (Less(p, one)) {
+            z = Add(z, DivSmall(Mul(z, Sub(one, p)), 2));
+        } else {
+            z = Sub(z, DivSmall(Mul(z, Sub(p, one)), 2));
+        }
+    }
+    return Mul(w, z);
+}
+
+// ---------------------------------------------------------------------------
+// Reduction by pi/2.
+
+struct Reduced {
+    int quadrant;  // k mod 4
+    DD r;          // x - k pi/2
+};
+
+// Payne-Hanek: x * 2/pi modulo 4 using only the bits of 2/pi that matter, for
+// finite x > 0. Returns the quadrant and the signed fraction f, |f| <= 1/2, with
+// x = (4n + quadrant + f) pi/2, f accurate to about 2^-330 absolute.
+struct FractionOfQuarter {
+    int quadrant;
+    Signed f;
+};
+
+FractionOfQuarter ReduceByBitsOfTwoOverPi(double x) {
+    constexpr int kWindow = 13;  // words of 2/pi multiplied with the mantissa
+    const Decomposed d = Decompose(x);
+    const int e = d.exponent;
+    // Word t of 2/pi contributes multiples of 4 when e - 32(t+1) >= 2: skip those.
+    const int t0 = e - 2 > 0 ? (e - 2) / 32 : 0;
+    // a = m * (words t0 .. t0+kWindow-1), little-endian 32-bit words.
+    std::array<std::uint32_t, kWindow + 2> a{};
+    const std::uint64_t m0 = d.mantissa & 0xFFFFFFFFu;
+    const std::uint64_t m1 = d.mantissa >> 32;
+    for (int u = 0; u < kWindow; ++u) {
+        const std::uint64_t word = kTwoOverPiBits[t0 + kWindow - 1 - u];  // u = 0 is the least significant
+        std::uint64_t p = word * m0;
+        std::uint64_t carry = 0;
+        for (int k = u; k < kWindow + 2; ++k) {
+            std::uint64_t s = std::uint64_t{a[k]} + (p & 0xFFFFFFFFu) + carry;
+            a[k] = static_cast<std::uint32_t>(s);
+            carry = s >> 32;
+            p >>= 32;
+            if (p == 0 && carry == 0) {
+                break;
+            }
+        }
+        p = word * m1;
+        carry = 0;
+        for (int k = u + 1; k < kWindow + 2; ++k) {
+            std::uint64_t s = std::uint64_t{a[k]} + (p & 0xFFFFFFFFu) + carry;
+            a[k] = static_cast<std::uint32_t>(s);
+            carry = s >> 32;
+            p >>= 32;
+            if (p == 0 && carry == 0) {
+                break;
+            }
+        }
+    }
+    // x * 2/pi (mod 4) = a * 2^-s.
+    const int s = 32 * (t0 + kWindow) - e;
+    auto bitAt = [&a](int pos) -> std::uint32_t {
+        if (pos < 0 || pos >= 32 * (kWindow + 2)) {
+            return 0;
+        }
+        return (a[pos / 32] >> (pos % 32)) & 1u;
+    };
+    int quadrant = static_cast<int>(bitAt(s) | (bitAt(s + 1) << 1));
+    Fixed frac;
+    for (int j = 1; j <= 32 * (kFixedWords - 1); ++j) {
+        if (bitAt(s - j) != 0) {
+            frac.w[(j - 1) / 32 + 1] |= std::uint32_t{1} << (31 - (j - 1) % 32);
+        }
+    }
+    Signed f{frac, false};
+    if ((frac.w[1] & 0x80000000u) != 0) {
+        // f >= 1/2: use f - 1 and the next quadrant.
+        f = {Sub(FromInt(1), frac), true};
+        quadrant = (quadrant + 1) & 3;
+    }
+    return {quadrant, f};
+}
+
+// Fixed-point value of sign * |v| to double-double.
+DD ToDD(const Signed& v) {
+    const double hi = ToDouble(v.mag, v.negative);
+    const Signed rest = AddSigned(v, Signed{FromDouble(hi), hi >= 0.0});
+    return {hi, ToDouble(rest.mag, rest.negative)};
+}
+
+// x - k pi/2 as double-double for finite x >= 0, accurate to about 2^-122
+// absolute (and 2^-104 relative).
+Reduced Reduce(double x) {
+    if (x < 1e6) {
+        // k < 2^20, so k times each 33-bit part is exact and x - k*part1 is exact.
+        const double k = NearestInteger(x * kTwoOverPi);
+        const double t1 = x - k * kPio2Part1;
+        const DD a = TwoSum(t1, -(k * kPio2Part2));
+        const DD b = TwoSum(a.hi, -(k * kPio2Part3));
+        const DD p4 = TwoProd(k, kPio2Part4);
+        const DD c = TwoSum(b.hi, -p4.hi);
+        const double lo = ((a.lo + b.lo) + c.lo) - p4.lo;
+        return {static_cast<int>(k) & 3, FastTwoSum(c.hi, lo)};
+    }
+    const FractionOfQuarter q = ReduceByBitsOfTwoOverPi(x);
+    const Signed r{Mul(q.f.mag, kHalfPiFixed), q.f.negative};
+    return {q.quadrant, ToDD(r)};
+}
+
+// ---------------------------------------------------------------------------
+// sin and cos.
+
+// sin r and cos r for |r| <= pi/4 (plus a rounding margin) as double-double,
+// relative error below 2^-70.
+struct SinCos {
+    DD s;
+    DD c;
+};
+
+SinCos EvalSinCos(DD r) {
+    const double id = NearestInteger(r.hi * 512.0);
+    const double bh = r.hi - id * 0x1p-9;  // exact: both are multiples of ulp(r.hi)
+    const double bl = r.lo;
+    const int i = static_cast<int>(id);
+    const SinCosEntry& e = kSinCosTable[i < 0 ? -i : i];
+    const double sah = i < 0 ? -e.sinHi : e.sinHi;
+    const double sal = i < 0 ? -e.sinLo : e.sinLo;
+    const double cah = e.cosHi;
+    const double cal = e.cosLo;
+
+    // sin b - b and cos b - 1 for |b| <= 2^-10; the bl terms are the first-order
+    // corrections for the low part of b.
+    const double b2 = bh * bh;
+    const double sinTail = bh * b2 * (-0x1.5555555555555p-3 + b2 * (0x1.1111111111111p-7 + b2 * -0x1.a01a01a01a01ap-13)) -
+                           0.5 * b2 * bl;
+    const double cosTail = b2 * (-0.5 + b2 * (0x1.5555555555555p-5 + b2 * -0x1.6c16c16c16c17p-10)) - bh * bl;
+
+    // sin(a + b) = sin a + cos a * b + [sin a (cos b - 1) + cos a (sin b - b)]
+    const DD pc = TwoProd(cah, bh);
+    const DD s0 = TwoSum(sah, pc.hi);
+    const double sLo = s0.lo + (pc.lo + (sal + ((cah * bl + cal * bh) + (sah * cosTail + cah * sinTail))));
+    // cos(a + b) = cos a - sin a * b + [cos a (cos b - 1) - sin a (sin b - b)]
+    const DD ps = TwoProd(sah, bh);
+    const DD c0 = TwoSum(cah, -ps.hi);
+    const double cLo = c0.lo + (-ps.lo + (cal - ((sah * bl + sal * bh) - (cah * cosTail - sah * sinTail))));
+    return {FastTwoSum(s0.hi, sLo), FastTwoSum(c0.hi, cLo)};
+}
+
+// Bounds for the rounding test: relative error of the fast evaluation and the
+// absolute error the reduction may add.
+constexpr double kSinCosRelErr = 0x1p-67;
+constexpr double kReductionAbsErr = 0x1p-120;
+
+// sin or cos of |x| in fixed point. Returns the magnitude and sign.
+double PreciseSinCos(double ax, bool wantCos, bool negate) {
+    const FractionOfQuarter reduced = ReduceByBitsOfTwoOverPi(ax);
+    const int quadrant = reduced.quadrant;
+    const Signed r{Mul(reduced.f.mag, kHalfPiFixed), reduced.f.negative};
+    // Taylor series of sin |r| and cos |r|; the alternating sums stay positive.
+    const Fixed r2 = Mul(r.mag, r.mag);
+    Fixed sinSum = r.mag;
+    Fixed cosSum = FromInt(1);
+    Fixed term = r.mag;  // |r|^n / n!
+    Fixed cosTerm = FromInt(1);
+    for (std::uint32_t n = 1; n < 100; ++n) {
+        term = DivSmall(Mul(term, r2), (2 * n) * (2 * n + 1));
+        cosTerm = DivSmall(Mul(cosTerm, r2), (2 * n - 1) * (2 * n));
+        if (IsZero(term) && IsZero(cosTerm)) {
+            break;
+        }
+        if (n % 2 == 1) {
+            sinSum = Sub(sinSum, term);
+            cosSum = Sub(cosSum, cosTerm);
+        } else {
+            sinSum = Add(sinSum, term);
+            cosSum = Add(cosSum, cosTerm);
+        }
+    }
+    // sin x by quadrant: sin r, cos r, -sin r, -cos r; cos x: cos r, -sin r, -cos r, sin r.
+    const int q = wantCos ? (quadrant + 1) & 3 : quadrant;
+    const bool useCos = (q & 1) != 0;
+    bool negative = (q & 2) != 0;
+    if (!useCos && r.negative) {
+        negative = !negative;
+    }
+    if (negate) {
+        negative = !negative;
+    }
+    return ToDouble(useCos ? cosSum : sinSum, negative);
+}
+
+double SinOrCos(double x, bool wantCos) {
+    const double ax = Abs(x);
+    const Reduced red = Reduce(ax);
+    const SinCos sc = EvalSinCos(red.r);
+    const int q = wantCos ? (red.quadrant + 1) & 3 : red.quadrant;
+    DD v = (q & 1) != 0 ? sc.c : sc.s;
+    bool negative = (q & 2) != 0;
+    if (!wantCos && x < 0.0) {
+        negative = !negative;
+    }
+    if (negative) {
+        v = {-v.hi, -v.lo};
+    }
+    double out = 0.0;
+    if (RoundsSafely(v, Abs(v.hi) * kSinCosRelErr + kReductionAbsErr, out)) {
+        return out;
+    }
+    return PreciseSinCos(ax, wantCos, !wantCos && x < 0.0);
+}
+
+// ---------------------------------------------------------------------------
+// atan.
+
+// atan t for 0 <= t <= 1 given as double-double, relative error below 2^-70.
+DD AtanDD(DD t) {
+    const double id = NearestInteger(t.hi * 512.0);
+    const int i = static_cast<int>(id);
+    const double c = id * 0x1p-9;
+    // u = (t - c) / (1 + t c), |u| <= 2^-10.
+    const DD num = TwoSum(t.hi - c, t.lo);  // t.hi - c is exact
+    const DD tc = TwoProd(t.hi, c);
+    const DD den0 = FastTwoSum(1.0, tc.hi);
+    const DD den = FastTwoSum(den0.hi, den0.lo + (tc.lo + t.lo * c));
+    const DD u = DivDD(num.hi, num.lo, den.hi, den.lo);
+    const double u2 = u.hi * u.hi;
+    const double tail = u.hi * u2 *
+                            (-0x1.5555555555555p-2 +
+                             u2 * (0x1.999999999999ap-3 + u2 * (-0x1.2492492492492p-3 + u2 * 0x1.c71c71c71c71cp-4))) -
+                        u2 * u.lo;
+    const DD& a = kAtanTable[i];
+    const DD s = TwoSum(a.hi, u.hi);
+    return FastTwoSum(s.hi, s.lo + (a.lo + (u.lo + tail)));
+}
+
+constexpr double kAtanRelErr = 0x1p-66;
+
+// atan of a fixed-point ratio 0 <= t <= 1 (precise evaluation).
+Fixed PreciseAtan(const Fixed& t) {
+    // t = c + ..., c = i/16: atan t = atan c + atan u, u = (t - c) / (1 + t c), |u| <= 1/32.
+    const double td = ToDouble(t, false);
+    const auto i = static_cast<std::uint32_t>(NearestInteger(td * 16.0));
+    const Fixed c = DivSmall(FromInt(i), 16);
+    const Signed num = AddSigned(Signed{t, false}, Signed{c, true});
+    const Fixed den = Add(FromInt(1), Mul(t, c));
+    const Fixed u = Mul(num.mag, Reciprocal(den));
+    const Fixed u2 = Mul(u, u);
+    Fixed power = u;
+    Fixed sum = u;
+    for (std::uint32_t n = 1; n < 200; ++n) {
+        power = Mul(power, u2);
+        const Fixed term = DivSmall(power, 2 * n + 1);
+        if (IsZero(term)) {
+            break;
+        }
+        sum = n % 2 == 1 ? Sub(sum, term) : Add(sum, term);
+    }
+    return AddSigned(Signed{kAtanFixedTable[i], false}, Signed{sum, num.negative}).mag;
+}
+
+// Angle in [0, pi] of the point (a, b) with a, b >= 0 ... given as the ratio parts
+// of the precise path: the angle of (along, across) where `across` <= `along`
+// is handled by swapping. Inputs are fixed-point numbers with 1/2 <= max <= 2.
+double PreciseAngle(const Fixed& across, const Fixed& along, bool alongNegative, bool negative) {
+    const bool swapped = Less(along, across);
+    const Fixed& small = swapped ? along : across;
+    const Fixed& large = swapped ? across : along;
+    Fixed angle = PreciseAtan(Mul(small, Reciprocal(large)));
+    if (swapped) {
+        angle = Sub(kHalfPiFixed, angle);
+    }
+    if (alongNegative) {
+        angle = Sub(kPiFixed, angle);
+    }
+    return ToDouble(angle, negative);
+}
+
+// Angle of the point (along, across) with along, across >= 0 given as doubles,
+// 1 <= max < 2, both as double-double, via the fast evaluation.
+DD FastAngle(DD across, DD along, bool alongNegative) {
+    DD angle{};
+    if (across.hi <= along.hi) {
+        angle = AtanDD(DivDD(across.hi, across.lo, along.hi, along.lo));
+    } else {
+        angle = SubDD(kHalfPiDD, AtanDD(DivDD(along.hi, along.lo, across.hi, across.lo)));
+    }
+    if (alongNegative) {
+        angle = SubDD(kPiDD, angle);
+    }
+    return angle;
+}
+
+// atan(y/x) for 0 < y < x * 2^-54, which lies so close below y/x that it rounds
+// like y/x minus an infinitesimal: the distance from y/x to any double or
+// rounding midpoint (if nonzero) is at least 2^-106 (y/x), more than y/x - atan(y/x).
+double TinyRatioAngle(double ay, double ax) {
+    const Decomposed dy = Decompose(ay);
+    const Decomposed dx = Decompose(ax);
+    const double my = static_cast<double>(dy.mantissa) * 0x1p-52;
+    const double mx = static_cast<double>(dx.mantissa) * 0x1p-52;
+    const int e = dy.exponent - dx.exponent;
+    const double q = my / mx;
+    const DD p = TwoProd(q, mx);
+    const double rem = (my - p.hi) - p.lo;  // exact: the remainder of a rounded division
+    // q * 2^e normal: scaling is exact, and q (the rounded y/x) also rounds y/x
+    // minus an infinitesimal correctly, since y/x is never a rounding midpoint.
+    if (e > -1022 || (e == -1022 && q >= 1.0)) {
+        return Scale(q, e);
+    }
+    if (e <= -1076) {
+        return 0.0;  // below half the smallest subnormal
+    }
+    // Subnormal result: round q * 2^e to a multiple of 2^-1074 by hand, ties
+    // broken by the sign of the remainder and the infinitesimal below.
+    const double v = Scale(q, e + 1074);  // exact, v < 2^52
+    double n = (v + 0x1p52) - 0x1p52;  // nearest integer, ties to even, for 0 <= v < 2^52
+    const double d = v - n;
+    if (d == 0.5 && rem > 0.0) {
+        n += 1.0;
+    } else if (d == -0.5 && !(rem > 0.0)) {
+        n -= 1.0;
+    }
+    return n * 0x1p-1074;
+}
+
+}  // namespace
+
+double sin(double x) {
+    if (x != x) {
+        return x + x;
+    }
+    const double ax = Abs(x);
+    if (ax == kInf) {
+        return x - x;  // NaN
+    }
+    if (ax < 0x1p-26) {
+        // |sin x - x| < |x|^3/6 < half an ulp of x, and sin x lies between 0 and x.
+        return x;
+    }
+    return SinOrCos(x, false);
+}
+
+double cos(double x) {
+    if (x != x) {
+        return x + x;
+    }
+    const double ax = Abs(x);
+    if (ax == kInf) {
+        return x - x;  // NaN
+    }
+    if (ax < 0x1p-27) {
+        // 1 - cos x < x^2/2 < 2^-55, less than half the gap below 1.
+        return 1.0;
+    }
+    return SinOrCos(x, true);
+}
+
+double atan2(double y, double x) {
+    if (x != x || y != y) {
+        return x + y;
+    }
+    const bool yNegative = SignBit(y);
+    const double ax = Abs(x);
+    const double ay = Abs(y);
+    const bool xNegative = SignBit(x);
+    const double sign = yNegative ? -1.0 : 1.0;
+    if (ay == 0.0) {
+        // Signed zeros: +0 side gives +-0, -0 side (or x < 0) gives +-pi.
+        return xNegative ? sign * kPi : y;
+    }
+    if (ax == 0.0) {
+        return sign * kHalfPi;
+    }
+    if (ax == kInf) {
+        if (ay == kInf) {
+            return sign * (xNegative ? kThreeQuarterPi : kQuarterPi);
+        }
+        return xNegative ? sign * kPi : sign * 0.0;
+    }
+    if (ay == kInf) {
+        return sign * kHalfPi;
+    }
+    if (!xNegative && ay * 0x1p54 < ax) {
+        return sign * TinyRatioAngle(ay, ax);
+    }
+    // Scale both by the same power of two so that the larger lies in [1, 2).
+    const Decomposed big = Decompose(ax > ay ? ax : ay);
+    const int shift = -(big.exponent + 52);
+    const double sx = Scale(ax, shift);
+    const double sy = Scale(ay, shift);
+    const DD angle = FastAngle({sy, 0.0}, {sx, 0.0}, xNegative);
+    double out = 0.0;
+    if (RoundsSafely(angle, angle.hi * kAtanRelErr, out)) {
+        return sign * out;
+    }
+    return PreciseAngle(FromDouble(sy), FromDouble(sx), xNegative, yNegative);
+}
+
+double acos(double x) {
+    if (x != x) {
+        return x + x;
+    }
+    const double ax = Abs(x);
+    if (ax > 1.0) {
+        return (x - x) / (x - x);  // NaN, also for infinities
+    }
+    if (x == 1.0) {
+        return 0.0;
+    }
+    if (x == -1.0) {
+        return kPi;
+    }
+    // acos x = angle of the point (x, sqrt(1 - x^2)); 1 - x^2 is formed exactly first.
+    const DD x2 = TwoProd(ax, ax);
+    const DD w0 = TwoSum(1.0, -x2.hi);
+    const DD w = FastTwoSum(w0.hi, w0.lo - x2.lo);
+    const double sh = std::sqrt(w.hi);
+    const DD sq = TwoProd(sh, sh);
+    const double sl = (((w.hi - sq.hi) - sq.lo) + w.lo) / (2.0 * sh);
+    const DD s = FastTwoSum(sh, sl);
+    const DD angle = FastAngle(s, {ax, 0.0}, x < 0.0);
+    double out = 0.0;
+    if (RoundsSafely(angle, angle.hi * kAtanRelErr, out)) {
+        return out;
+    }
+    // Precise path: 1 - x^2 = (1 - |x|)(1 + |x|) exactly in fixed point.
+    const Fixed fx = FromDouble(ax);
+    const Fixed one = FromInt(1);
+    const Fixed fw = Mul(Sub(one, fx), Add(one, fx));
+    return PreciseAngle(SquareRoot(fw), fx, x < 0.0, false);
+}
 
 }  // namespace hatsol::crmath
