@@ -1,0 +1,26 @@
+#pragma once
+
+// The run of one confirmed transformation: the command buffer is filled with "hd", the selected entities that stay,
+// the hatch line attributes and the hatch lines, and written as the result file.
+
+#include <cstdint>
+#include <string>
+
+#include "app/hatch_settings.h"
+#include "jww/jgdata.h"
+
+namespace hatsol::app {
+
+// Fills JG's command buffer as a run does, without writing any file: prepares the sweep, writes "hd", "bz" for a
+// file in paper units, writes back the selected entities that are not converted (in selection order, each with its
+// own attributes; block references cannot be written back and are left out), sets the layer group, layer, line
+// type and width of the hatch lines and runs the sweep. The hatch work state lives only for this call. Expects the
+// command writer to have been started (S_Init) after reading. Returns the index in t_Mem of the first line after
+// the hatch attributes, where the sweep's output begins.
+int32_t BuildResultCommands(jww::TJGdata& JG, const HatchSettings& settings);
+
+// The whole run: BuildResultCommands, then the buffer replaces the file at exchangeFilePath. Returns whether the
+// result file was written; when it was not, the file is left as it was.
+bool RunGaibuProc(jww::TJGdata& JG, const HatchSettings& settings, const std::string& exchangeFilePath);
+
+}  // namespace hatsol::app
