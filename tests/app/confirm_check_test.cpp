@@ -1,0 +1,84 @@
+#include "app/confirm_check.h"
+
+#include <gtest/gtest.h>
+
+#include "exchange_fixture.h"
+
+namespace hatsol::app {
+namespace {
+
+using testing::LoadExchangeText;
+using testing::TempFolder;
+
+constexpr char kOneTriangle[] = "lg0\nly0\nlc1\nlt1\nsl 0 0 10 0 0 10\n";
+
+TEST(ConvertibleSolidCount, CountsHatchedKindsOnly) {
+    TempFolder folder;
+    jww::TJGdata JG;
+    LoadExchangeText(JG, folder,
+                     "sl 0 0 10 0 0 10\n"                  // triangle
+                     "sl 0 0 10 0 10 10 0 10\n"            // quadrilateral
+                     "sc 0 0 5 1 0 0 0 1\n"                // circle
+                     "so 0 0 5 1 0 0 0 2\n"                // ring
+                     "sg 0 0 5 1 0 0 0 2\n"                // ring of equal width
+                     "sl 0 0 10 0\n"                       // segment solid: written back
+                     "se 0 0 5 1 0 0 0 100\n"              // written back
+                     "BL 0 0 door\n"
+                     "0 0 10 10\n");
+    EXPECT_EQ(ConvertibleSolidCount(JG), 5);
+}
+
+TEST(CheckConfirmation, RangesOfSpacingAndWidth) {
+    TempFolder folder;
+    jww::TJGdata JG;
+    LoadExchangeText(JG, folder, kOneTriangle);
+    struct Case {
+        const char* spacing;
+        const char* width;
+        ConfirmOutcome expected;
+    };
+    constexpr Case kCases[] = {
+        {"1", "-1", ConfirmOutcome::Passed},
+        {"0.01", "30000", ConfirmOutcome::Passed},
+        {"100", "0", ConfirmOutcome::Passed},
+        {"0.009", "0", ConfirmOutcome::SpacingRejected},
+        {"100.01", "0", ConfirmOutcome::SpacingRejected},
+        {"abc", "0", ConfirmOutcome::SpacingRejected},
+        {"", "0", ConfirmOutcome::SpacingRejected},
+        {"1", "-2", ConfirmOutcome::WidthRejected},
+        {"1", "30001", ConfirmOutcome::WidthRejected},
+        {"1", "abc", ConfirmOutcome::Passed},  // not a number reads as width 0
+        {"0", "30001", ConfirmOutcome::SpacingRejected},  // the spacing is looked at first
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(std::string(c.spacing) + " / " + c.width);
+        EXPECT_EQ(CheckConfirmation(JG, c.spacing, c.width), c.expected);
+    }
+}
+
+TEST(CheckConfirmation, NothingToConvertAfterTheRangeChecks) {
+    TempFolder folder;
+    jww::TJGdata JG;
+    LoadExchangeText(JG, folder, "sl 0 0 10 0\nse 0 0 5 1 0 0 0 100\n0 0 10 10\n");
+    EXPECT_EQ(CheckConfirmation(JG, "1", "-1"), ConfirmOutcome::NothingToConvert);
+    EXPECT_EQ(CheckConfirmation(JG, "0", "-1"), ConfirmOutcome::SpacingRejected);
+}
+
+TEST(CheckConfirmation, NoFileMeansNothingToConvert) {
+    TempFolder folder;
+    jww::TJGdata JG;
+    JG.OpenTempFile(folder.File("missing.txt"));
+    EXPECT_EQ(CheckConfirmation(JG, "1", "-1"), ConfirmOutcome::NothingToConvert);
+}
+
+// "hd" deletes the whole selection and no command writes a block back, so a run would lose the block.
+TEST(CheckConfirmation, RefusesWhenABlockIsSelected) {
+    TempFolder folder;
+    jww::TJGdata JG;
+    LoadExchangeText(JG, folder, std::string(kOneTriangle) + "BL 5 5 door\n");
+    EXPECT_EQ(CheckConfirmation(JG, "1", "-1"), ConfirmOutcome::BlocksSelected);
+    EXPECT_EQ(CheckConfirmation(JG, "1", "-5"), ConfirmOutcome::WidthRejected);
+}
+
+}  // namespace
+}  // namespace hatsol::app
