@@ -126,19 +126,56 @@ std::string EncodeUtf16(std::string_view utf8, bool bigEndian) {
 
 #ifdef _WIN32
 
-std::string DecodeAnsi(std::string_view bytes) {
-    if (bytes.empty()) return {};
+// Appends the UTF-16 form of bytes if every byte belongs to a valid character of the code page.
+bool TryDecodeAnsi(std::string_view bytes, std::wstring& out) {
     const int size = static_cast<int>(bytes.size());
-    // Without MB_ERR_INVALID_CHARS the system substitutes invalid bytes itself instead of failing.
-    const int needed = MultiByteToWideChar(CP_ACP, 0, bytes.data(), size, nullptr, 0);
-    if (needed <= 0) return {};
-    std::wstring wide(static_cast<std::size_t>(needed), L'\0');
-    MultiByteToWideChar(CP_ACP, 0, bytes.data(), size, wide.data(), needed);
+    const int needed = MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, bytes.data(), size, nullptr, 0);
+    if (needed <= 0) return false;
+    const std::size_t start = out.size();
+    out.resize(start + static_cast<std::size_t>(needed));
+    MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, bytes.data(), size, out.data() + start, needed);
+    return true;
+}
+
+std::string DecodeAnsi(std::string_view bytes) {
+    std::wstring wide;
+    if (!bytes.empty() && !TryDecodeAnsi(bytes, wide)) {
+        // Some byte is invalid. Go character by character so that each invalid byte becomes U+FFFD, as on other
+        // systems, instead of whatever substitute the system picks.
+        wide.clear();
+        for (std::size_t pos = 0; pos < bytes.size();) {
+            const auto lead = static_cast<unsigned char>(bytes[pos]);
+            if (IsDBCSLeadByteEx(CP_ACP, lead) && pos + 1 < bytes.size() && TryDecodeAnsi(bytes.substr(pos, 2), wide)) {
+                pos += 2;
+            } else if (TryDecodeAnsi(bytes.substr(pos, 1), wide)) {
+                ++pos;
+            } else {
+                wide.push_back(L'\xFFFD');
+                ++pos;
+            }
+        }
+    }
     return Utf16ToUtf8(std::u16string_view(reinterpret_cast<const char16_t*>(wide.data()), wide.size()));
 }
 
+// A character beyond U+FFFF is two UTF-16 units, and the system would write one "?" for each; code pages other
+// than UTF-8 and GB18030 hold no such character, so it becomes one "?" here.
+std::u16string OneUnitPerCharacter(std::u16string units) {
+    const UINT codePage = GetACP();
+    if (codePage == CP_UTF8 || codePage == 54936) return units;
+    std::u16string out;
+    out.reserve(units.size());
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        const bool pair = units[i] >= 0xD800 && units[i] <= 0xDBFF && i + 1 < units.size() &&
+                          units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF;
+        out.push_back(pair ? u'?' : units[i]);
+        if (pair) ++i;
+    }
+    return out;
+}
+
 std::string EncodeAnsi(std::string_view utf8) {
-    const std::u16string units = Utf8ToUtf16(utf8);
+    const std::u16string units = OneUnitPerCharacter(Utf8ToUtf16(utf8));
     if (units.empty()) return {};
     const auto* wide = reinterpret_cast<const wchar_t*>(units.data());
     const int size = static_cast<int>(units.size());

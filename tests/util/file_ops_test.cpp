@@ -1,0 +1,156 @@
+#include "util/file_ops.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace hatsol::util {
+namespace {
+
+namespace fs = std::filesystem;
+
+class FileOps : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "hatsol-file-ops-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        folder_ = pattern;
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        fs::remove_all(folder_, ignored);
+    }
+
+    std::string PathOf(const std::string& name) const { return (folder_ / name).string(); }
+
+    static void Write(const std::string& path, const std::string& bytes) {
+        std::ofstream(path, std::ios::binary) << bytes;
+    }
+
+    static std::string Read(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+
+    // Names in the folder, to see that no temporary file stays behind.
+    std::vector<std::string> Names() const {
+        std::vector<std::string> names;
+        for (const fs::directory_entry& entry : fs::directory_iterator(folder_)) {
+            names.push_back(entry.path().filename().string());
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    fs::path folder_;
+};
+
+TEST_F(FileOps, ReplaceCreatesAMissingFile) {
+    const std::string path = PathOf("JWC_TEMP.TXT");
+    EXPECT_TRUE(ReplaceFileAtomically(path, "hq\r\n"));
+    EXPECT_EQ(Read(path), "hq\r\n");
+    EXPECT_EQ(Names(), std::vector<std::string>{"JWC_TEMP.TXT"});
+}
+
+TEST_F(FileOps, ReplaceOverwritesWholeAndKeepsPermissions) {
+    const std::string path = PathOf("JWC_TEMP.TXT");
+    Write(path, std::string(10000, 'x'));
+    ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
+    const std::string bytes("hd\r\n\0\xFF" "end\r\n", 11);
+    EXPECT_TRUE(ReplaceFileAtomically(path, bytes));
+    EXPECT_EQ(Read(path), bytes);
+    struct stat info {};
+    ASSERT_EQ(::stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+    EXPECT_EQ(Names(), std::vector<std::string>{"JWC_TEMP.TXT"});
+    EXPECT_TRUE(ReplaceFileAtomically(path, ""));
+    EXPECT_EQ(Read(path), "");
+}
+
+TEST_F(FileOps, ReplaceWorksWithJapaneseNames) {
+    fs::create_directory(folder_ / u8"図面 フォルダ");
+    const std::string path = PathOf("図面 フォルダ/JWC_TEMP.TXT");
+    EXPECT_TRUE(ReplaceFileAtomically(path, "hq\r\n"));
+    EXPECT_EQ(ReadFileBytes(path), "hq\r\n");
+}
+
+TEST_F(FileOps, FailedReplaceOfAFolderLeavesItAndNoTemporaryFile) {
+    const std::string path = PathOf("JWC_TEMP.TXT");
+    fs::create_directory(path);
+    Write(PathOf("JWC_TEMP.TXT/inside"), "keep");
+    EXPECT_FALSE(ReplaceFileAtomically(path, "hd\r\n"));
+    EXPECT_TRUE(fs::is_directory(path));
+    EXPECT_EQ(Read(PathOf("JWC_TEMP.TXT/inside")), "keep");
+    EXPECT_EQ(Names(), std::vector<std::string>{"JWC_TEMP.TXT"});
+}
+
+TEST_F(FileOps, ReplaceInAMissingFolderFails) {
+    EXPECT_FALSE(ReplaceFileAtomically(PathOf("missing/JWC_TEMP.TXT"), "hq\r\n"));
+    EXPECT_FALSE(ReplaceFileAtomically("", "hq\r\n"));
+    EXPECT_TRUE(Names().empty());
+}
+
+// A write that fails part-way (here: the file size limit, as a full disk would) must leave the old file as it was:
+// a half-written command list would delete the user's selection without drawing it back.
+TEST_F(FileOps, WriteFailingPartWayLeavesTargetUntouched) {
+    const std::string path = PathOf("JWC_TEMP.TXT");
+    const std::string original = "hq\r\n";
+    Write(path, original);
+
+    rlimit saved {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool replaced = ReplaceFileAtomically(path, "hd\r\n" + std::string(100000, 'x'));
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousHandler);
+
+    EXPECT_FALSE(replaced);
+    EXPECT_EQ(Read(path), original);
+    EXPECT_EQ(Names(), std::vector<std::string>{"JWC_TEMP.TXT"});
+}
+
+TEST_F(FileOps, ReadFileBytesGivesEveryByteOrNothing) {
+    const std::string path = PathOf("data.bin");
+    std::string bytes;
+    for (int i = 0; i < 200000; ++i) bytes.push_back(static_cast<char>(i * 7));
+    Write(path, bytes);
+    EXPECT_EQ(ReadFileBytes(path), bytes);
+    Write(PathOf("empty"), "");
+    EXPECT_EQ(ReadFileBytes(PathOf("empty")), "");
+    EXPECT_EQ(ReadFileBytes(PathOf("missing")), std::nullopt);
+    EXPECT_EQ(ReadFileBytes(folder_.string()), std::nullopt);
+    EXPECT_EQ(ReadFileBytes(""), std::nullopt);
+}
+
+TEST_F(FileOps, FileExistsAtAnswersOnlyForFiles) {
+    Write(PathOf("file"), "x");
+    EXPECT_TRUE(FileExistsAt(PathOf("file")));
+    EXPECT_FALSE(FileExistsAt(PathOf("missing")));
+    EXPECT_FALSE(FileExistsAt(folder_.string()));
+    EXPECT_FALSE(FileExistsAt(""));
+}
+
+TEST_F(FileOps, DeleteFileAtDeletesFilesOnly) {
+    Write(PathOf("file"), "x");
+    EXPECT_TRUE(DeleteFileAt(PathOf("file")));
+    EXPECT_FALSE(FileExistsAt(PathOf("file")));
+    EXPECT_FALSE(DeleteFileAt(PathOf("file")));
+    EXPECT_FALSE(DeleteFileAt(""));
+    fs::create_directory(PathOf("empty-folder"));
+    EXPECT_FALSE(DeleteFileAt(PathOf("empty-folder")));
+    EXPECT_TRUE(fs::is_directory(PathOf("empty-folder")));
+}
+
+}  // namespace
+}  // namespace hatsol::util
