@@ -1,0 +1,472 @@
+#!/usr/bin/env bash
+# End-to-end tests of the Windows build under Wine, on a virtual display of its own:
+#  - hatsol.exe is started in a fresh folder holding JWC_TEMP.TXT (and, where a case needs it, a prepared
+#    hatsol.dat) and driven with keys and the mouse as a user would;
+#  - hatsol-cli.exe gives the same bytes as the native hatsol-cli;
+#  - the Windows-only checkers built from tests/wine/*.cpp pass.
+# Every wait is bounded: a program that hangs fails its case and is killed. Screenshots of the dialogs are saved in
+# <build>/wine-screenshots/.
+#
+# Usage: tests/wine/run.sh <win64 build folder>
+# The native hatsol-cli is taken from $HATSOL_NATIVE_CLI, else build/release/cli/hatsol-cli (built when missing).
+set -uo pipefail
+
+if [ $# -ne 1 ] || [ ! -d "$1" ]; then
+    echo "usage: $0 <win64 build folder>" >&2
+    exit 2
+fi
+build=$(cd "$1" && pwd)
+repo=$(cd "$(dirname "$0")/../.." && pwd)
+fixtures=$repo/tests/wine/fixtures
+exe=$build/app/win32/hatsol.exe
+cli_exe=$build/cli/hatsol-cli.exe
+shots=$build/wine-screenshots
+main_title='Hatsol－ソリッド→ハッチ線'
+spacing_editor_title='間隔 一覧編集'
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/hatsol-wine.XXXXXX")
+export WINEPREFIX=$work/prefix
+export WINEDEBUG=-all
+# No Mono or Gecko installer dialogs while the prefix is made.
+export WINEDLLOVERRIDES="mscoree,mshtml="
+# A Japanese Windows: ANSI code page 932, as the files Jw_cad writes expect. The glibc locale itself need not exist.
+wine_env=(env LC_ALL=ja_JP.UTF-8 LANG=ja_JP.UTF-8)
+
+xvfb_pid=""
+program_pid=""
+passed=0
+failed=0
+
+cleanup() {
+    [ -n "$program_pid" ] && kill -9 "$program_pid" 2>/dev/null
+    timeout 20 wineserver -k >/dev/null 2>&1
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
+pass() {
+    echo "PASS $1"
+    passed=$((passed + 1))
+}
+
+fail() {
+    echo "FAIL $1: $2"
+    failed=$((failed + 1))
+}
+
+die() {
+    echo "wine tests: $*" >&2
+    echo "$passed passed, $((failed + 1)) failed"
+    exit 1
+}
+
+# --- Environment -------------------------------------------------------------------------------------------------
+
+start_display() {
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+    xvfb_pid=$!
+    local i
+    for i in $(seq 100); do
+        [ -s "$work/display" ] && break
+        sleep 0.1
+    done
+    [ -s "$work/display" ] || die "Xvfb did not start"
+    export DISPLAY=":$(head -n1 "$work/display")"
+}
+
+# Japanese glyphs come from the IPA fonts: the dialogs' fonts and the caption font are mapped to them, the way
+# Japanese Windows maps them to its own Gothic fonts. Without a window manager Wine draws the window frames itself.
+prepare_prefix() {
+    timeout 300 "${wine_env[@]}" wineboot -i >/dev/null 2>&1 || die "wineboot failed"
+    local reg=$work/setup.reg
+    {
+        printf '\xff\xfe'
+        sed 's/$/\r/' <<'EOF' | iconv -f UTF-8 -t UTF-16LE
+Windows Registry Editor Version 5.00
+
+[HKEY_LOCAL_MACHINE\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes]
+"ＭＳ ゴシック"="IPAGothic"
+"MS Gothic"="IPAGothic"
+"ＭＳ Ｐゴシック"="IPAPGothic"
+"MS PGothic"="IPAPGothic"
+"MS UI Gothic"="IPAPGothic"
+"MS Shell Dlg"="IPAPGothic"
+
+[HKEY_LOCAL_MACHINE\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink]
+"Tahoma"=hex(7):69,00,70,00,61,00,67,00,70,00,2e,00,74,00,74,00,66,00,2c,00,49,00,50,00,41,00,50,00,47,00,6f,00,74,00,68,00,69,00,63,00,00,00,00,00
+
+[HKEY_CURRENT_USER\Software\Wine\X11 Driver]
+"Managed"="N"
+EOF
+    } >"$reg"
+    timeout 120 "${wine_env[@]}" wine regedit /S "$reg" >/dev/null 2>&1 || die "regedit failed"
+    timeout 60 wineserver -w
+}
+
+# Prints the native hatsol-cli's path, building it first when needed.
+native_cli() {
+    local cli=${HATSOL_NATIVE_CLI:-$repo/build/release/cli/hatsol-cli}
+    if [ ! -x "$cli" ]; then
+        (cd "$repo" && cmake --preset release && cmake --build --preset release --target hatsol-cli) >&2 || return 1
+    fi
+    [ -x "$cli" ] || return 1
+    echo "$cli"
+}
+
+# --- Driving hatsol.exe ------------------------------------------------------------------------------------------
+
+# new_case <name> <fixture> [settings file]: a fresh folder with hatsol.exe, JWC_TEMP.TXT in CP932 with CR LF as
+# Jw_cad writes it, and optionally a prepared hatsol.dat (UTF-8 with byte-order mark and CR LF, as the program
+# writes it).
+new_case() {
+    local dir=$work/cases/$1
+    mkdir -p "$dir"
+    cp "$exe" "$dir/hatsol.exe"
+    sed 's/$/\r/' "$fixtures/$2" | iconv -f UTF-8 -t CP932 >"$dir/JWC_TEMP.TXT"
+    if [ $# -ge 3 ]; then
+        { printf '\xef\xbb\xbf'; sed 's/$/\r/' "$fixtures/$3"; } >"$dir/hatsol.dat"
+    fi
+    cp "$dir/JWC_TEMP.TXT" "$dir/JWC_TEMP.orig"
+    echo "$dir"
+}
+
+start_program() {
+    (cd "$1" && exec "${wine_env[@]}" timeout -k 5 120 wine hatsol.exe) >/dev/null 2>&1 &
+    program_pid=$!
+}
+
+# find_window <exact title> [seconds]: prints the id of the visible window with that title.
+find_window() {
+    local deadline=$((SECONDS + ${2:-30})) w
+    while [ $SECONDS -lt $deadline ]; do
+        for w in $(xdotool search --onlyvisible --name . 2>/dev/null); do
+            if [ "$(xdotool getwindowname "$w" 2>/dev/null)" = "$1" ]; then
+                # Let the dialog finish its first paint before keys arrive.
+                sleep 0.7
+                echo "$w"
+                return 0
+            fi
+        done
+        sleep 0.2
+    done
+    return 1
+}
+
+window_gone() {
+    local w
+    for w in $(xdotool search --onlyvisible --name . 2>/dev/null); do
+        [ "$(xdotool getwindowname "$w" 2>/dev/null)" = "$1" ] && return 1
+    done
+    return 0
+}
+
+# wait_exit [seconds]: waits for the program to end; kills it and fails when it does not.
+wait_exit() {
+    local deadline=$((SECONDS + ${1:-30}))
+    while kill -0 "$program_pid" 2>/dev/null; do
+        if [ $SECONDS -ge $deadline ]; then
+            kill -9 "$program_pid" 2>/dev/null
+            program_pid=""
+            return 1
+        fi
+        sleep 0.2
+    done
+    wait "$program_pid" 2>/dev/null
+    program_pid=""
+    return 0
+}
+
+# Ends a case whose program must still be running: kills it so the next case starts clean.
+stop_program() {
+    [ -n "$program_pid" ] && kill -9 "$program_pid" 2>/dev/null
+    program_pid=""
+    timeout 20 wineserver -w 2>/dev/null
+}
+
+keys() {
+    xdotool key --window "$1" --delay 80 "${@:2}"
+    sleep 0.5
+}
+
+type_text() {
+    xdotool type --window "$1" --delay 80 "$2"
+    sleep 0.5
+}
+
+# window_field <id> X|Y|WIDTH|HEIGHT
+window_field() {
+    xdotool getwindowgeometry --shell "$1" | sed -n "s/^$2=//p"
+}
+
+# screenshot <id> <name>: the window as it stands on the virtual display.
+screenshot() {
+    local x y w h
+    x=$(window_field "$1" X) y=$(window_field "$1" Y) w=$(window_field "$1" WIDTH) h=$(window_field "$1" HEIGHT)
+    mkdir -p "$shots"
+    import -window root -crop "${w}x${h}+${x}+${y}" +repage "$shots/$2.png" 2>/dev/null
+}
+
+# Pixels of exactly the message red in a screenshot.
+red_pixels() {
+    convert "$1" -fill black +opaque 'rgb(255,0,0)' -fill white -opaque 'rgb(255,0,0)' -colorspace gray \
+        -format '%[fx:int(mean*w*h+0.5)]' info: 2>/dev/null
+}
+
+# Clicks the close button that Wine draws at the right end of the caption.
+click_close_button() {
+    local x y w
+    x=$(window_field "$1" X) y=$(window_field "$1" Y) w=$(window_field "$1" WIDTH)
+    xdotool mousemove "$((x + w - 12))" "$((y + 11))" click 1
+    sleep 0.5
+}
+
+# Line n (1-based) of a CR LF file, without its line break.
+dat_line() {
+    sed -n "$2{s/\r\$//;p}" "$1"
+}
+
+# --- Cases -------------------------------------------------------------------------------------------------------
+
+# The settings file as the program must write it: byte-order mark, 14 lines, each ended by CR LF.
+check_settings_form() {
+    local file=$1
+    [ -f "$file" ] || { echo "no settings file written"; return 1; }
+    [ "$(head -c 3 "$file" | od -An -tx1 | tr -d ' ')" = "efbbbf" ] || { echo "no UTF-8 byte-order mark"; return 1; }
+    [ "$(tail -c 2 "$file" | od -An -tx1 | tr -d ' ')" = "0d0a" ] || { echo "last line not ended by CR LF"; return 1; }
+    local lines crlf
+    lines=$(tr -cd '\n' <"$file" | wc -c)
+    crlf=$(grep -c $'\r$' "$file")
+    [ "$lines" -eq 14 ] || { echo "$lines lines instead of 14"; return 1; }
+    [ "$crlf" -eq 14 ] || { echo "only $crlf lines end with CR LF"; return 1; }
+}
+
+# Enter with prepared settings: the result equals hatsol-cli's for the same file and values, the window stood where
+# the settings file put it, and the positions go back into the settings file.
+case_enter_matches_cli() {
+    local name=enter-matches-cli dir id
+    dir=$(new_case "$name" solids.txt prepared.dat)
+    start_program "$dir"
+    id=$(find_window "$main_title") || { stop_program; fail "$name" "main dialog did not appear"; return; }
+    screenshot "$id" main-dialog-prepared
+    local x y
+    x=$(window_field "$id" X) y=$(window_field "$id" Y)
+    keys "$id" Return
+    wait_exit 60 || { fail "$name" "program did not end after Enter"; return; }
+    "$native" "${cli_prepared_args[@]}" "$fixtures_cp932/solids.txt" -o "$work/expected-prepared.txt" \
+        >/dev/null 2>&1 || { fail "$name" "native hatsol-cli failed"; return; }
+    if ! cmp -s "$dir/JWC_TEMP.TXT" "$work/expected-prepared.txt"; then
+        fail "$name" "result differs from hatsol-cli ($(cmp "$dir/JWC_TEMP.TXT" "$work/expected-prepared.txt" 2>&1))"
+        return
+    fi
+    [ "$x,$y" = "120,80" ] || { fail "$name" "window at $x,$y instead of the stored 120,80"; return; }
+    local form
+    form=$(check_settings_form "$dir/hatsol.dat") || { fail "$name" "$form"; return; }
+    local got
+    got="$(dat_line "$dir/hatsol.dat" 1),$(dat_line "$dir/hatsol.dat" 2),$(dat_line "$dir/hatsol.dat" 3),$(dat_line "$dir/hatsol.dat" 4)"
+    [ "$got" = "120,80,300,200" ] || { fail "$name" "saved positions $got instead of 120,80,300,200"; return; }
+    pass "$name"
+}
+
+# Esc and the close button leave JWC_TEMP.TXT as Jw_cad wrote it and write no settings: no file where there was
+# none, and a prepared file byte for byte unchanged.
+case_cancel() {
+    local name=$1 how=$2 dat=${3:-} dir id
+    if [ -n "$dat" ]; then dir=$(new_case "$name" solids.txt "$dat"); else dir=$(new_case "$name" solids.txt); fi
+    [ -f "$dir/hatsol.dat" ] && cp "$dir/hatsol.dat" "$dir/hatsol.dat.orig"
+    start_program "$dir"
+    id=$(find_window "$main_title") || { stop_program; fail "$name" "main dialog did not appear"; return; }
+    case $how in
+        escape) keys "$id" Escape ;;
+        close-button) click_close_button "$id" ;;
+    esac
+    wait_exit 30 || { fail "$name" "program did not end"; return; }
+    cmp -s "$dir/JWC_TEMP.TXT" "$dir/JWC_TEMP.orig" || { fail "$name" "JWC_TEMP.TXT changed"; return; }
+    if [ -n "$dat" ]; then
+        cmp -s "$dir/hatsol.dat" "$dir/hatsol.dat.orig" || { fail "$name" "settings file changed"; return; }
+    elif [ -e "$dir/hatsol.dat" ]; then
+        fail "$name" "a settings file was written"
+        return
+    fi
+    local leftovers
+    leftovers=$(find "$dir" -mindepth 1 -not -name hatsol.exe -not -name JWC_TEMP.TXT -not -name JWC_TEMP.orig \
+        -not -name hatsol.dat -not -name hatsol.dat.orig | head -n 3)
+    [ -z "$leftovers" ] || { fail "$name" "files left behind: $leftovers"; return; }
+    pass "$name"
+}
+
+# A typed spacing and a value added in the list editor: the confirmed run writes both into the settings file, and
+# the result equals hatsol-cli's for that spacing and the default values.
+case_confirmed_run_writes_settings() {
+    local name=confirmed-run-writes-settings dir id editor
+    dir=$(new_case "$name" solids.txt)
+    start_program "$dir"
+    id=$(find_window "$main_title") || { stop_program; fail "$name" "main dialog did not appear"; return; }
+    screenshot "$id" main-dialog
+    # From the spacing box to its Edit button.
+    keys "$id" Tab space
+    editor=$(find_window "$spacing_editor_title" 15) || { stop_program; fail "$name" "list editor did not open"; return; }
+    type_text "$editor" "7.5"
+    keys "$editor" alt+a
+    screenshot "$editor" list-editor
+    local editor_x editor_y
+    editor_x=$(window_field "$editor" X) editor_y=$(window_field "$editor" Y)
+    # Enter in the input line is OK.
+    keys "$editor" Return
+    window_gone "$spacing_editor_title" || { stop_program; fail "$name" "list editor did not close on Enter"; return; }
+    # Back to the spacing box, replace its text, confirm.
+    keys "$id" shift+Tab Home shift+End
+    type_text "$id" "3.5"
+    keys "$id" Return
+    wait_exit 60 || { fail "$name" "program did not end after Enter"; return; }
+    local form
+    form=$(check_settings_form "$dir/hatsol.dat") || { fail "$name" "$form"; return; }
+    local history spacing positions
+    history=$(dat_line "$dir/hatsol.dat" 5)
+    spacing=$(dat_line "$dir/hatsol.dat" 8)
+    positions="$(dat_line "$dir/hatsol.dat" 3),$(dat_line "$dir/hatsol.dat" 4)"
+    [ "$history" = "0.3,0.5,1,1.5,2,2.5,3,4,5,10,7.5" ] || { fail "$name" "spacing history is '$history'"; return; }
+    [ "$spacing" = "3.5" ] || { fail "$name" "saved spacing is '$spacing'"; return; }
+    [ "$positions" = "$editor_x,$editor_y" ] ||
+        { fail "$name" "saved list editor position $positions, window stood at $editor_x,$editor_y"; return; }
+    "$native" "${cli_default_args[@]}" --spacing 3.5 "$fixtures_cp932/solids.txt" -o "$work/expected-typed.txt" \
+        >/dev/null 2>&1 || { fail "$name" "native hatsol-cli failed"; return; }
+    cmp -s "$dir/JWC_TEMP.TXT" "$work/expected-typed.txt" || { fail "$name" "result differs from hatsol-cli"; return; }
+    pass "$name"
+}
+
+# Cancelling the list editor (Esc) keeps the history; the confirmed run then saves the default history.
+case_list_editor_cancel() {
+    local name=list-editor-cancel-keeps-history dir id editor
+    dir=$(new_case "$name" solids.txt)
+    start_program "$dir"
+    id=$(find_window "$main_title") || { stop_program; fail "$name" "main dialog did not appear"; return; }
+    keys "$id" Tab space
+    editor=$(find_window "$spacing_editor_title" 15) || { stop_program; fail "$name" "list editor did not open"; return; }
+    type_text "$editor" "9"
+    keys "$editor" alt+a
+    keys "$editor" Escape
+    window_gone "$spacing_editor_title" || { stop_program; fail "$name" "list editor did not close on Esc"; return; }
+    keys "$id" shift+Tab Return
+    wait_exit 60 || { fail "$name" "program did not end after Enter"; return; }
+    local history
+    history=$(dat_line "$dir/hatsol.dat" 5)
+    [ "$history" = "0.3,0.5,1,1.5,2,2.5,3,4,5,10" ] || { fail "$name" "spacing history is '$history'"; return; }
+    pass "$name"
+}
+
+# A drawing without solids: OK shows the red message and keeps the dialog open; Esc then ends it unchanged.
+case_no_solids() {
+    local name=no-solids-red-message dir id before after
+    dir=$(new_case "$name" no_solids.txt)
+    start_program "$dir"
+    id=$(find_window "$main_title") || { stop_program; fail "$name" "main dialog did not appear"; return; }
+    screenshot "$id" no-solids-before
+    keys "$id" Return
+    sleep 1
+    kill -0 "$program_pid" 2>/dev/null || { fail "$name" "the dialog closed"; return; }
+    window_gone "$main_title" && { stop_program; fail "$name" "the dialog closed"; return; }
+    screenshot "$id" main-dialog-no-solids
+    before=$(red_pixels "$shots/no-solids-before.png")
+    after=$(red_pixels "$shots/main-dialog-no-solids.png")
+    if [ "${before:-1}" -ne 0 ] || [ "${after:-0}" -lt 30 ]; then
+        stop_program
+        fail "$name" "red pixels before/after OK: $before/$after"
+        return
+    fi
+    # The focus is on Cancel now: Enter presses it.
+    keys "$id" Return
+    wait_exit 30 || { fail "$name" "Enter on the focused Cancel did not end the program"; return; }
+    cmp -s "$dir/JWC_TEMP.TXT" "$dir/JWC_TEMP.orig" || { fail "$name" "JWC_TEMP.TXT changed"; return; }
+    [ ! -e "$dir/hatsol.dat" ] || { fail "$name" "a settings file was written"; return; }
+    pass "$name"
+}
+
+# hatsol-cli.exe under Wine gives the bytes of the native hatsol-cli for every sample input.
+case_cli_parity() {
+    local input base ok=1 count=0
+    if [ ! -f "$cli_exe" ]; then
+        fail cli-parity "no $cli_exe"
+        return
+    fi
+    local inputs=("$repo"/tests/fixtures/cli/*.txt "$repo"/examples/*.txt "$fixtures_cp932"/*.txt)
+    for input in "${inputs[@]}"; do
+        [ -f "$input" ] || continue
+        case $input in *.expected.txt | */expected/*) continue ;; esac
+        base=$(basename "$input" .txt)
+        local native_out=$work/cli/native-$base.txt wine_out=$work/cli/wine-$base.txt
+        mkdir -p "$work/cli"
+        "$native" "${cli_parity_args[@]}" "$input" -o "$native_out" >/dev/null 2>&1
+        local native_rc=$?
+        cp "$input" "$work/cli/in-$base.txt"
+        (cd "$work/cli" && timeout -k 5 120 "${wine_env[@]}" wine "$cli_exe" "${cli_parity_args[@]}" "in-$base.txt" \
+            -o "wine-$base.txt") >/dev/null 2>&1
+        local wine_rc=$?
+        count=$((count + 1))
+        if [ "$native_rc" -ne "$wine_rc" ]; then
+            fail "cli-parity/$base" "exit code $wine_rc under Wine, $native_rc natively"
+            ok=0
+        elif [ -f "$native_out" ] && ! cmp -s "$native_out" "$wine_out"; then
+            fail "cli-parity/$base" "output differs ($(cmp "$native_out" "$wine_out" 2>&1 | head -n1))"
+            ok=0
+        fi
+    done
+    [ "$count" -gt 0 ] || { fail cli-parity "no inputs found"; return; }
+    [ "$ok" -eq 1 ] && pass "cli-parity ($count inputs)"
+}
+
+# Every Windows-only checker (tests/wine/*.cpp, built beside this build) exits with 0.
+case_checkers() {
+    local source name program
+    for source in "$repo"/tests/wine/*.cpp; do
+        [ -f "$source" ] || continue
+        name=$(basename "$source" .cpp)
+        program=$build/tests/wine/$name.exe
+        if [ ! -f "$program" ]; then
+            fail "$name" "not built ($program)"
+            continue
+        fi
+        if timeout -k 5 600 "${wine_env[@]}" wine "$program" >"$work/$name.log" 2>&1; then
+            pass "$name"
+        else
+            fail "$name" "exit code $? ($(tail -n 3 "$work/$name.log" | tr '\n' ' '))"
+        fi
+    done
+}
+
+# --- Main --------------------------------------------------------------------------------------------------------
+
+[ -f "$exe" ] || die "no $exe: build the win64 preset first"
+for tool in wine wineboot wineserver Xvfb xdotool import convert iconv; do
+    command -v "$tool" >/dev/null || die "$tool is not installed (scripts/install-deps.sh)"
+done
+native=$(native_cli) || die "no native hatsol-cli (set HATSOL_NATIVE_CLI or build the release preset)"
+
+# The fixtures as Jw_cad writes them (CP932, CR LF), for the native program.
+fixtures_cp932=$work/fixtures
+mkdir -p "$fixtures_cp932"
+for f in solids no_solids; do
+    sed 's/$/\r/' "$fixtures/$f.txt" | iconv -f UTF-8 -t CP932 >"$fixtures_cp932/$f.txt"
+done
+
+# hatsol-cli's arguments for the values of prepared.dat and for the dialog's defaults.
+cli_prepared_args=(--spacing 2.5 --angle 30 --color-index 3 --ltype-index 2 --width 25 --recolor-std)
+cli_default_args=(--angle 0 --color-index 0 --ltype-index 0 --width -1)
+cli_parity_args=(--spacing 1.5 --angle 33)
+
+echo "== Wine tests: prefix in $work, screenshots in $shots"
+start_display
+prepare_prefix
+
+case_enter_matches_cli
+case_cancel escape-leaves-file escape
+case_cancel close-button-leaves-file close-button prepared.dat
+case_confirmed_run_writes_settings
+case_list_editor_cancel
+case_no_solids
+case_cli_parity
+case_checkers
+
+echo "$passed passed, $failed failed"
+[ "$failed" -eq 0 ]
