@@ -4,6 +4,7 @@
 // the hatch line attributes and the hatch lines, and written as the result file.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "app/hatch_settings.h"
@@ -15,9 +16,11 @@ namespace hatsol::app {
 // file in paper units, writes back the selected entities that are not converted (in selection order, each with its
 // own attributes; block references cannot be written back and are left out), sets the layer group, layer, line
 // type and width of the hatch lines and runs the sweep. The hatch work state lives only for this call. Expects the
-// command writer to have been started (S_Init) after reading. Returns the index in t_Mem of the first line after
-// the hatch attributes, where the sweep's output begins.
-int32_t BuildResultCommands(jww::TJGdata& JG, const HatchSettings& settings);
+// command writer to have been started (S_Init) after reading.
+// Returns the index in t_Mem of the first line after the hatch attributes, where the sweep's output begins; nothing
+// (and an untouched buffer) when the sweep cannot be run: the spacing is so small against the box that the lines
+// would not fit in memory, or a number is not finite. A result without its hatch would delete the solids.
+std::optional<int32_t> BuildResultCommands(jww::TJGdata& JG, const HatchSettings& settings);
 
 // The whole run: BuildResultCommands, then the buffer replaces the file at exchangeFilePath. Returns whether the
 // result file was written; when it was not, the file is left as it was.

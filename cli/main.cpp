@@ -1,0 +1,149 @@
+// hatsol-cli: the run of hatsol.exe without a window. The dialog's values come from the command line; the exit
+// status says what happened, and only a run that ends with status 0 writes anything.
+
+#include <cstdio>
+#include <exception>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/confirm_check.h"
+#include "app/hatch_settings.h"
+#include "app/run.h"
+#include "cli/options.h"
+#include "cli/svg_preview.h"
+#include "jww/jgdata.h"
+#include "util/file_ops.h"
+
+#ifdef _WIN32
+#include "util/code_page.h"
+#endif
+
+namespace hatsol::cli {
+
+namespace {
+
+enum ExitStatus : int {
+    kWritten = 0,
+    kFileError = 1,
+    kUsageError = 2,
+    kSpacingRejected = 3,
+    kWidthRejected = 4,
+    kNothingToConvert = 5,
+    kBlocksSelected = 6,
+};
+
+int Fail(int status, const std::string& message) {
+    std::fprintf(stderr, "hatsol-cli: %s\n", message.c_str());
+    return status;
+}
+
+int FailOnCheck(app::ConfirmOutcome outcome) {
+    switch (outcome) {
+        case app::ConfirmOutcome::SpacingRejected:
+            return Fail(kSpacingRejected, "the spacing must be a number from 0.01 to 100");
+        case app::ConfirmOutcome::WidthRejected:
+            return Fail(kWidthRejected, "the width must be a whole number from -1 to 30000");
+        case app::ConfirmOutcome::NothingToConvert:
+            return Fail(kNothingToConvert, "the file holds no triangle, quadrilateral or circular solid to hatch");
+        case app::ConfirmOutcome::BlocksSelected:
+            return Fail(kBlocksSelected,
+                        "the selection holds block references, which the result would delete; select without them");
+        case app::ConfirmOutcome::Passed:
+            break;
+    }
+    return kWritten;
+}
+
+// Writes the preview first and the result second, so that a failing result can still take the preview back: the
+// run writes either both files or neither.
+int WriteOutputs(jww::TJGdata& JG, const std::string& resultPath, const std::string& svgPath,
+                 const std::string& svg) {
+    std::optional<std::string> previousSvg;
+    if (!svgPath.empty()) {
+        previousSvg = util::ReadFileBytes(svgPath);
+        if (!util::ReplaceFileAtomically(svgPath, svg)) {
+            return Fail(kFileError, "cannot write the preview \"" + svgPath + "\"");
+        }
+    }
+    if (!JG.SaveTempFile(resultPath)) {
+        if (!svgPath.empty()) {
+            if (previousSvg) {
+                util::ReplaceFileAtomically(svgPath, *previousSvg);
+            } else {
+                util::DeleteFileAt(svgPath);
+            }
+        }
+        return Fail(kFileError, "cannot write the result \"" + resultPath + "\"");
+    }
+    return kWritten;
+}
+
+int Run(const std::vector<std::string>& args) {
+    const ParseResult parsed = ParseOptions(args);
+    if (!parsed.ok) {
+        return Fail(kUsageError, parsed.error);
+    }
+    const Options& options = parsed.options;
+    if (options.request == Request::Help) {
+        std::fputs(UsageText().c_str(), stdout);
+        return kWritten;
+    }
+    if (options.request == Request::Version) {
+        std::fputs(VersionText().c_str(), stdout);
+        return kWritten;
+    }
+
+    // The reader is silent about a missing or unreadable file; the command line is not.
+    if (!util::FileExistsAt(options.exchangeFile) || !util::ReadFileBytes(options.exchangeFile)) {
+        return Fail(kFileError, "cannot read the exchange file \"" + options.exchangeFile + "\"");
+    }
+    jww::TJGdata JG;
+    JG.OpenTempFile(options.exchangeFile);
+    JG.S_Init();
+
+    const app::ConfirmOutcome outcome =
+        app::CheckConfirmation(JG, options.dialog.spacingText, options.dialog.widthText);
+    if (outcome != app::ConfirmOutcome::Passed) {
+        return FailOnCheck(outcome);
+    }
+    const app::HatchSettings settings = app::MakeHatchSettings(JG, options.dialog);
+    const std::optional<int32_t> firstSweepLine = app::BuildResultCommands(JG, settings);
+    if (!firstSweepLine) {
+        return Fail(kFileError, "the spacing is too small for the size of the solids: too many hatch lines");
+    }
+    std::string svg;
+    if (!options.svgFile.empty()) {
+        svg = MakeSvgPreview(JG, HatchLinesFromCommands(JG, *firstSweepLine));
+    }
+    const std::string& resultPath = options.outputFile.empty() ? options.exchangeFile : options.outputFile;
+    return WriteOutputs(JG, resultPath, options.svgFile, svg);
+}
+
+int RunGuarded(const std::vector<std::string>& args) {
+    try {
+        return Run(args);
+    } catch (const std::exception& e) {
+        return Fail(kFileError, std::string("stopped: ") + e.what());
+    }
+}
+
+}  // namespace
+
+}  // namespace hatsol::cli
+
+#ifdef _WIN32
+int wmain(int argc, wchar_t** argv) {
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i) {
+        const std::wstring_view arg(argv[i]);
+        args.push_back(hatsol::util::Utf16ToUtf8(std::u16string(arg.begin(), arg.end())));
+    }
+    return hatsol::cli::RunGuarded(args);
+}
+#else
+int main(int argc, char** argv) {
+    return hatsol::cli::RunGuarded(std::vector<std::string>(argv + 1, argv + argc));
+}
+#endif
