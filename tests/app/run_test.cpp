@@ -1,0 +1,123 @@
+#include "app/run.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "exchange_fixture.h"
+#include "util/file_ops.h"
+
+namespace hatsol::app {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
+using testing::LoadExchangeText;
+using testing::TempFolder;
+
+std::vector<std::string> Buffer(const jww::TJGdata& JG) {
+    return {JG.t_Mem.begin(), JG.t_Mem.begin() + JG.t_MemN};
+}
+
+HatchSettings Settings(double spacing, int32_t ltp) {
+    HatchSettings settings;
+    settings.Spacing = spacing;
+    settings.HatchCol = 7;
+    settings.HatchLtp = ltp;
+    return settings;
+}
+
+// Two lines around a triangle of colour 1. Indicated point 1 at (0, 2.5) and a spacing larger than the triangle
+// leave exactly one hatch line across it, y = 2.5, which meets the legs at x = 0 and x = 7.5.
+constexpr char kLinesAndTriangle[] =
+    "lg0\nly3\nlc2\nlt1\n"
+    "0 0 100 0\n"
+    "hp1 0 2.5\n"
+    "lc1\n"
+    "sl 0 0 10 0 0 10\n"
+    "lc2\nly4\n"
+    "0 10 100 10\n";
+
+TEST(BuildResultCommands, DeletesWritesBackInOrderThenHatchesOnTheCurrentLayer) {
+    TempFolder folder;
+    jww::TJGdata JG;
+    LoadExchangeText(JG, folder, kLinesAndTriangle);
+    const std::optional<int32_t> firstSweepLine = BuildResultCommands(JG, Settings(100.0, 2));
+    EXPECT_THAT(Buffer(JG), ElementsAre("hd",
+                                        // the lines, with their own attributes, repeats suppressed
+                                        "lg0", "ly3", "lc2", "lt1", "0 0 100 0", "ly4", "0 10 100 10",
+                                        // the hatch attributes: current layer 3, the chosen line type
+                                        "ly3", "lt2",
+                                        // the triangle's piece in its own colour 1 (no recolouring asked)
+                                        "lc1", "z1", "0 2.5 7.5 2.5"));
+    ASSERT_TRUE(firstSweepLine.has_value());
+    EXPECT_EQ(*firstSweepLine, 10);
+}
+
+TEST(BuildResultCommands, PaperUnitsAreDeclaredRightAfterTheDelete) {
+    TempFolder folder;
+    jww::TJGdata JG;
+    LoadExchangeText(JG, folder, std::string("bz\n") + kLinesAndTriangle);
+    ASSERT_TRUE(BuildResultCommands(JG, Settings(100.0, 1)));
+    const std::vector<std::string> buffer = Buffer(JG);
+    ASSERT_GE(buffer.size(), 3u);
+    EXPECT_EQ(buffer[0], "hd");
+    EXPECT_EQ(buffer[1], "bz");
+    EXPECT_EQ(buffer[2], "lg0");
+}
+
+// An "se" solid is not hatched; it comes back exactly where it was, not moved to layer 1.
+TEST(BuildResultCommands, SeSolidIsWrittenBackOnItsOwnLayer) {
+    TempFolder folder;
+    jww::TJGdata JG;
+    LoadExchangeText(JG, folder,
+                     "lg2\nly0\nlc1\nlt1\nlw4\n"
+                     "hp1 0 2.5\n"
+                     "sl 0 0 10 0 0 10\n"
+                     "ly5\nlc3\nlw7\n"
+                     "se 20 20 3 1 0 0 0 100\n");
+    ASSERT_TRUE(BuildResultCommands(JG, Settings(100.0, 1)));
+    EXPECT_THAT(Buffer(JG), ElementsAre("hd", "lg2", "ly5", "lc3", "lw7", "se 20 20 3 1 0 0 0 100",
+                                        // hatch attributes: current group 2 and layer 0; -1 is the current width 4
+                                        "ly0", "lt1", "lw4", "lc1", "z1", "0 2.5 7.5 2.5"));
+}
+
+TEST(RunGaibuProc, ReplacesTheExchangeFileWithTheBuffer) {
+    TempFolder folder;
+    jww::TJGdata JG;
+    LoadExchangeText(JG, folder, kLinesAndTriangle);
+    const std::string path = folder.File("JWC_TEMP.TXT");
+    ASSERT_TRUE(RunGaibuProc(JG, Settings(100.0, 2), path));
+    std::string expected;
+    for (const std::string& line : Buffer(JG)) {
+        expected += line + "\r\n";
+    }
+    EXPECT_EQ(util::ReadFileBytes(path), expected);
+}
+
+// Ten million lines of 0.01 across a box of a kilometre: refused before anything is written, because a result
+// without its hatch would delete the solids.
+TEST(RunGaibuProc, SweepTooLargeWritesNothing) {
+    TempFolder folder;
+    jww::TJGdata JG;
+    const std::string input = "lc1\nsl 0 0 1000000 0 0 1000000\n";
+    LoadExchangeText(JG, folder, input);
+    const std::string path = folder.File("JWC_TEMP.TXT");
+    const std::optional<std::string> before = util::ReadFileBytes(path);
+    EXPECT_FALSE(RunGaibuProc(JG, Settings(0.01, 1), path));
+    EXPECT_EQ(JG.t_MemN, 0);
+    EXPECT_EQ(util::ReadFileBytes(path), before);
+}
+
+TEST(RunGaibuProc, UnwritableTargetAnswersFalse) {
+    TempFolder folder;
+    jww::TJGdata JG;
+    LoadExchangeText(JG, folder, kLinesAndTriangle);
+    EXPECT_FALSE(RunGaibuProc(JG, Settings(100.0, 2), folder.File("no_such_folder/JWC_TEMP.TXT")));
+}
+
+}  // namespace
+}  // namespace hatsol::app
