@@ -77,13 +77,14 @@ public:
         }
     }
 
-private:
-    static bool IsDropDownList(Control control) {
-        return control == Control::ComboBox3 || control == Control::ComboBox4;
-    }
     FakeControl At(Control control) const {
         const auto found = controls.find(control);
         return found == controls.end() ? FakeControl{} : found->second;
+    }
+
+private:
+    static bool IsDropDownList(Control control) {
+        return control == Control::ComboBox3 || control == Control::ComboBox4;
     }
 };
 

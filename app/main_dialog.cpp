@@ -1,0 +1,173 @@
+#include "app/main_dialog.h"
+
+#include "app/comma_text.h"
+#include "app/confirm_check.h"
+#include "app/dialog_items.h"
+#include "app/run.h"
+#include "app/settings_file.h"
+#include "util/text_number.h"
+
+namespace hatsol::app {
+
+namespace {
+
+constexpr std::string_view kExchangeFileName = "JWC_TEMP.TXT";
+
+// The directory part of a full path, with its trailing separator; empty for a bare file name.
+std::string FolderOf(std::string_view path) {
+    const size_t separator = path.find_last_of("\\/");
+    return separator == std::string_view::npos ? std::string() : std::string(path.substr(0, separator + 1));
+}
+
+}  // namespace
+
+TForm1::TForm1(MainDialogView& view, TForm2& listEditor) : view_(view), listEditor_(listEditor) {}
+
+void TForm1::FormShow(std::string_view exePath) {
+    view_.SetItems(Control::ComboBox3, ColorItems());
+    view_.SetItems(Control::ComboBox4, LtypeItems());
+    view_.SetItems(Control::Memo1, HelpLines());
+
+    folder_ = FolderOf(exePath);
+    exchangeFilePath_ = folder_ + std::string(kExchangeFileName);
+
+    DatFile = DatFilePathFor(std::string(exePath));
+    OpenDatFile();
+    view_.MoveTo({Fmx, Fmy});
+
+    view_.SetText(Control::LabelM, "");
+    OKflag = false;
+
+    JG = std::make_unique<jww::TJGdata>();
+    // A missing or unreadable exchange file leaves the object empty; the count line then shows 0.
+    JG->OpenTempFile(exchangeFilePath_);
+    JG->S_Init();
+
+    view_.SetItems(Control::ComboBox1, FromCommaText(cb1s));
+    view_.SetItems(Control::ComboBox2, FromCommaText(cb2s));
+    view_.SetItems(Control::ComboBox5, FromCommaText(cb5s));
+
+    view_.SetText(Control::LabelM, std::string(kSolidCountPrefix) + util::IntToText(ConvertibleSolidCount(*JG)));
+}
+
+void TForm1::Button1Click() {
+    // The histories are taken whatever the outcome, so an edited history survives a rejected OK.
+    cb1s = ToCommaText(view_.Items(Control::ComboBox1));
+    cb2s = ToCommaText(view_.Items(Control::ComboBox2));
+    cb5s = ToCommaText(view_.Items(Control::ComboBox5));
+
+    if (!JG) {
+        ShowStopMessage(kNothingToConvertMessage);
+        return;
+    }
+    switch (CheckConfirmation(*JG, view_.Text(Control::ComboBox1), view_.Text(Control::ComboBox5))) {
+        case ConfirmOutcome::SpacingRejected:
+            view_.SetFocus(Control::ComboBox1);
+            return;
+        case ConfirmOutcome::WidthRejected:
+            view_.SetFocus(Control::ComboBox5);
+            return;
+        case ConfirmOutcome::NothingToConvert:
+            ShowStopMessage(kNothingToConvertMessage);
+            return;
+        case ConfirmOutcome::BlocksSelected:
+            ShowStopMessage(kBlocksSelectedMessage);
+            return;
+        case ConfirmOutcome::Passed:
+            break;
+    }
+    OKflag = true;
+    view_.Close();
+}
+
+void TForm1::Button2Click() {
+    OKflag = false;
+    view_.Close();
+}
+
+void TForm1::FormClose() {
+    if (OKflag && JG) {
+        RunGaibuProc(*JG, ReadHatchSettings(), exchangeFilePath_);
+        const WindowPosition position = view_.Position();
+        Fmx = position.left;
+        Fmy = position.top;
+        SaveDatFile();
+    }
+    JG.reset();
+}
+
+void TForm1::Button3Click() { EditHistory(Control::ComboBox1, kSpacingEditorTitle); }
+
+void TForm1::Button4Click() { EditHistory(Control::ComboBox2, kAngleEditorTitle); }
+
+void TForm1::Button5Click() { EditHistory(Control::ComboBox5, kWidthEditorTitle); }
+
+HatchSettings TForm1::ReadHatchSettings() const {
+    HatchDialogValues values;
+    values.spacingText = view_.Text(Control::ComboBox1);
+    values.angleText = view_.Text(Control::ComboBox2);
+    values.colorIndex = view_.ItemIndex(Control::ComboBox3);
+    values.ltypeIndex = view_.ItemIndex(Control::ComboBox4);
+    values.widthText = view_.Text(Control::ComboBox5);
+    values.recolorStd = view_.Checked(Control::CheckBox1);
+    values.recolorSxf = view_.Checked(Control::CheckBox2);
+    return JG ? MakeHatchSettings(*JG, values) : MakeHatchSettings(jww::TJGdata(), values);
+}
+
+void TForm1::OpenDatFile() {
+    const DatSettings settings = app::OpenDatFile(DatFile);
+    Fmx = settings.Fmx;
+    Fmy = settings.Fmy;
+    cb1s = settings.cb1s;
+    cb2s = settings.cb2s;
+    cb5s = settings.cb5s;
+    view_.SetText(Control::ComboBox1, settings.spacingText);
+    view_.SetText(Control::ComboBox2, settings.angleText);
+    view_.SetItemIndex(Control::ComboBox3, settings.colorIndex);
+    view_.SetItemIndex(Control::ComboBox4, settings.ltypeIndex);
+    view_.SetText(Control::ComboBox5, settings.widthText);
+    view_.SetChecked(Control::CheckBox1, settings.recolorStd);
+    view_.SetChecked(Control::CheckBox2, settings.recolorSxf);
+    listEditor_.SetStoredPosition(settings.listEditorLeft, settings.listEditorTop);
+}
+
+void TForm1::SaveDatFile() {
+    DatSettings settings;
+    settings.Fmx = Fmx;
+    settings.Fmy = Fmy;
+    const WindowPosition editorPosition = listEditor_.PositionToSave();
+    settings.listEditorLeft = editorPosition.left;
+    settings.listEditorTop = editorPosition.top;
+    settings.cb1s = cb1s;
+    settings.cb2s = cb2s;
+    settings.cb5s = cb5s;
+    settings.spacingText = view_.Text(Control::ComboBox1);
+    settings.angleText = view_.Text(Control::ComboBox2);
+    settings.colorIndex = view_.ItemIndex(Control::ComboBox3);
+    settings.ltypeIndex = view_.ItemIndex(Control::ComboBox4);
+    settings.widthText = view_.Text(Control::ComboBox5);
+    settings.recolorStd = view_.Checked(Control::CheckBox1);
+    settings.recolorSxf = view_.Checked(Control::CheckBox2);
+    // A failed write keeps the previous file; the run's result is already written and nothing is reported.
+    app::SaveDatFile(DatFile, settings);
+}
+
+void TForm1::EditHistory(Control box, std::string_view title) {
+    listEditor_.SetCaption(title);
+    listEditor_.SetInputText(view_.Text(box));
+    listEditor_.pa = ToCommaText(view_.Items(box));
+    // Cleared here too, so a list editor window that never opened cannot hand back an earlier OK.
+    listEditor_.OKflag = false;
+    view_.ShowListEditorModal();
+    if (listEditor_.OKflag) {
+        view_.SetItems(box, FromCommaText(listEditor_.pa));
+    }
+}
+
+void TForm1::ShowStopMessage(std::string_view message) {
+    view_.SetText(Control::LabelM, message);
+    view_.SetTextColor(Control::LabelM, TextColor::Red);
+    view_.SetFocus(Control::Button2);
+}
+
+}  // namespace hatsol::app

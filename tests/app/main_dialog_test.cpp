@@ -1,0 +1,378 @@
+#include "app/main_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/comma_text.h"
+#include "app/dialog_items.h"
+#include "app/list_editor.h"
+#include "app/run.h"
+#include "app/settings_file.h"
+#include "fake_dialog_view.h"
+#include "jww/jgdata.h"
+
+namespace hatsol::app {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::FakeDialogView;
+using Items = std::vector<std::string>;
+
+// A triangle, a quadrilateral and a circular solid (three convertible solids), a linear solid and a solid written
+// back unchanged (neither counted), a line, and indicated point 1. The drawing's current colour is 3.
+constexpr std::string_view kSolids =
+    "hp1 0 0\r\n"
+    "lg0\r\nly0\r\nlc3\r\nlt1\r\nlw0\r\n"
+    "sl 0 0 10 0 10 10\r\n"
+    "sl 20 0 30 0 30 10 20 10\r\n"
+    "sc 50 50 5 1 0 0 6.283185307179586 0\r\n"
+    "sl 0 0 5 5\r\n"
+    "se 60 60 5 1 0 0 6.283185307179586 0\r\n"
+    "0 20 10 20\r\n";
+constexpr std::string_view kOnlyLines = "lg0\r\nly0\r\nlc1\r\n0 0 10 0\r\n0 5 10 5\r\n";
+constexpr std::string_view kTriangleAndBlock = "hp1 0 0\r\nsl 0 0 10 0 10 10\r\nBL 5 5 door\r\n";
+
+// One start of the program: the main dialog, the list editor and their windows.
+struct Session {
+    FakeDialogView view;
+    TForm2 editor;
+    TForm1 form{view, editor};
+    FakeDialogView editorView;
+    // What the user does in the list editor each time it is shown.
+    std::function<void()> inListEditor;
+
+    Session() {
+        view.onClose = [this] { form.FormClose(); };
+        editorView.onClose = [this] { editor.FormClose(); };
+        view.onShowListEditor = [this] {
+            editorView.closed = false;
+            editor.AttachView(&editorView);
+            editor.FormShow();
+            if (inListEditor) {
+                inListEditor();
+            }
+            editorView.Close();
+            editor.AttachView(nullptr);
+        };
+    }
+};
+
+class MainDialogTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder = fs::temp_directory_path() /
+                 ("hatsol-dialog-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        exePath = (folder / "hatsol.exe").string();
+        exchangePath = (folder / "JWC_TEMP.TXT").string();
+        datPath = (folder / "hatsol.dat").string();
+    }
+    void TearDown() override { fs::remove_all(folder); }
+
+    static void Write(const std::string& path, std::string_view bytes) {
+        std::ofstream(path, std::ios::binary) << bytes;
+    }
+    static std::string Read(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    std::unique_ptr<Session> Start() {
+        auto session = std::make_unique<Session>();
+        session->form.FormShow(exePath);
+        return session;
+    }
+
+    fs::path folder;
+    std::string exePath;
+    std::string exchangePath;
+    std::string datPath;
+};
+
+TEST_F(MainDialogTest, FirstStartShowsDefaultsAndTheCount) {
+    Write(exchangePath, kSolids);
+    const auto s = Start();
+    const FakeDialogView& v = s->view;
+
+    EXPECT_EQ(s->form.DatFile, datPath);
+    EXPECT_EQ(s->form.Folder(), folder.string() + "/");
+    EXPECT_EQ(v.Items(Control::ComboBox3).size(), 266u);
+    EXPECT_EQ(v.Items(Control::ComboBox4).size(), 51u);
+    EXPECT_EQ(v.Items(Control::Memo1), HelpLines());
+    EXPECT_EQ(v.Text(Control::ComboBox1), "1");
+    EXPECT_EQ(v.Items(Control::ComboBox1), (Items{"0.3", "0.5", "1", "1.5", "2", "2.5", "3", "4", "5", "10"}));
+    EXPECT_EQ(v.Text(Control::ComboBox2), "0");
+    EXPECT_EQ(v.Items(Control::ComboBox2), (Items{"0", "30", "45", "60", "75", "90", "120", "135", "150"}));
+    EXPECT_EQ(v.Text(Control::ComboBox3), "現在線色");
+    EXPECT_EQ(v.Text(Control::ComboBox4), "現在線種");
+    EXPECT_EQ(v.Text(Control::ComboBox5), "-1");
+    EXPECT_EQ(v.Items(Control::ComboBox5),
+              (Items{"-1", "0", "13", "18", "25", "35", "50", "70", "100", "140", "200"}));
+    EXPECT_FALSE(v.Checked(Control::CheckBox1));
+    EXPECT_FALSE(v.Checked(Control::CheckBox2));
+    EXPECT_EQ(v.position, (WindowPosition{50, 50}));
+    EXPECT_EQ(v.Text(Control::LabelM), "選択ソリッド図形数：3");
+    EXPECT_EQ(v.At(Control::LabelM).color, TextColor::Normal);
+    EXPECT_FALSE(s->form.OKflag);
+    EXPECT_FALSE(fs::exists(datPath));
+}
+
+TEST_F(MainDialogTest, StartUpAppliesStoredSettings) {
+    Write(exchangePath, kSolids);
+    Write(datPath,
+          "\xEF\xBB\xBF" "120\r\n-30\r\n400\r\n300\r\n0.5,\"1,5\"\r\n15\r\n\r\n7.5\r\n45\r\n10\r\n19\r\n35\r\n1\r\n0\r\n");
+    const auto s = Start();
+    const FakeDialogView& v = s->view;
+
+    EXPECT_EQ(v.position, (WindowPosition{120, -30}));
+    EXPECT_EQ(v.Text(Control::ComboBox1), "7.5");  // a text outside the history stays
+    EXPECT_EQ(v.Items(Control::ComboBox1), (Items{"0.5", "1,5"}));
+    EXPECT_EQ(v.Items(Control::ComboBox2), (Items{"15"}));
+    EXPECT_EQ(v.Items(Control::ComboBox5), Items{});
+    EXPECT_EQ(v.Text(Control::ComboBox2), "45");
+    EXPECT_EQ(v.Text(Control::ComboBox3), "SXF/黒色");
+    EXPECT_EQ(v.Text(Control::ComboBox4), "SXF/実線");
+    EXPECT_EQ(v.Text(Control::ComboBox5), "35");
+    EXPECT_TRUE(v.Checked(Control::CheckBox1));
+    EXPECT_FALSE(v.Checked(Control::CheckBox2));
+    EXPECT_EQ(s->editor.PositionToSave(), (WindowPosition{400, 300}));
+}
+
+TEST_F(MainDialogTest, ConfirmationChecksStopAtTheFirstFailure) {
+    struct Case {
+        const char* name;
+        std::string_view exchange;
+        const char* spacing;
+        const char* width;
+        bool passes;
+        Control focus;  // when it does not pass
+        std::string_view message;
+    };
+    const std::string count = "選択ソリッド図形数：3";
+    const Case cases[] = {
+        {"SmallestSpacingAndWidth", kSolids, "0.01", "-1", true, Control::ComboBox1, ""},
+        {"LargestSpacingAndWidth", kSolids, "100", "30000", true, Control::ComboBox1, ""},
+        {"WidthNotANumberReadsAsZero", kSolids, "1", "abc", true, Control::ComboBox1, ""},
+        {"SpacingZero", kSolids, "0", "-1", false, Control::ComboBox1, count},
+        {"SpacingNotANumber", kSolids, "abc", "-1", false, Control::ComboBox1, count},
+        {"SpacingJustBelow", kSolids, "0.009", "-1", false, Control::ComboBox1, count},
+        {"SpacingJustAbove", kSolids, "100.01", "-1", false, Control::ComboBox1, count},
+        {"SpacingCheckedBeforeWidth", kSolids, "0", "30001", false, Control::ComboBox1, count},
+        {"WidthJustBelow", kSolids, "1", "-2", false, Control::ComboBox5, count},
+        {"WidthJustAbove", kSolids, "1", "30001", false, Control::ComboBox5, count},
+        {"WidthCheckedBeforeSolids", kOnlyLines, "1", "-2", false, Control::ComboBox5, "選択ソリッド図形数：0"},
+        {"NothingToConvert", kOnlyLines, "1", "-1", false, Control::Button2, kNothingToConvertMessage},
+        {"BlocksSelected", kTriangleAndBlock, "1", "-1", false, Control::Button2, kBlocksSelectedMessage},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Write(exchangePath, c.exchange);
+        fs::remove(datPath);
+        const auto s = Start();
+        s->view.SetText(Control::ComboBox1, c.spacing);
+        s->view.SetText(Control::ComboBox5, c.width);
+        s->view.focus.reset();
+        s->form.Button1Click();
+
+        EXPECT_EQ(s->form.OKflag, c.passes);
+        EXPECT_EQ(s->view.closed, c.passes);
+        EXPECT_EQ(fs::exists(datPath), c.passes);
+        if (c.passes) {
+            EXPECT_EQ(Read(exchangePath).substr(0, 4), "hd\r\n");
+            EXPECT_FALSE(s->form.JG);
+            continue;
+        }
+        EXPECT_EQ(Read(exchangePath), c.exchange);
+        EXPECT_EQ(s->view.focus, c.focus);
+        EXPECT_EQ(s->view.Text(Control::LabelM), c.message);
+        const bool red = c.focus == Control::Button2;
+        EXPECT_EQ(s->view.At(Control::LabelM).color, red ? TextColor::Red : TextColor::Normal);
+    }
+}
+
+TEST_F(MainDialogTest, RedMessageStaysUntilCancelWhichWritesNothing) {
+    Write(exchangePath, kOnlyLines);
+    const auto s = Start();
+    s->form.Button1Click();
+    s->view.focus.reset();
+    s->form.Button1Click();
+    EXPECT_EQ(s->view.Text(Control::LabelM), kNothingToConvertMessage);
+    EXPECT_EQ(s->view.focus, Control::Button2);
+    EXPECT_FALSE(s->view.closed);
+
+    s->form.Button2Click();
+    EXPECT_TRUE(s->view.closed);
+    EXPECT_FALSE(s->form.OKflag);
+    EXPECT_FALSE(s->form.JG);
+    EXPECT_EQ(Read(exchangePath), kOnlyLines);
+    EXPECT_FALSE(fs::exists(datPath));
+}
+
+TEST_F(MainDialogTest, MissingExchangeFileCountsZeroAndCannotBeConfirmed) {
+    const auto s = Start();
+    EXPECT_EQ(s->view.Text(Control::LabelM), "選択ソリッド図形数：0");
+    s->form.Button1Click();
+    EXPECT_EQ(s->view.Text(Control::LabelM), kNothingToConvertMessage);
+    EXPECT_FALSE(s->view.closed);
+}
+
+TEST_F(MainDialogTest, CancelOrClosingAfterEditsLeavesBothFilesByteForByte) {
+    const std::string storedSettings = "\xEF\xBB\xBF" "10\r\n10\r\n";
+    for (const bool byCloseButton : {false, true}) {
+        SCOPED_TRACE(byCloseButton ? "close button" : "Cancel");
+        Write(exchangePath, kSolids);
+        Write(datPath, storedSettings);
+        const auto s = Start();
+        s->inListEditor = [&s] {
+            s->editorView.SetText(Control::Edit1, "0.25");
+            s->editor.Button3Click();
+            s->editor.Button1Click();
+        };
+        s->form.Button3Click();
+        s->view.SetText(Control::ComboBox1, "3");
+        s->view.SetText(Control::ComboBox5, "-5");
+        s->form.Button1Click();  // rejected: the histories are copied, but nothing is written
+        s->view.SetText(Control::ComboBox5, "0");
+        byCloseButton ? s->view.Close() : s->form.Button2Click();
+
+        EXPECT_TRUE(s->view.closed);
+        EXPECT_FALSE(s->form.JG);
+        EXPECT_EQ(Read(exchangePath), kSolids);
+        EXPECT_EQ(Read(datPath), storedSettings);
+    }
+}
+
+TEST_F(MainDialogTest, ConfirmWritesTheRunsResultAndThenTheSettings) {
+    Write(exchangePath, kSolids);
+    const auto s = Start();
+    FakeDialogView& v = s->view;
+    s->inListEditor = [&s] {
+        s->editorView.position = {333, 222};
+        s->editorView.SetText(Control::Edit1, "2");
+        s->editor.Button4Click();  // nothing selected: appended
+        s->editor.Button1Click();
+    };
+    s->form.Button5Click();
+    v.SetText(Control::ComboBox1, "2.5");
+    v.SetText(Control::ComboBox2, "30");
+    v.SetItemIndex(Control::ComboBox3, 11);
+    v.SetItemIndex(Control::ComboBox4, 2);
+    v.SetText(Control::ComboBox5, "2");
+    v.SetChecked(Control::CheckBox2, true);
+    v.position = {640, 480};
+    s->form.Button1Click();
+    ASSERT_TRUE(v.closed);
+
+    // The result is exactly what the run makes of the same drawing and values.
+    const std::string expectedPath = (folder / "expected.txt").string();
+    Write(expectedPath, kSolids);
+    jww::TJGdata JG;
+    JG.OpenTempFile(expectedPath);
+    JG.S_Init();
+    const HatchDialogValues typed{"2.5", "30", 11, 2, "2", false, true};
+    ASSERT_TRUE(RunGaibuProc(JG, MakeHatchSettings(JG, typed), expectedPath));
+    EXPECT_EQ(Read(exchangePath), Read(expectedPath));
+
+    DatSettings expected;
+    expected.Fmx = 640;
+    expected.Fmy = 480;
+    expected.listEditorLeft = 333;
+    expected.listEditorTop = 222;
+    expected.cb5s = "-1,0,13,18,25,35,50,70,100,140,200,2";
+    expected.spacingText = "2.5";
+    expected.angleText = "30";
+    expected.colorIndex = 11;
+    expected.ltypeIndex = 2;
+    expected.widthText = "2";
+    expected.recolorSxf = true;
+    EXPECT_EQ(OpenDatFile(datPath), expected);
+    EXPECT_EQ(Read(datPath).substr(0, 3), "\xEF\xBB\xBF");
+}
+
+TEST_F(MainDialogTest, ColourOutsideTheListRunsWithTheCurrentColourAndIsSavedAsNone) {
+    Write(exchangePath, kSolids);
+    Write(datPath, "\xEF\xBB\xBF" "0\r\n0\r\n410\r\n320\r\n1\r\n0\r\n-1\r\n1\r\n0\r\n300\r\n");
+    const auto s = Start();
+    EXPECT_EQ(s->view.ItemIndex(Control::ComboBox3), -1);
+    EXPECT_EQ(s->form.ReadHatchSettings().HatchCol, 3);
+    s->form.Button1Click();
+    ASSERT_TRUE(s->view.closed);
+    const DatSettings saved = OpenDatFile(datPath);
+    EXPECT_EQ(saved.colorIndex, -1);
+    // The list editor was not shown in this run: its stored place is kept.
+    EXPECT_EQ(saved.listEditorLeft, 410);
+    EXPECT_EQ(saved.listEditorTop, 320);
+}
+
+TEST_F(MainDialogTest, ReadHatchSettingsMapsListEntriesToCodes) {
+    struct Case {
+        int32_t colorIndex;
+        int32_t ltypeIndex;
+        int32_t hatchCol;
+        int32_t hatchLtp;
+    };
+    // lc3 and lt1 are the drawing's current colour and line type.
+    const Case cases[] = {{0, 0, 3, 1}, {-1, -1, 3, 1}, {9, 9, 9, 9}, {10, 10, 101, 11}, {265, 50, 356, 62}};
+    Write(exchangePath, kSolids);
+    const auto s = Start();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.colorIndex);
+        s->view.SetItemIndex(Control::ComboBox3, c.colorIndex);
+        s->view.SetItemIndex(Control::ComboBox4, c.ltypeIndex);
+        const HatchSettings settings = s->form.ReadHatchSettings();
+        EXPECT_EQ(settings.HatchCol, c.hatchCol);
+        EXPECT_EQ(settings.HatchLtp, c.hatchLtp);
+    }
+}
+
+TEST_F(MainDialogTest, EditButtonsOpenTheListEditorOnTheirOwnBox) {
+    struct Case {
+        const char* title;
+        void (TForm1::*click)();
+        Control box;
+    };
+    const Case cases[] = {{"間隔 一覧編集", &TForm1::Button3Click, Control::ComboBox1},
+                          {"角度 一覧編集", &TForm1::Button4Click, Control::ComboBox2},
+                          {"線幅 一覧編集", &TForm1::Button5Click, Control::ComboBox5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        const auto s = Start();
+        s->view.SetItems(c.box, {"7", "1,5"});
+        s->view.SetText(c.box, "7");
+        std::string seenInput;
+        Items seenEntries;
+        s->inListEditor = [&] {
+            seenInput = s->editorView.Text(Control::Edit1);
+            seenEntries = s->editorView.Items(Control::ListBox1);
+            s->editorView.SetItemIndex(Control::ListBox1, 0);
+            s->editor.Button7Click();  // the value that stands in the box
+            s->editorView.SetText(Control::Edit1, "8");
+            s->editor.Button3Click();
+            s->editor.Button1Click();
+        };
+        (s->form.*c.click)();
+        EXPECT_EQ(s->editorView.caption, c.title);
+        EXPECT_EQ(seenInput, "7");
+        EXPECT_EQ(seenEntries, (Items{"7", "1,5"}));
+        EXPECT_EQ(s->view.Items(c.box), (Items{"1,5", "8"}));
+        EXPECT_EQ(s->view.Text(c.box), "7");
+
+        // Cancelling the next edit keeps the history as it now is.
+        s->inListEditor = [&] {
+            s->editorView.SetText(Control::Edit1, "9");
+            s->editor.Button3Click();
+            s->editor.Button2Click();
+        };
+        (s->form.*c.click)();
+        EXPECT_EQ(s->view.Items(c.box), (Items{"1,5", "8"}));
+    }
+}
+
+}  // namespace
+}  // namespace hatsol::app
