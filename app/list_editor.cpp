@@ -25,19 +25,21 @@ char16_t FoldCase(char16_t c) {
     return c;
 }
 
-bool IsInList(const std::vector<std::string>& entries, std::string_view candidate) {
-    return std::any_of(entries.begin(), entries.end(),
-                       [candidate](const std::string& entry) { return SameTextIgnoringCase(entry, candidate); });
-}
-
-}  // namespace
-
+// Letter case is ignored for the alphabets a history value may plausibly hold: ASCII, Latin-1, Greek, Cyrillic and
+// full-width Latin letters.
 bool SameTextIgnoringCase(std::string_view a, std::string_view b) {
     const std::u16string wideA = util::Utf8ToUtf16(a);
     const std::u16string wideB = util::Utf8ToUtf16(b);
     return std::equal(wideA.begin(), wideA.end(), wideB.begin(), wideB.end(),
                       [](char16_t x, char16_t y) { return FoldCase(x) == FoldCase(y); });
 }
+
+bool IsInList(const std::vector<std::string>& entries, std::string_view candidate) {
+    return std::any_of(entries.begin(), entries.end(),
+                       [candidate](const std::string& entry) { return SameTextIgnoringCase(entry, candidate); });
+}
+
+}  // namespace
 
 void TForm2::SetCaption(std::string_view caption) { caption_ = caption; }
 

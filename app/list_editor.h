@@ -58,7 +58,4 @@ private:
     std::optional<int32_t> top_;
 };
 
-// Whether a equals b when letter case is ignored (ASCII, Latin-1, Greek, Cyrillic and full-width Latin letters).
-bool SameTextIgnoringCase(std::string_view a, std::string_view b);
-
 }  // namespace hatsol::app
