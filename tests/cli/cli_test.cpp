@@ -1,0 +1,255 @@
+// Runs the hatsol-cli program on copies of small exchange files in a temporary folder.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::optional<std::string> ReadBytes(const fs::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        return std::nullopt;
+    }
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+void WriteBytes(const fs::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::string Quote(const std::string& text) {
+    std::string quoted = "'";
+    for (const char c : text) {
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    }
+    return quoted + "'";
+}
+
+struct Outcome {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+class CliTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        folder_ = fs::temp_directory_path() / (std::string("hatsol_cli_") + info->name());
+        fs::remove_all(folder_);
+        fs::create_directories(folder_ / "work");
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        fs::remove_all(folder_, ignored);
+    }
+
+    // Runs the program in the work folder; stdout and stderr are caught in files outside it, so the work folder
+    // shows exactly what the program wrote.
+    Outcome Run(const std::vector<std::string>& args) const {
+        std::string command = "cd " + Quote(Work().string()) + " && " + Quote(HATSOL_CLI_PATH);
+        for (const std::string& arg : args) {
+            command += " " + Quote(arg);
+        }
+        command += " >" + Quote((folder_ / "stdout").string()) + " 2>" + Quote((folder_ / "stderr").string());
+        const int raw = std::system(command.c_str());
+        Outcome outcome;
+        outcome.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        outcome.out = ReadBytes(folder_ / "stdout").value_or("");
+        outcome.err = ReadBytes(folder_ / "stderr").value_or("");
+        return outcome;
+    }
+
+    fs::path Work() const { return folder_ / "work"; }
+
+    std::vector<std::string> WorkFiles() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(Work())) {
+            names.push_back(entry.path().filename().string());
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    static std::string Fixture(const std::string& name) {
+        return ReadBytes(fs::path(HATSOL_SOURCE_DIR) / "tests" / "fixtures" / "cli" / name).value();
+    }
+
+    static std::vector<std::string> FixtureArgs(const std::string& name) {
+        std::istringstream lines(Fixture(name + ".args"));
+        std::vector<std::string> args;
+        for (std::string line; std::getline(lines, line);) {
+            args.push_back(line);
+        }
+        return args;
+    }
+
+private:
+    fs::path folder_;
+};
+
+// A small triangle with one line through it, and the same file with a block reference added.
+constexpr char kTriangle[] = "lg0\r\nly0\r\nlc1\r\nlt1\r\nsl 0 0 10 0 0 10\r\n";
+constexpr char kOnlyLines[] = "lg0\r\nly0\r\nlc1\r\nlt1\r\n0 0 10 0\r\nsl 0 0 10 0\r\n";
+constexpr char kWithBlock[] = "lg0\r\nly0\r\nlc1\r\nlt1\r\nsl 0 0 10 0 0 10\r\nBL 5 5 door\r\n";
+
+TEST_F(CliTest, FixturesGiveTheirExpectedResultInPlace) {
+    for (const std::string name : {"triangle", "square45", "circle"}) {
+        SCOPED_TRACE(name);
+        WriteBytes(Work() / "JWC_TEMP.TXT", Fixture(name + ".txt"));
+        const Outcome outcome = Run(FixtureArgs(name));
+        EXPECT_EQ(outcome.status, 0) << outcome.err;
+        EXPECT_EQ(outcome.err, "");
+        EXPECT_EQ(ReadBytes(Work() / "JWC_TEMP.TXT"), Fixture(name + ".expected"));
+    }
+}
+
+TEST_F(CliTest, OutputOptionLeavesTheExchangeFileUntouched) {
+    const std::string input = Fixture("square45.txt");
+    WriteBytes(Work() / "plan.txt", input);
+    std::vector<std::string> args = FixtureArgs("square45");
+    args.insert(args.end(), {"-o", "result.txt", "plan.txt"});
+    const Outcome outcome = Run(args);
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_EQ(ReadBytes(Work() / "plan.txt"), input);
+    EXPECT_EQ(ReadBytes(Work() / "result.txt"), Fixture("square45.expected"));
+}
+
+// Every refusal: the right status, one plain line on stderr, and nothing written anywhere.
+TEST_F(CliTest, RefusalsWriteNothingAndSayWhyInOneLine) {
+    struct Case {
+        const char* name;
+        const char* input;  // nullptr: no exchange file at all
+        std::vector<std::string> args;
+        int status;
+    };
+    const Case kCases[] = {
+        {"missing file", nullptr, {}, 1},
+        {"file is a folder", kTriangle, {"sub"}, 1},
+        {"unknown option", kTriangle, {"--spacnig", "2"}, 2},
+        {"option without value", kTriangle, {"--angle"}, 2},
+        {"colour without item", kTriangle, {"--color", "10"}, 2},
+        {"colour not a code", kTriangle, {"--color", "red"}, 2},
+        {"line type without item", kTriangle, {"--linetype", "10"}, 2},
+        {"two files", kTriangle, {"JWC_TEMP.TXT", "other.txt"}, 2},
+        {"spacing too small", kTriangle, {"--spacing", "0.009"}, 3},
+        {"spacing too large", kTriangle, {"--spacing", "100.01"}, 3},
+        {"spacing not a number", kTriangle, {"--spacing", "wide"}, 3},
+        {"width too small", kTriangle, {"--width", "-2"}, 4},
+        {"width too large", kTriangle, {"--width", "30001"}, 4},
+        {"nothing to convert", kOnlyLines, {}, 5},
+        {"block selected", kWithBlock, {}, 6},
+        {"result folder missing", kTriangle, {"-o", "no/such/folder/result.txt"}, 1},
+        {"spacing too fine for the drawing", "lc1\r\nsl 0 0 1000000 0 0 1000000\r\n", {"--spacing", "0.01"}, 1},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(Work());
+        fs::create_directories(Work() / "sub");
+        if (c.input != nullptr) {
+            WriteBytes(Work() / "JWC_TEMP.TXT", c.input);
+        }
+        const std::vector<std::string> before = WorkFiles();
+        std::vector<std::string> args = {"--svg", "preview.svg"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const Outcome outcome = Run(args);
+        EXPECT_EQ(outcome.status, c.status);
+        EXPECT_EQ(outcome.out, "");
+        ASSERT_FALSE(outcome.err.empty());
+        EXPECT_EQ(outcome.err.find('\n'), outcome.err.size() - 1) << outcome.err;
+        EXPECT_EQ(WorkFiles(), before);
+        if (c.input != nullptr) {
+            EXPECT_EQ(ReadBytes(Work() / "JWC_TEMP.TXT"), std::string(c.input));
+        }
+    }
+}
+
+TEST_F(CliTest, HelpAndVersionWriteNothing) {
+    WriteBytes(Work() / "JWC_TEMP.TXT", kTriangle);
+    for (const std::string option : {"--help", "--version"}) {
+        SCOPED_TRACE(option);
+        const Outcome outcome = Run({option, "--svg", "preview.svg"});
+        EXPECT_EQ(outcome.status, 0);
+        EXPECT_NE(outcome.out, "");
+        EXPECT_EQ(WorkFiles(), std::vector<std::string>{"JWC_TEMP.TXT"});
+        EXPECT_EQ(ReadBytes(Work() / "JWC_TEMP.TXT"), std::string(kTriangle));
+    }
+}
+
+// Element names in order of opening, or nothing when the tags do not nest or an attribute quote is open.
+std::optional<std::vector<std::string>> ElementsIfWellFormed(const std::string& xml) {
+    std::vector<std::string> open;
+    std::vector<std::string> seen;
+    std::size_t pos = 0;
+    while ((pos = xml.find('<', pos)) != std::string::npos) {
+        const std::size_t end = xml.find('>', pos);
+        if (end == std::string::npos) {
+            return std::nullopt;
+        }
+        const std::string tag = xml.substr(pos + 1, end - pos - 1);
+        pos = end + 1;
+        if (tag.starts_with('?')) {
+            continue;
+        }
+        if (std::count(tag.begin(), tag.end(), '"') % 2 != 0) {
+            return std::nullopt;
+        }
+        const std::size_t first = tag.starts_with('/') ? 1 : 0;
+        const std::string name = tag.substr(first, tag.find_first_of(" />", 1) - first);
+        if (tag.starts_with('/')) {
+            if (open.empty() || open.back() != name) {
+                return std::nullopt;
+            }
+            open.pop_back();
+        } else {
+            seen.push_back(name);
+            if (!tag.ends_with('/')) {
+                open.push_back(name);
+            }
+        }
+    }
+    if (!open.empty()) {
+        return std::nullopt;
+    }
+    return seen;
+}
+
+TEST_F(CliTest, SvgPreviewIsWellFormedAndDrawsEveryHatchPiece) {
+    WriteBytes(Work() / "JWC_TEMP.TXT", Fixture("triangle.txt"));
+    std::vector<std::string> args = FixtureArgs("triangle");
+    args.insert(args.end(), {"--svg", "preview.svg"});
+    const Outcome outcome = Run(args);
+    ASSERT_EQ(outcome.status, 0) << outcome.err;
+    const std::optional<std::string> svg = ReadBytes(Work() / "preview.svg");
+    ASSERT_TRUE(svg.has_value());
+    EXPECT_TRUE(svg->starts_with("<?xml"));
+    const auto elements = ElementsIfWellFormed(*svg);
+    ASSERT_TRUE(elements.has_value()) << *svg;
+    ASSERT_FALSE(elements->empty());
+    EXPECT_EQ(elements->front(), "svg");
+
+    // Nine pieces in the result, nine moves in the hatch group.
+    const std::size_t hatchGroup = svg->find("<g id=\"hatch\"");
+    ASSERT_NE(hatchGroup, std::string::npos);
+    const std::string hatch = svg->substr(hatchGroup);
+    EXPECT_EQ(std::count(hatch.begin(), hatch.end(), 'M'), 9);
+    // The triangle of pen colour 1 is drawn, and its hatch in the display colour of colour 1.
+    const std::size_t solidsGroup = svg->find("<g id=\"solids\"");
+    ASSERT_NE(solidsGroup, std::string::npos);
+    EXPECT_NE(svg->substr(solidsGroup, hatchGroup - solidsGroup).find("<path"), std::string::npos);
+    EXPECT_NE(hatch.find("stroke=\"#00c0c0\""), std::string::npos);
+}
+
+}  // namespace
