@@ -1,5 +1,6 @@
 #include "util/code_page.h"
 
+#include <array>
 #include <cerrno>
 #include <cstdint>
 #include <memory>
@@ -209,12 +210,12 @@ IconvHandle OpenIconv(const char* to, const char* from) {
 std::size_t ConvertRun(void* cd, std::string_view in, std::string& out) {
     char* inPtr = const_cast<char*>(in.data());
     std::size_t inLeft = in.size();
-    char buffer[4096];
+    std::array<char, 4096> buffer;
     while (inLeft > 0) {
-        char* outPtr = buffer;
-        std::size_t outLeft = sizeof(buffer);
+        char* outPtr = buffer.data();
+        std::size_t outLeft = buffer.size();
         const std::size_t result = iconv(static_cast<iconv_t>(cd), &inPtr, &inLeft, &outPtr, &outLeft);
-        out.append(buffer, static_cast<std::size_t>(outPtr - buffer));
+        out.append(buffer.data(), static_cast<std::size_t>(outPtr - buffer.data()));
         if (result == static_cast<std::size_t>(-1) && errno != E2BIG) break;
     }
     return in.size() - inLeft;

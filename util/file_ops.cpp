@@ -1,5 +1,6 @@
 #include "util/file_ops.h"
 
+#include <array>
 #include <cstdio>
 #include <memory>
 
@@ -225,11 +226,11 @@ std::optional<std::string> ReadFileBytes(const std::string& path) {
     const FileHandle file = OpenForReading(path);
     if (!file) return std::nullopt;
     std::string bytes;
-    char buffer[65536];
+    std::array<char, 65536> buffer;
     for (;;) {
-        const std::size_t count = std::fread(buffer, 1, sizeof(buffer), file.get());
-        bytes.append(buffer, count);
-        if (count < sizeof(buffer)) break;
+        const std::size_t count = std::fread(buffer.data(), 1, buffer.size(), file.get());
+        bytes.append(buffer.data(), count);
+        if (count < buffer.size()) break;
     }
     // A folder opens on some systems but fails on the first read.
     if (std::ferror(file.get())) return std::nullopt;
