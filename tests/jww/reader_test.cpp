@@ -425,8 +425,8 @@ TEST(Reader, TextTakesItsSizeFromItsKind) {
     TJGdata jg;
     Parse(jg, {"hcw 1 2 3 4 5 6 7 8 9 10", "hch 11 12 13 14 15 16 17 18 19 20", "hcd 0 0 0.5 0 0 0 0 0 0 0",
                "hcc 1 2 3 4 5 6 7 8 9 10", "cn3", "cc4", "cn\"$Font A", "ch 0 0 1 0 \"kind three", "cn0 7 8 0.25 9",
-               "ch 0 0 1 0 \"free", "cn11", "ch 0 0 1 0 \"out of range"});
-    ASSERT_EQ(jg.EntTextN, 3);
+               "ch 0 0 1 0 \"free", "cn11", "ch 0 0 1 0 \"out of range", "cn10", "ch 0 0 1 0 \"last kind"});
+    ASSERT_EQ(jg.EntTextN, 4);
     const TJwwEntText& kind3 = jg.EntText[0];
     EXPECT_EQ(kind3.cn, 3);
     EXPECT_EQ(kind3.cc, 4);
@@ -445,6 +445,8 @@ TEST(Reader, TextTakesItsSizeFromItsKind) {
     EXPECT_EQ(outOfRange.cn, 11);
     EXPECT_EQ(outOfRange.mw, 7.0);  // kinds outside 1..10 use the free size
     EXPECT_EQ(outOfRange.att.Col, 9);
+    EXPECT_EQ(jg.EntText[3].mw, 10.0);
+    EXPECT_EQ(jg.EntText[3].att.Col, 10);
 }
 
 TEST(Reader, SettingsRecords) {
@@ -561,6 +563,14 @@ TEST(Reader, LineKeepsItsFirst400Fields) {
     Peer::ParseLine(jg, fourHundred + " extra fields beyond the limit");
     ASSERT_EQ(jg.EntMarkN, 2);
     EXPECT_EQ(jg.EntMark[1].cod, 5);
+
+    // A name record joins its fields: only fields 1..399 take part.
+    std::string name;
+    for (int k = 1; k < 600; ++k) {
+        name += " w";
+    }
+    Peer::ParseLine(jg, "lgn" + name);
+    EXPECT_EQ(jg.LGrpName[0], name.substr(0, 2 * 399));
 }
 
 TEST(Reader, HostileLinesNeitherCrashNorWriteOutsideTables) {
