@@ -84,8 +84,8 @@ bool ReplaceFileAtomicallyImpl(const std::string& path, std::string_view bytes) 
     const DWORD pid = GetCurrentProcessId();
     for (int attempt = 0; attempt < 100; ++attempt) {
         const std::wstring tempPath = base + std::to_wstring(pid) + L"-" + std::to_wstring(attempt) + L".tmp";
-        HANDLE raw = CreateFileW(tempPath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
-                                 nullptr);
+        HANDLE raw =
+            CreateFileW(tempPath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (raw == INVALID_HANDLE_VALUE) {
             if (GetLastError() == ERROR_FILE_EXISTS || GetLastError() == ERROR_ALREADY_EXISTS) continue;
             return false;

@@ -56,9 +56,8 @@ bool TextToBool(std::string_view text) {
     // Among all characters that upper-case into one of the words, only the ASCII letters change; the digits, the
     // full-width one, the circle and the two ideographs have no case. So ASCII upper-casing answers exactly as
     // the locale's upper-casing does, in every locale (the Turkish dotless and dotted i play no part here).
-    constexpr std::array<std::string_view, 10> kTrueWords = {"T", "TR", "TRU", "TRUE", "1", "\xEF\xBC\x91" /* １ */,
-                                                             "\xE2\x97\x8B" /* ○ */, "ON", "\xE7\x9C\x9F" /* 真 */,
-                                                             "\xE6\xAD\xA3" /* 正 */};
+    constexpr std::array<std::string_view, 10> kTrueWords = {"T",  "TR", "TRU", "TRUE", "1",
+                                                             "１", "○",  "ON",  "真",   "正"};
     if (text.size() > 4) return false;
     std::string upper(text);
     for (char& c : upper) {

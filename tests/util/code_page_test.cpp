@@ -35,10 +35,10 @@ TEST(CodePage, DecodesByByteOrderMark) {
         std::string_view text;
     };
     constexpr Case kCases[] = {
-        {"Utf8", "\xEF\xBB\xBF" "hq\r\n日本", TextEncoding::Utf8, "hq\r\n日本"},
+        {"Utf8", "\xEF\xBB\xBFhq\r\n日本", TextEncoding::Utf8, "hq\r\n日本"},
         {"Utf8MarkOnly", "\xEF\xBB\xBF", TextEncoding::Utf8, ""},
-        {"Utf8SecondMarkIsText", "\xEF\xBB\xBF\xEF\xBB\xBF" "a", TextEncoding::Utf8, "\xEF\xBB\xBF" "a"},
-        {"Utf16LE", "\xFF\xFE" "h\0q\0\xE5\x65"sv, TextEncoding::Utf16LE, "hq日"},
+        {"Utf8SecondMarkIsText", "\xEF\xBB\xBF\xEF\xBB\xBFz", TextEncoding::Utf8, "\xEF\xBB\xBFz"},
+        {"Utf16LE", "\xFF\xFEh\0q\0\xE5\x65"sv, TextEncoding::Utf16LE, "hq日"},
         {"Utf16BE", "\xFE\xFF\0h\0q\x65\xE5"sv, TextEncoding::Utf16BE, "hq日"},
         {"Utf16LESurrogatePair", "\xFF\xFE\x3D\xD8\x00\xDE"sv, TextEncoding::Utf16LE, "😀"},
         {"NoMarkIsAnsi", "hq", TextEncoding::Ansi, "hq"},
@@ -57,8 +57,8 @@ TEST(CodePage, DecodesByByteOrderMark) {
 TEST(CodePage, NulEndsTheTextInEveryEncoding) {
     EXPECT_EQ(DecodeText("ab\0cd"sv).text, "ab");
     EXPECT_EQ(DecodeText("\x93\xFA\0\x96\x7B"sv).text, "日");
-    EXPECT_EQ(DecodeText("\xEF\xBB\xBF" "ab\0cd"sv).text, "ab");
-    EXPECT_EQ(DecodeText("\xFF\xFE" "a\0\0\0b\0"sv).text, "a");
+    EXPECT_EQ(DecodeText("\xEF\xBB\xBFxy\0cd"sv).text, "xy");
+    EXPECT_EQ(DecodeText("\xFF\xFEz\0\0\0y\0"sv).text, "z");
     EXPECT_EQ(DecodeText("\xFE\xFF\0a\0\0\0b"sv).text, "a");
     EXPECT_EQ(DecodeText("\0abc"sv).text, "");
 }
@@ -72,17 +72,17 @@ TEST(CodePage, InvalidBytesBecomeReplacementCharacters) {
         std::string expected;
     };
     const Case kCases[] = {
-        {"Cp932UnusedByte", "a\xFF" "b", "a" + r + "b"},
+        {"Cp932UnusedByte", "z\xFFy", "z" + r + "y"},
         {"Cp932LeadAtEnd", "a\x93", "a" + r},
-        {"Cp932BadTrail", "\x93\x20" "x", r + " x"},
-        {"Utf8StrayContinuation", "\xEF\xBB\xBF" "a\x80" "b", "a" + r + "b"},
-        {"Utf8Truncated", "\xEF\xBB\xBF" "a\xE6\x97", "a" + r},
+        {"Cp932BadTrail", "\x93\x20x", r + " x"},
+        {"Utf8StrayContinuation", "\xEF\xBB\xBFz\x80y", "z" + r + "y"},
+        {"Utf8Truncated", "\xEF\xBB\xBFz\xE6\x97", "z" + r},
         {"Utf8Overlong", "\xEF\xBB\xBF\xC0\xAF", r + r},
         {"Utf8Surrogate", "\xEF\xBB\xBF\xED\xA0\x80", r + r + r},
         {"Utf8BeyondUnicode", "\xEF\xBB\xBF\xF4\x90\x80\x80", r + r + r + r},
-        {"Utf16UnpairedHigh", "\xFF\xFE\x3D\xD8" "a\0"sv, r + "a"},
+        {"Utf16UnpairedHigh", "\xFF\xFE\x3D\xD8z\0"sv, r + "z"},
         {"Utf16UnpairedLow", "\xFF\xFE\x00\xDE"sv, r},
-        {"Utf16OddLastByte", "\xFF\xFE" "a\0b"sv, "a" + r},
+        {"Utf16OddLastByte", "\xFF\xFEz\0y"sv, "z" + r},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
@@ -94,7 +94,7 @@ TEST(CodePage, EncodesUnrepresentableCharactersAsQuestionMarks) {
     EXPECT_EQ(EncodeText("x€y", TextEncoding::Ansi), "x?y");
     EXPECT_EQ(EncodeText("😀日", TextEncoding::Ansi), "?\x93\xFA");
     EXPECT_EQ(EncodeText("한", TextEncoding::Ansi), "?");
-    EXPECT_EQ(EncodeText("a\xFF" "b", TextEncoding::Ansi), "a?b");
+    EXPECT_EQ(EncodeText("z\xFFy", TextEncoding::Ansi), "z?y");
     EXPECT_EQ(EncodeText("", TextEncoding::Ansi), "");
 }
 
@@ -102,7 +102,7 @@ TEST(CodePage, EncodesUnicodeWithoutMark) {
     EXPECT_EQ(EncodeText("h日😀", TextEncoding::Utf8), "h日😀");
     EXPECT_EQ(EncodeText("h日😀", TextEncoding::Utf16LE), "h\0\xE5\x65\x3D\xD8\x00\xDE"sv);
     EXPECT_EQ(EncodeText("h日😀", TextEncoding::Utf16BE), "\0h\x65\xE5\xD8\x3D\xDE\x00"sv);
-    EXPECT_EQ(EncodeText("a\xC0" "b", TextEncoding::Utf8), "a\xEF\xBF\xBD" "b");
+    EXPECT_EQ(EncodeText("z\xC0y", TextEncoding::Utf8), "z\xEF\xBF\xBDy");
     for (const TextEncoding encoding : {TextEncoding::Utf8, TextEncoding::Utf16LE, TextEncoding::Utf16BE}) {
         const std::string mark = encoding == TextEncoding::Utf8      ? "\xEF\xBB\xBF"
                                  : encoding == TextEncoding::Utf16LE ? "\xFF\xFE"

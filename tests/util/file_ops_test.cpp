@@ -64,7 +64,7 @@ TEST_F(FileOps, ReplaceOverwritesWholeAndKeepsPermissions) {
     const std::string path = PathOf("JWC_TEMP.TXT");
     Write(path, std::string(10000, 'x'));
     ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
-    const std::string bytes("hd\r\n\0\xFF" "end\r\n", 11);
+    const std::string bytes("hd\r\n\0\xFFzz\r\n", 10);
     EXPECT_TRUE(ReplaceFileAtomically(path, bytes));
     EXPECT_EQ(Read(path), bytes);
     struct stat info {};
@@ -105,7 +105,7 @@ TEST_F(FileOps, WriteFailingPartWayLeavesTargetUntouched) {
     const std::string original = "hq\r\n";
     Write(path, original);
 
-    rlimit saved {};
+    rlimit saved{};
     ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
     const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
     rlimit small = saved;

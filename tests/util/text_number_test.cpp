@@ -21,13 +21,12 @@ TEST(TextToBool, AcceptsTheTenWordsInAnyLetterCase) {
         bool expected;
     };
     constexpr Case kCases[] = {
-        {"T", true},      {"TR", true},         {"TRU", true},         {"TRUE", true},          {"1", true},
-        {"ON", true},     {"true", true},       {"True", true},        {"tRuE", true},          {"t", true},
-        {"tr", true},     {"tru", true},        {"on", true},          {"On", true},            {"oN", true},
-        {"１", true},     {"○", true},          {"真", true},          {"正", true},            {" 1", false},
-        {"1 ", false},    {"yes", false},       {"0", false},          {"false", false},        {"", false},
-        {"TRUEX", false}, {"TRUE ", false},     {"ｔｒｕｅ", false},   {"●", false},            {"１１", false},
-        {"N", false},     {"O", false},         {"TE", false},         {"\t1", false},          {"1\0"sv, false},
+        {"T", true},    {"TR", true},     {"TRU", true},    {"TRUE", true},      {"1", true},      {"ON", true},
+        {"true", true}, {"True", true},   {"tRuE", true},   {"t", true},         {"tr", true},     {"tru", true},
+        {"on", true},   {"On", true},     {"oN", true},     {"１", true},        {"○", true},      {"真", true},
+        {"正", true},   {" 1", false},    {"1 ", false},    {"yes", false},      {"0", false},     {"false", false},
+        {"", false},    {"TRUEX", false}, {"TRUE ", false}, {"ｔｒｕｅ", false}, {"●", false},     {"１１", false},
+        {"N", false},   {"O", false},     {"TE", false},    {"\t1", false},      {"1\0"sv, false},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(std::string(c.text));
@@ -93,8 +92,8 @@ TEST(TextToInt, ReadsExactlyTheAcceptedForms) {
         {"$G", 0},
         {"+-1", 0},
         {"\t42", 0},
-        {"\xE3\x80\x80" "42", 0},  // full-width blank
-        {"４２", 0},               // full-width digits
+        {"\u300042", 0},  // full-width blank
+        {"４２", 0},      // full-width digits
         {"42\0"sv, 0},
         {"1,000", 0},
     };
@@ -285,7 +284,7 @@ TEST(RemoveBlanks, DropsBlanksAndControlsEverywhere) {
         {"   ", ""},
         {"\xE3\x80\x80\xE3\x80\x80", ""},
         {"", ""},
-        {"a\tb\r\nc\x01\x1F" "d", "abcd"},
+        {"a\tb\r\nc\x01\x1Fz", "abcz"},
         {"a\0b"sv, "ab"},
         {"ＭＳ ゴシック", "ＭＳゴシック"},
         {"\x7F~!", "\x7F~!"},

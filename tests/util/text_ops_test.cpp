@@ -35,7 +35,7 @@ TEST(TextCharAt, HandsOutWholeCharacters) {
         {"a😀b", 4, ""},
         {"a😀b", 5, "b"},
         {"\xE6\x97", 0, "\xE6\x97"},  // a character cut short at the end stays together
-        {"\x80x", 0, "\x80"},           // a stray continuation byte stands alone
+        {"\x80x", 0, "\x80"},         // a stray continuation byte stands alone
         {"a\x80\x80\x80\x80", 4, "\x80"},
         {"\xFF\x80", 1, "\x80"},
     };
@@ -49,8 +49,9 @@ TEST(TextCharAt, HandsOutWholeCharacters) {
 // whatever bytes it holds.
 TEST(TextCharAt, WalkingEveryPositionRebuildsTheText) {
     constexpr std::string_view kTexts[] = {
-        "ch 10 20 \"ＭＳ ゴシック\"", "a😀b日本\xE3\x80\x80", "\x80\xBF\xC3", "\xE6\x97\xA5\x80\x80\xF0\x9F",
-        "\xC3\xA9\xC3", "\xF4\x90\x80\x80", "\xC0\xAF\xED\xA0\x80",
+        "ch 10 20 \"ＭＳ ゴシック\"",   "a😀b日本\xE3\x80\x80", "\x80\xBF\xC3",
+        "\xE6\x97\xA5\x80\x80\xF0\x9F", "\xC3\xA9\xC3",        "\xF4\x90\x80\x80",
+        "\xC0\xAF\xED\xA0\x80",
     };
     for (std::string_view text : kTexts) {
         SCOPED_TRACE(std::string(text));
@@ -67,8 +68,14 @@ TEST(TextPos, FindsTheFirstOccurrence) {
         int32_t expected;
     };
     constexpr Case kCases[] = {
-        {"file=", "file=C:\\a.jww", 0}, {"file=", "xfile=a", 1},  {"lg", "lgn", 0},   {"lgn", "lg", -1},
-        {"x", "", -1},                  {"", "abc", -1},          {"日", "ab日日", 2}, {"a", "bbba", 3},
+        {"file=", "file=C:\\a.jww", 0},
+        {"file=", "xfile=a", 1},
+        {"lg", "lgn", 0},
+        {"lgn", "lg", -1},
+        {"x", "", -1},
+        {"", "abc", -1},
+        {"日", "ab日日", 2},
+        {"a", "bbba", 3},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(std::string(c.pattern) + " in " + std::string(c.text));
