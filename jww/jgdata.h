@@ -269,30 +269,45 @@ public:
     bool OpenTempFile(const std::string& fn);
 
     // ==== Command writer (section owned by the command writer) =================================
+    // Forgets what the result file has set: the next command of every attribute kind is written whatever its
+    // value. Call once before the first command.
     void S_Init();
+    // Appends s as one line of the result file, unchecked.
     void SendMem(const std::string& s);
     void S_Comment(const std::string& s);
     void S_Area();
+    // Attribute commands. Each writes its record only when its value differs from the one last written or its
+    // kind is forced (after S_Init; a written layer group forces the layer). A mode of 1 reads the value as an
+    // entry of the dialog's colour or line type list.
     void S_LGrp(int32_t lgrp);
     void S_Lay(int32_t lay);
     void S_Col(int32_t col, int32_t mode);
     void S_Ltp(int32_t ltp, int32_t mode);
+    // Nothing at all when the exchange file carried no width; -1 is the drawing's current width.
     void S_Wid(int32_t wid);
     void S_Mjs(int32_t mjs, double mw, double mh, double md, int32_t col, int32_t mode);
     void S_Mbs(int32_t mbs);
     void S_Font(const std::string& fnt);
     void S_PCol(int32_t col, int32_t mode);
+    // Colour 10 with an RGB value ("lc10 " and the value), the colour of a solid drawn in its own colour.
     void S_SCol(int32_t col);
     void S_SColRGB(int32_t r, int32_t g, int32_t b);
+    // The "z1" ... "z5" lines of the attribute bits 1, 2, 4, 8, 16 (5 wins over 4); never suppressed.
     void S_Attr(int32_t att);
     void S_Attr(bool at1, bool at2, bool at3, bool at4, bool at5);
     void S_Attr(int32_t at1, int32_t at2, int32_t at3, int32_t at4, int32_t at5);
+    // Writes the buffer, or "hq" when it is empty, as CR LF lines into fn: UTF-8 with its byte-order mark when the
+    // exchange file was UTF-8, else the ANSI code page. The file is replaced as a whole; on failure fn stays as it
+    // was. Answers whether fn now holds the result. The buffer is kept.
     bool SaveTempFile(const std::string& fn);
 
     // ==== Entity output commands (section owned by the command writer) =========================
+    // Entity records, written with whatever attributes were set last. Degenerate geometry (points closer than
+    // 1e-10, a radius, flatness or text direction within 1e-10 of zero, an unknown solid form) writes nothing.
     void S_Line(double x1, double y1, double x2, double y2);
     void S_PLineStart();
     void S_PLineEnd();
+    // Collects a segment for S_PLine, which writes one segment as a plain line and more as a "pl" ... "#" block.
     void S_PLineSet(double px1, double py1, double px2, double py2);
     void S_PLineReset();
     void S_PLine();
@@ -301,10 +316,13 @@ public:
     void S_Circle(double x, double y, double r);
     void S_Arc(double x, double y, double r, double sa, double ea, double h, double ka);
     void S_Text(int32_t no, double x1, double y1, double x2, double y2, const std::string& m);
+    // A blank m writes the length of the dimension line as its text.
     void S_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, double ty1, double tx2, double ty2,
                const std::string& m);
     void S_Solid2(double x1, double y1, double x2, double y2);
     void S_Solid3(double x1, double y1, double x2, double y2, double x3, double y3);
+    // A quadrilateral with two coinciding corners is written as the triangle that is left, or not at all when
+    // its outline folds back on itself.
     void S_Solid4(double x1, double y1, double x2, double y2, double x3, double y3, double x4, double y4);
     void S_SolidC(double x, double y, double r, double h, double ka, double sa, double da, int32_t cod);
     void S_SolidD(double x, double y, double r, double h, double ka, double sa, double da, int32_t cod);
@@ -312,7 +330,12 @@ public:
     void S_SolidG(double x, double y, double r, double h, double ka, double sa, double da, double ri);
 
     // ==== Re-emission of selected entities (section owned by the command writer) ===============
+    // Write the i-th stored entity of a kind back: layer group and layer, its kind's attribute commands, its "z"
+    // lines and its record. An override replaces the entity's own value unless it is -1 (layer group and layer:
+    // unless it lies outside 0 ... 15). For solids a3 = 10 takes a4 as the RGB value.
     void S_EntLine(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5);
+    // Curve form: opens a "pl" block when the line starts a curve other than cn, and closes it unless selection
+    // entry j + 1 is the next line of that curve. cn carries the open curve from call to call (0: none).
     void S_EntLine(int32_t i, int32_t j, int32_t& cn, int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5);
     void S_EntCircle(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5);
     void S_EntArc(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5);
@@ -327,6 +350,10 @@ public:
     void S_EntSolidD(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5);
     void S_EntSolidO(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4);
     void S_EntSolidG(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t a4);
+    // The whole selection in selection order, blocks left out, then back to the drawing's current layer group and
+    // layer. a1 ... a8: layer group, layer, colour, line type, width, text colour, text base point, solid RGB
+    // value. Esc, polled before every hundredth entry, empties the buffer and ends the walk. S_EntAllp writes the
+    // curves last, each as one polyline block, by ascending curve number.
     void S_EntAll(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5, int32_t a6, int32_t a7, int32_t a8);
     void S_EntAllp(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5, int32_t a6, int32_t a7, int32_t a8);
     // Answers whether the user holds Esc down, polled by S_EntAll and S_EntAllp; left empty, the keyboard's own
@@ -334,6 +361,8 @@ public:
     std::function<bool()> EscapeTest;
 
     // ==== In-memory append (section owned by the command writer) ==============================
+    // Setters of the current attribute state, normalised like the matching S_ commands; they write nothing and
+    // force nothing.
     void A_LGrp(int32_t lgrp);
     void A_Lay(int32_t lay);
     void A_Col(int32_t col, int32_t mode);
@@ -347,6 +376,9 @@ public:
     void A_SColRGB(int32_t r, int32_t g, int32_t b);
     void A_Attr(int32_t att);
 
+    // Append one entity to its list and the selection order, with the attributes of the current state; geometry
+    // that the matching S_ command would leave out is not appended (a flat arc becomes circular instead). The
+    // overloads with a record give the appended entity those attributes, a quadrilateral's reduced triangle too.
     void A_Line(double ax1, double ay1, double ax2, double ay2);
     void A_Line(const TJwwEntAttr& at, double ax1, double ay1, double ax2, double ay2);
     void A_Ten(double ax, double ay);

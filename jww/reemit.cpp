@@ -141,7 +141,7 @@ void TJGdata::S_EntLine(int32_t i, int32_t j, int32_t& cn, int32_t a1, int32_t a
     }
     S_Attr(e.att.Attr);
     S_Line(e.x1, e.y1, e.x2, e.y2);
-    if (j + 1 <= EntN - 1) {
+    if (j + 1 >= 0 && j + 1 <= EntN - 1) {
         const TJwwEntNo& next = At(EntNo, j + 1);
         if (next.yn == kKindLine && cn > 0 && At(EntLine, next.no).CrvNo == cn) return;
     }
