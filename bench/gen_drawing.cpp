@@ -1,0 +1,48 @@
+// Writes a large exchange file for trying hatsol-cli or hatsol.exe on thousands of mixed solids:
+//   gen_drawing [--solids N] [--width MM] [--height MM] [--seed S] [-o FILE]   (default: JWC_TEMP.TXT)
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "drawing_generator.h"
+#include "util/file_ops.h"
+#include "util/text_number.h"
+
+int main(int argc, char** argv) {
+    hatsol::bench::DrawingSpec spec;
+    std::string output = "JWC_TEMP.TXT";
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view option = argv[i];
+        if (i + 1 >= argc) {
+            std::fprintf(stderr, "gen_drawing: %s needs a value\n", argv[i]);
+            return 2;
+        }
+        const std::string value = argv[++i];
+        if (option == "--solids") {
+            spec.solids = hatsol::util::TextToInt(value);
+        } else if (option == "--width") {
+            spec.width = hatsol::util::TextToReal(value);
+        } else if (option == "--height") {
+            spec.height = hatsol::util::TextToReal(value);
+        } else if (option == "--seed") {
+            spec.seed = static_cast<uint64_t>(hatsol::util::TextToInt(value));
+        } else if (option == "-o") {
+            output = value;
+        } else {
+            std::fprintf(stderr, "gen_drawing: unknown option %s\n", argv[i - 1]);
+            return 2;
+        }
+    }
+    if (spec.solids <= 0 || !(spec.width > 0.0) || !(spec.height > 0.0)) {
+        std::fprintf(stderr, "gen_drawing: --solids, --width and --height must be positive\n");
+        return 2;
+    }
+    if (!hatsol::util::ReplaceFileAtomically(output, hatsol::bench::GenerateDrawing(spec))) {
+        std::fprintf(stderr, "gen_drawing: cannot write %s\n", output.c_str());
+        return 1;
+    }
+    std::printf("%s: %d solids\n", output.c_str(), spec.solids);
+    return 0;
+}
