@@ -92,13 +92,16 @@ void BuildCircleOutline(CircleShape& shape) {
     }
 }
 
-// Once around the outer arc, then back along the inner arc, then closed. For a full ring this runs out along a
-// radial bridge and back, and the absolute winding sum leaves the hole outside.
+// A ring sector: once along the outer arc, back along the inner arc, closed.
+// A full ring: the outer curve and the inner curve each closed on its own. Chained into one outline over a radial
+// bridge, every piece whose midpoint fell on the bridge would be judged on the boundary and lost, although the
+// band runs on across it: with vertical lines and a start angle of 0 that is every piece right of the hole.
 void BuildRingOutline(RingShape& shape) {
     AppendArcPoints(shape.outline, shape.cx, shape.cy, shape.cr, shape.he, shape.ka, shape.s, shape.da / 72.0);
-    AppendArcPoints(shape.outline, shape.cx, shape.cy, shape.ri, shape.fi, shape.ka, shape.s + shape.da,
-                    -shape.da / 72.0);
-    CloseOutline(shape.outline);
+    Outline& inner = shape.sector ? shape.outline : shape.hole;
+    if (!shape.sector) CloseOutline(shape.outline);
+    AppendArcPoints(inner, shape.cx, shape.cy, shape.ri, shape.fi, shape.ka, shape.s + shape.da, -shape.da / 72.0);
+    CloseOutline(inner);
 }
 
 void EmitWithOutline(const HatchWork& work, PieceWriter& writer, int32_t colour, const Outline& outline) {
@@ -219,7 +222,17 @@ void HatchRingSolid(HatchWork& work, PieceWriter& writer, RingShape& shape, int3
     if (work.qn < 2) return;
     SortCrossPoints(work, a);
     if (shape.outline.ax.empty()) BuildRingOutline(shape);
-    EmitWithOutline(work, writer, colour, shape.outline);
+    if (shape.sector) {
+        EmitWithOutline(work, writer, colour, shape.outline);
+        return;
+    }
+    const Outline& outer = shape.outline;
+    const Outline& hole = shape.hole;
+    EmitPiecesWhere(work, writer, colour, [&](double mx, double my) {
+        return PointInPolygon(static_cast<int32_t>(outer.ax.size()), outer.ax, outer.ay, mx, my) ==
+                   PolygonSide::Inside &&
+               PointInPolygon(static_cast<int32_t>(hole.ax.size()), hole.ax, hole.ay, mx, my) == PolygonSide::Outside;
+    });
 }
 
 void HatchCircleSolid(HatchWork& work, PieceWriter& writer, int32_t colour, int32_t fl, double a, double e2x,

@@ -79,16 +79,8 @@ void SortCrossPoints(HatchWork& work, double a) {
 
 void EmitInsidePieces(const HatchWork& work, PieceWriter& writer, int32_t colour, std::span<const double> ax,
                       std::span<const double> ay, int32_t n) {
-    for (int32_t i = 0; i + 1 < work.qn; ++i) {
-        const double x1 = work.qx[i];
-        const double y1 = work.qy[i];
-        const double x2 = work.qx[i + 1];
-        const double y2 = work.qy[i + 1];
-        if (!std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(x2) || !std::isfinite(y2)) continue;
-        const double mx = (x1 + x2) / 2.0;
-        const double my = (y1 + y2) / 2.0;
-        if (PointInPolygon(n, ax, ay, mx, my) == PolygonSide::Inside) writer.WritePiece(colour, x1, y1, x2, y2);
-    }
+    EmitPiecesWhere(work, writer, colour,
+                    [&](double mx, double my) { return PointInPolygon(n, ax, ay, mx, my) == PolygonSide::Inside; });
 }
 
 void HatchTriangle(HatchWork& work, PieceWriter& writer, int32_t colour, double a, double e2x, double e2y,

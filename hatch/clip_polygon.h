@@ -3,6 +3,7 @@
 // Cutting one hatch line to one triangle or quadrilateral solid, and the crossing-list machinery that the
 // circular solids share: collect the points where the line crosses the outline, order them along the line, and
 // write each piece between neighbouring points whose midpoint lies inside.
+#include <cmath>
 #include <cstdint>
 #include <span>
 
@@ -18,6 +19,20 @@ void AddCrossPoint(HatchWork& work, double x, double y, double a);
 // Orders the crossing list by x in the hatch frame (selection sort; the first of equal values stays first) and
 // turns every point back into drawing coordinates.
 void SortCrossPoints(HatchWork& work, double a);
+
+// Writes every piece between neighbouring crossing points whose midpoint ((x1 + x2) / 2, (y1 + y2) / 2) the
+// predicate accepts, in list order. A piece with a non-finite end is never written.
+template <typename MidpointInside>
+void EmitPiecesWhere(const HatchWork& work, PieceWriter& writer, int32_t colour, MidpointInside inside) {
+    for (int32_t i = 0; i + 1 < work.qn; ++i) {
+        const double x1 = work.qx[i];
+        const double y1 = work.qy[i];
+        const double x2 = work.qx[i + 1];
+        const double y2 = work.qy[i + 1];
+        if (!std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(x2) || !std::isfinite(y2)) continue;
+        if (inside((x1 + x2) / 2.0, (y1 + y2) / 2.0)) writer.WritePiece(colour, x1, y1, x2, y2);
+    }
+}
 
 // Writes every piece between neighbouring crossing points whose midpoint PointInPolygon finds inside the first n
 // entries of the outline. Midpoints on the outline or outside write nothing; so does a piece with a non-finite

@@ -68,7 +68,10 @@ struct RingShape {
     Point2 innerStart;
     Point2 outerEnd;
     Point2 innerEnd;
+    // A ring sector: outer arc, inner arc backwards, closed. A full ring: the outer curve closed on its own, with
+    // the inner curve as a separate hole.
     Outline outline;
+    Outline hole;
 };
 
 // The work state of one hatch run, owned by the run: the box of the solids to hatch, the crossing list of the

@@ -1,0 +1,247 @@
+#include "hatch/clip_circular.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <numbers>
+#include <vector>
+
+#include "piece_checks.h"
+
+namespace hatsol::hatch {
+namespace {
+
+using testing::EndsOf;
+using testing::ExpectLinePiecesSound;
+using testing::ExpectPieces;
+using testing::InsideContours;
+using testing::Piece;
+using testing::PieceRecorder;
+
+constexpr double kPi = std::numbers::pi;
+const double kS3 = std::sqrt(0.75);  // half chord of the unit circle at height 0.5
+const double kNaN = std::numeric_limits<double>::quiet_NaN();
+const double kInf = std::numeric_limits<double>::infinity();
+
+// A circular solid record: fl, cx, cy, cr, he, ka, sa, da.
+struct CircleRecord {
+    int32_t fl;
+    double cx, cy, cr, he, ka, sa, da;
+};
+
+// A ring solid record: form, cx, cy, cr, he, ka, sa, da, ri.
+struct RingRecord {
+    int32_t form;
+    double cx, cy, cr, he, ka, sa, da, ri;
+};
+
+// A hatch line through (px, py) with direction a.
+struct Line {
+    double px, py, a;
+};
+
+std::vector<Piece> Hatch(const CircleRecord& r, const Line& line) {
+    HatchWork work;
+    PieceRecorder recorder;
+    const testing::LineEnds e = EndsOf(line.px, line.py, line.a, 40);
+    HatchCircleSolid(work, recorder, 3, r.fl, line.a, e.e2x, e.e2y, e.e1x, e.e1y, r.cx, r.cy, r.cr, r.he, r.ka, r.sa,
+                     r.da);
+    return recorder.pieces;
+}
+
+std::vector<Piece> Hatch(const RingRecord& r, const Line& line) {
+    HatchWork work;
+    PieceRecorder recorder;
+    const testing::LineEnds e = EndsOf(line.px, line.py, line.a, 40);
+    HatchRingSolid(work, recorder, 3, r.form, line.a, e.e2x, e.e2y, e.e1x, e.e1y, r.cx, r.cy, r.cr, r.he, r.ka, r.sa,
+                   r.da, r.ri);
+    return recorder.pieces;
+}
+
+TEST(ClipCircular, CircleSolidWorkedExamples) {
+    struct Case {
+        const char* name;
+        CircleRecord record;
+        Line line;
+        std::vector<Piece> expected;
+    };
+    const Case cases[] = {
+        {"WholeCircle", {1, 0, 0, 1, 1, 0, 0, 0}, {0, 0.5, 0}, {{3, -kS3, 0.5, kS3, 0.5}}},
+        {"Sector", {0, 0, 0, 1, 1, 0, 0, kPi / 2}, {0, 0.5, 0}, {{3, 0, 0.5, kS3, 0.5}}},
+        {"ClockwiseSector", {0, 0, 0, 1, 1, 0, kPi / 2, -kPi / 2}, {0, 0.5, 0}, {{3, 0, 0.5, kS3, 0.5}}},
+        {"SegmentAboveChord", {5, 0, 0, 1, 1, 0, 0, kPi}, {0, 0.5, 0}, {{3, -kS3, 0.5, kS3, 0.5}}},
+        {"SegmentBelowChord", {5, 0, 0, 1, 1, 0, 0, kPi}, {0, -0.5, 0}, {}},
+        {"CornerRegion", {-1, 0, 0, 1, 1, 0, 0, kPi / 2}, {0, 0.5, 0}, {{3, kS3, 0.5, 1, 0.5}}},
+        {"TiltedSector", {0, 0, 0, 1, 1, kPi / 2, 0, kPi / 2}, {0, 0.5, 0}, {{3, -kS3, 0.5, 0, 0.5}}},
+        {"EllipseAlongMajorAxis", {1, 0, 0, 2, 0.5, 0, 0, 0}, {0, 0, 0}, {{3, -2, 0, 2, 0}}},
+        {"EllipseAlongMinorAxis", {1, 0, 0, 2, 0.5, 0, 0, 0}, {0, 0, kPi / 2}, {{3, 0, -1, 0, 1}}},
+        {"TiltedEllipse", {1, 5, 5, 2, 0.5, kPi / 2, 0, 0}, {0, 5, 0}, {{3, 4, 5, 6, 5}}},
+        {"EllipticSector", {0, 0, 0, 2, 0.5, 0, 0, kPi / 2}, {0, 0.25, 0}, {{3, 0, 0.25, 2 * std::sqrt(0.9375), 0.25}}},
+        {"TangentLineGivesNothing", {1, 0, 0, 1, 1, 0, 0, 0}, {0, 1, 0}, {}},
+        {"LineAlongSectorSideGivesNothing", {0, 0, 0, 1, 1, 0, 0, kPi / 2}, {0, 0, 0}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ExpectPieces(Hatch(c.record, c.line), c.expected, 1e-9);
+    }
+}
+
+TEST(ClipCircular, RingSolidWorkedExamples) {
+    const double outerAtHalf = std::sqrt(3.75);
+    struct Case {
+        const char* name;
+        RingRecord record;
+        Line line;
+        std::vector<Piece> expected;
+    };
+    const Case cases[] = {
+        {"FullRingBothSidesNotTheHole",
+         {1, 0, 0, 2, 1, 0, 0, 0, 1},
+         {0, 0.5, 0},
+         {{3, -outerAtHalf, 0.5, -kS3, 0.5}, {3, kS3, 0.5, outerAtHalf, 0.5}}},
+        {"FullRingSweptByFullTurn",
+         {1, 0, 0, 2, 1, 0, 0, -2 * kPi, 1},
+         {0, 0.5, 0},
+         {{3, -outerAtHalf, 0.5, -kS3, 0.5}, {3, kS3, 0.5, outerAtHalf, 0.5}}},
+        // Along the start angle: the band runs on across it, so the right piece is there as well as the left.
+        {"FullRingAlongTheStartAngle",
+         {1, 0, 0, 2, 1, 0, 0, 0, 1},
+         {0, 0, 0},
+         {{3, -2, 0, -1, 0}, {3, 1, 0, 2, 0}}},
+        // Across the start angle beside the hole: the piece's midpoint lies on the start direction.
+        {"FullRingAcrossTheStartAngle",
+         {1, 0, 0, 2, 1, 0, 0, 0, 1},
+         {1.5, 0, kPi / 2},
+         {{3, 1.5, -std::sqrt(1.75), 1.5, std::sqrt(1.75)}}},
+        {"RingSectorBetweenArcs", {1, 0, 0, 2, 1, 0, 0, kPi / 2, 1}, {0, 0.5, 0}, {{3, kS3, 0.5, outerAtHalf, 0.5}}},
+        {"RingSectorFromRadialSide", {1, 0, 0, 2, 1, 0, 0, kPi / 2, 1}, {0, 1.5, 0}, {{3, 0, 1.5, std::sqrt(1.75), 1.5}}},
+        // Form 2: outer semi-axes 2 and 1.5, inner 1 and 0.5 (flatness (1.5 - 2) / 1 + 1), a band 1 wide.
+        {"EvenBandAboveTheHole",
+         {2, 0, 0, 2, 0.75, 0, 0, 0, 1},
+         {0, 1, 0},
+         {{3, -2 * std::sqrt(5.0 / 9), 1, 2 * std::sqrt(5.0 / 9), 1}}},
+        {"EvenBandThroughTheHole",
+         {2, 0, 0, 2, 0.75, 0, 0, 0, 1},
+         {0, 0.25, 0},
+         {{3, -2 * std::sqrt(35.0 / 36), 0.25, -kS3, 0.25}, {3, kS3, 0.25, 2 * std::sqrt(35.0 / 36), 0.25}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ExpectPieces(Hatch(c.record, c.line), c.expected, 1e-9);
+    }
+}
+
+TEST(ClipCircular, DegenerateOrNonFiniteSolidsStayUnhatched) {
+    const Line middle{0, 0.3, 0.2};
+    struct CircleCase {
+        const char* name;
+        CircleRecord record;
+    };
+    const CircleCase circles[] = {
+        {"ZeroFlatness", {1, 0, 0, 2, 0, 0, 0, 0}},
+        {"NaNFlatness", {1, 0, 0, 2, kNaN, 0, 0, 0}},
+        {"InfiniteCentre", {1, kInf, 0, 2, 1, 0, 0, 0}},
+        {"InfiniteStart", {0, 0, 0, 2, 1, 0, kInf, 1}},
+        {"NaNSweep", {0, 0, 0, 2, 1, 0, 0, kNaN}},
+        {"StartTooLargeToConvert", {0, 0, 0, 2, 1, 0, 1e307, 1}},
+    };
+    for (const CircleCase& c : circles) {
+        SCOPED_TRACE(c.name);
+        EXPECT_TRUE(Hatch(c.record, middle).empty());
+    }
+    struct RingCase {
+        const char* name;
+        RingRecord record;
+    };
+    const RingCase rings[] = {
+        {"ZeroInnerRadiusForm1", {1, 0, 0, 2, 1, 0, 0, 0, 0}},
+        {"ZeroInnerRadiusForm2", {2, 0, 0, 2, 1, 0, 0, 0, 0}},
+        // (2 * 0.5 - 2) / 1 + 1 = 0: the inner curve of form 2 collapses.
+        {"ZeroInnerFlatness", {2, 0, 0, 2, 0.5, 0, 0, 0, 1}},
+        {"ZeroOuterFlatness", {1, 0, 0, 2, 0, 0, 0, 0, 1}},
+        {"NaNInnerRadius", {2, 0, 0, 2, 1, 0, 0, 0, kNaN}},
+        {"InfiniteTilt", {1, 0, 0, 2, 1, kInf, 0, 0, 1}},
+    };
+    for (const RingCase& c : rings) {
+        SCOPED_TRACE(c.name);
+        EXPECT_TRUE(Hatch(c.record, middle).empty());
+    }
+    // The healthy neighbours of these records do hatch.
+    EXPECT_FALSE(Hatch(CircleRecord{1, 0, 0, 2, 0.5, 0, 0, 0}, middle).empty());
+    EXPECT_FALSE(Hatch(RingRecord{2, 0, 0, 2, 0.6, 0, 0, 0, 1}, middle).empty());
+}
+
+// Contours of the true shapes, drawn densely with the C library: an independent inside test.
+std::vector<Point2> ArcContour(double cx, double cy, double r, double he, double ka, double t0, double sweep) {
+    std::vector<Point2> out;
+    constexpr int kSteps = 240;
+    for (int i = 0; i <= kSteps; ++i) {
+        const double t = t0 + sweep * i / kSteps;
+        const double u = r * std::cos(t);
+        const double v = r * he * std::sin(t);
+        out.push_back({cx + u * std::cos(ka) - v * std::sin(ka), cy + u * std::sin(ka) + v * std::cos(ka)});
+    }
+    return out;
+}
+
+TEST(ClipCircular, PiecesAreSoundAtManyAngles) {
+    struct Shape {
+        const char* name;
+        bool ring;
+        CircleRecord circle;
+        RingRecord ringRecord;
+        std::vector<std::vector<Point2>> contours;
+    };
+    std::vector<std::vector<Point2>> tiltedSector{ArcContour(1, 2, 3, 0.4, 0.5, 0.3, 2.0)};
+    tiltedSector[0].push_back({1, 2});
+    std::vector<std::vector<Point2>> ringSector{ArcContour(0, 0, 3, 0.7, -0.4, 5.5, -2.5)};
+    for (const Point2& p : ArcContour(0, 0, 1.5, (3 * 0.7 - 3) / 1.5 + 1, -0.4, 3.0, 2.5)) ringSector[0].push_back(p);
+    const Shape shapes[] = {
+        {"TiltedEllipse", false, {1, 1, 2, 3, 0.4, 0.5, 0, 0}, {}, {ArcContour(1, 2, 3, 0.4, 0.5, 0, 2 * kPi)}},
+        {"TiltedEllipticSector", false, {0, 1, 2, 3, 0.4, 0.5, 0.3, 2.0}, {}, tiltedSector},
+        {"CircleSegment", false, {5, 1, 2, 3, 1, 0, 1.0, 4.0}, {}, {ArcContour(1, 2, 3, 1, 0, 1.0, 4.0)}},
+        {"FullCircleRing",
+         true,
+         {},
+         {1, 0, 0, 3, 1, 0, 0, 0, 1.5},
+         {ArcContour(0, 0, 3, 1, 0, 0, 2 * kPi), ArcContour(0, 0, 1.5, 1, 0, 0, 2 * kPi)}},
+        {"EllipticRingSectorForm2", true, {}, {2, 0, 0, 3, 0.7, -0.4, 5.5, -2.5, 1.5}, ringSector},
+    };
+    for (const Shape& shape : shapes) {
+        for (double a : {0.0, 0.3, kPi / 2, 2.5, -1.0}) {
+            for (double k = -3.3; k <= 3.3; k += 0.55) {
+                SCOPED_TRACE(::testing::Message() << shape.name << " angle " << a << " offset " << k);
+                const double cx = shape.ring ? shape.ringRecord.cx : shape.circle.cx;
+                const double cy = shape.ring ? shape.ringRecord.cy : shape.circle.cy;
+                const Line line{cx - k * std::sin(a), cy + k * std::cos(a), a};
+                const std::vector<Piece> pieces =
+                    shape.ring ? Hatch(shape.ringRecord, line) : Hatch(shape.circle, line);
+                // The outline's chords may cut off a sliver of up to r (1 - cos 2.5 degrees) along each arc.
+                ExpectLinePiecesSound(pieces, line.px, line.py, a, 6, [&](double x, double y) {
+                    return InsideContours(shape.contours, x, y, 0.01);
+                });
+            }
+        }
+    }
+}
+
+TEST(ClipCircular, OutlineIsBuiltOnceAndReused) {
+    CircleShape shape = PrepareCircleShape(0, 0, 0, 1, 1, 0, 0, kPi / 2);
+    HatchWork work;
+    PieceRecorder recorder;
+    EXPECT_TRUE(shape.outline.ax.empty());
+    HatchCircleSolid(work, recorder, shape, 3, 0, 40, 2, -40, 2);  // misses: no outline needed
+    EXPECT_TRUE(shape.outline.ax.empty());
+    HatchCircleSolid(work, recorder, shape, 3, 0, 40, 0.5, -40, 0.5);
+    // 73 arc points, the centre and the first point again.
+    ASSERT_EQ(shape.outline.ax.size(), 75u);
+    const std::vector<double> first = shape.outline.ax;
+    HatchCircleSolid(work, recorder, shape, 3, 0, 40, 0.25, -40, 0.25);
+    EXPECT_EQ(shape.outline.ax, first);
+    ASSERT_EQ(recorder.pieces.size(), 2u);
+    EXPECT_NEAR(recorder.pieces[1].x2, std::sqrt(1 - 0.0625), 1e-9);
+}
+
+}  // namespace
+}  // namespace hatsol::hatch

@@ -1,0 +1,110 @@
+#pragma once
+
+// Test helpers shared by the hatch tests: a writer that records pieces, hatch line ends, and independent checks
+// of where a point lies (written without the production geometry, so that they can catch its faults).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "hatch/hatch_work.h"
+#include "hatch/plane_geometry.h"
+
+namespace hatsol::hatch::testing {
+
+struct Piece {
+    int32_t colour = 0;
+    double x1 = 0.0;
+    double y1 = 0.0;
+    double x2 = 0.0;
+    double y2 = 0.0;
+};
+
+class PieceRecorder final : public PieceWriter {
+public:
+    void WritePiece(int32_t colour, double x1, double y1, double x2, double y2) override {
+        pieces.push_back({colour, x1, y1, x2, y2});
+    }
+    std::vector<Piece> pieces;
+};
+
+// The two ends of the hatch line through (px, py) with direction a and half-length l: E2 forward, E1 backward.
+struct LineEnds {
+    double e2x, e2y, e1x, e1y;
+};
+inline LineEnds EndsOf(double px, double py, double a, double l) {
+    return {px + l * std::cos(a), py + l * std::sin(a), px - l * std::cos(a), py - l * std::sin(a)};
+}
+
+inline void ExpectPieces(const std::vector<Piece>& actual, const std::vector<Piece>& expected, double tolerance) {
+    ASSERT_EQ(actual.size(), expected.size());
+    for (std::size_t i = 0; i < actual.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(actual[i].x1, expected[i].x1, tolerance);
+        EXPECT_NEAR(actual[i].y1, expected[i].y1, tolerance);
+        EXPECT_NEAR(actual[i].x2, expected[i].x2, tolerance);
+        EXPECT_NEAR(actual[i].y2, expected[i].y2, tolerance);
+    }
+}
+
+// The invariants of the pieces of one line: each lies on the line through (px, py) with direction a and runs
+// along it, the pieces follow each other without overlap, each midpoint is inside the shape, and every sample
+// point of the line that is clearly inside (inside(x, y) with margin) is covered by a piece.
+inline void ExpectLinePiecesSound(const std::vector<Piece>& pieces, double px, double py, double a, double reach,
+                                  const std::function<int(double, double)>& inside) {
+    const double dx = std::cos(a);
+    const double dy = std::sin(a);
+    const auto along = [&](double x, double y) { return (x - px) * dx + (y - py) * dy; };
+    const auto across = [&](double x, double y) { return -(x - px) * dy + (y - py) * dx; };
+    double previousEnd = -1e300;
+    for (const Piece& p : pieces) {
+        EXPECT_NEAR(across(p.x1, p.y1), 0.0, 1e-9);
+        EXPECT_NEAR(across(p.x2, p.y2), 0.0, 1e-9);
+        const double s1 = along(p.x1, p.y1);
+        const double s2 = along(p.x2, p.y2);
+        EXPECT_LT(s1, s2) << "a piece runs along the hatch direction";
+        EXPECT_GE(s1, previousEnd - 1e-9) << "pieces of one line do not overlap";
+        previousEnd = s2;
+        EXPECT_NE(inside((p.x1 + p.x2) / 2, (p.y1 + p.y2) / 2), 0) << "midpoint inside the solid";
+    }
+    for (double s = -reach; s <= reach; s += reach / 100) {
+        const double x = px + s * dx;
+        const double y = py + s * dy;
+        if (inside(x, y) != 2) continue;  // 2: inside and clear of the boundary
+        bool covered = false;
+        for (const Piece& p : pieces) {
+            covered = covered || (along(p.x1, p.y1) <= s && s <= along(p.x2, p.y2));
+        }
+        EXPECT_TRUE(covered) << "inside point (" << x << ", " << y << ") has no piece";
+    }
+}
+
+// Even-odd ray casting over closed contours, independent of PointInPolygon: 0 clearly outside, 1 within margin of
+// an edge (either side), 2 clearly inside.
+inline int InsideContours(const std::vector<std::vector<Point2>>& contours, double x, double y, double margin) {
+    bool in = false;
+    double nearest = 1e300;
+    for (const std::vector<Point2>& poly : contours) {
+    for (std::size_t i = 0, j = poly.size() - 1; i < poly.size(); j = i++) {
+        const Point2 a = poly[j];
+        const Point2 b = poly[i];
+        if ((b.y > y) != (a.y > y) && x < (a.x - b.x) * (y - b.y) / (a.y - b.y) + b.x) in = !in;
+        const double ex = b.x - a.x;
+        const double ey = b.y - a.y;
+        const double len2 = ex * ex + ey * ey;
+        double t = len2 > 0 ? ((x - a.x) * ex + (y - a.y) * ey) / len2 : 0.0;
+        t = std::fmax(0.0, std::fmin(1.0, t));
+        nearest = std::fmin(nearest, std::hypot(x - (a.x + t * ex), y - (a.y + t * ey)));
+    }
+    }
+    if (nearest <= margin) return 1;
+    return in ? 2 : 0;
+}
+
+inline int InsidePolygon(const std::vector<Point2>& poly, double x, double y, double margin) {
+    return InsideContours({poly}, x, y, margin);
+}
+
+}  // namespace hatsol::hatch::testing
