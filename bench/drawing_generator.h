@@ -73,8 +73,12 @@ inline std::string GenerateDrawing(const DrawingSpec& spec) {
                 break;
             case 6: {
                 const char* forms[] = {"0", "5", "-1"};
-                line("sc " + Num(x) + " " + Num(y) + " " + Num(r) + " 1 0 " + Num(sa) + " " + Num(da) + " " +
-                     forms[random.Below(3)]);
+                const int32_t form = random.Below(3);
+                // The tangents of a corner region meet far away as the arc nears a half turn; drawings keep them
+                // small.
+                const double sweep = form == 2 ? random.Uniform(0.3, 0.7 * kPi) : da;
+                line("sc " + Num(x) + " " + Num(y) + " " + Num(r) + " 1 0 " + Num(sa) + " " + Num(sweep) + " " +
+                     forms[form]);
                 break;
             }
             case 7:
