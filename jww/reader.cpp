@@ -585,8 +585,7 @@ void TJGdata::ReadThreePointSolid(const Fields& f) {
         AddEntity(kKindSld2, EntSld2, EntSld2N, TJwwEntSld2{CurrentAttr(), w_SlCol, p1.x, p1.y, end.x, end.y});
         return;
     }
-    AddEntity(kKindSld3, EntSld3, EntSld3N,
-              TJwwEntSld3{CurrentAttr(), w_SlCol, p1.x, p1.y, p2.x, p2.y, p3.x, p3.y});
+    AddEntity(kKindSld3, EntSld3, EntSld3N, TJwwEntSld3{CurrentAttr(), w_SlCol, p1.x, p1.y, p2.x, p2.y, p3.x, p3.y});
 }
 
 // Four corners: a quadrilateral, or the triangle or segment that is left when corners coincide. The first

@@ -160,8 +160,8 @@ TEST(TJGdata, GetLtypeItemsSkipsTheUnusedCodes) {
         int32_t entry;
         int32_t code;
     };
-    constexpr Case kCases[] = {{-5, 3},  {0, 3},   {1, 1},   {9, 9},   {10, 11},
-                               {18, 19}, {19, 31}, {50, 62}, {INT32_MAX, INT32_MAX}};
+    constexpr Case kCases[] = {
+        {-5, 3}, {0, 3}, {1, 1}, {9, 9}, {10, 11}, {18, 19}, {19, 31}, {50, 62}, {INT32_MAX, INT32_MAX}};
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.entry);
         EXPECT_EQ(jg.GetLtypeItems(c.entry), c.code);

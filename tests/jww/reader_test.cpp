@@ -49,8 +49,8 @@ std::string Describe(const TJGdata& jg) {
             }
             case kKindArc: {
                 const TJwwEntArc& e = jg.EntArc.at(i);
-                out << "arc " << e.cx << ' ' << e.cy << ' ' << e.cr << ' ' << e.sa << ' ' << e.ea << ' ' << e.he
-                    << ' ' << e.ka;
+                out << "arc " << e.cx << ' ' << e.cy << ' ' << e.cr << ' ' << e.sa << ' ' << e.ea << ' ' << e.he << ' '
+                    << e.ka;
                 break;
             }
             case kKindText: {
@@ -92,8 +92,8 @@ std::string Describe(const TJGdata& jg) {
             }
             case kKindSld4: {
                 const TJwwEntSld4& e = jg.EntSld4.at(i);
-                out << "sld4 " << e.x1 << ' ' << e.y1 << ' ' << e.x2 << ' ' << e.y2 << ' ' << e.x3 << ' ' << e.y3
-                    << ' ' << e.x4 << ' ' << e.y4;
+                out << "sld4 " << e.x1 << ' ' << e.y1 << ' ' << e.x2 << ' ' << e.y2 << ' ' << e.x3 << ' ' << e.y3 << ' '
+                    << e.x4 << ' ' << e.y4;
                 break;
             }
             case kKindSldC:
@@ -191,14 +191,17 @@ TEST(Reader, EntityRecordsAndFieldCounts) {
         {"ArcWithExtraField", {"ci 1 2 5 0 1.5 0.5 0.25 7"}, "arc 1 2 5 0 1.5 0.5 0.25"},
         {"Text", {"ch 1 2 1 0 \"hello world"}, "text0 1 2 1 0 [hello world]"},
         {"EveryTextPrefix",
-         {"ch 0 0 1 0 \"a", "cv 0 0 1 0 \"a", "cs 0 0 1 0 \"a", "cr 0 0 1 0 \"a", "co 0 0 1 0 \"a",
-          "cp 0 0 1 0 \"a", "ct 0 0 1 0 \"a", "ck 0 0 1 0 \"a", "cz 0 0 1 0 \"a", "c2 0 0 1 0 \"a"},
+         {"ch 0 0 1 0 \"a", "cv 0 0 1 0 \"a", "cs 0 0 1 0 \"a", "cr 0 0 1 0 \"a", "co 0 0 1 0 \"a", "cp 0 0 1 0 \"a",
+          "ct 0 0 1 0 \"a", "ck 0 0 1 0 \"a", "cz 0 0 1 0 \"a", "c2 0 0 1 0 \"a"},
          "text0 0 0 1 0 [a]; text1 0 0 1 0 [a]; text2 0 0 1 0 [a]; text3 0 0 1 0 [a]; text4 0 0 1 0 [a]; "
          "text5 0 0 1 0 [a]; text6 0 0 1 0 [a]; text7 0 0 1 0 [a]; text8 0 0 1 0 [a]; text9 0 0 1 0 [a]"},
         {"ClosingQuoteIsPartOfTheText", {"ch 0 0 1 0 \"10\""}, "text0 0 0 1 0 [10\"]"},
         {"EmptyText", {"ch 0 0 1 0 \""}, "text0 0 0 1 0 []"},
         {"VerbatimKeepsBlanksQuotesAndEquals", {"ch 0 0 1 0 \" a=b \"c\"\t"}, "text0 0 0 1 0 [ a=b \"c\"\t]"},
-        {"IdeographicSpaceIsNoSeparator", {"ch 0 0 1 0 \"\xE3\x80\x80x", "ci\xE3\x80\x80" "0 0 5"},
+        {"IdeographicSpaceIsNoSeparator",
+         {"ch 0 0 1 0 \"\xE3\x80\x80x",
+          "ci\xE3\x80\x80"
+          "0 0 5"},
          "text0 0 0 1 0 [\xE3\x80\x80x]"},
         {"TextWithoutQuoteEndsAtBlank", {"ch 0 0 1 0 ab cd"}, "text0 0 0 1 0 [ab]"},
         {"TextWithTooFewNumbersSkipped", {"ch 0 0 1 \"a"}, ""},
@@ -245,21 +248,23 @@ TEST(Reader, CurvesAndDimensions) {
         {"CurveEndsAtComment",
          {"pl", "0 0 1 0", "1 0 1 1", "1 1 0 1", "#", "0 1 0 0"},
          "line c1 0 0 1 0; line c1 1 0 1 1; line c1 1 1 0 1; line c0 0 1 0 0"},
-        {"CurveNumbersCount", {"pl", "0 0 1 0", "pl", "1 0 1 1", "#", "pl", "2 0 2 1"},
+        {"CurveNumbersCount",
+         {"pl", "0 0 1 0", "pl", "1 0 1 1", "#", "pl", "2 0 2 1"},
          "line c1 0 0 1 0; line c2 1 0 1 1; line c3 2 0 2 1"},
         {"AttributeRecordEndsCurve", {"pl", "0 0 1 0", "lc2", "1 0 1 1"}, "line c1 0 0 1 0; line c0 1 0 1 1"},
         {"PointColourEndsCurve", {"pl", "0 0 1 0", "pn2", "1 0 1 1"}, "line c1 0 0 1 0; line c0 1 0 1 1"},
-        {"EntityEndsCurve", {"pl", "0 0 1 0", "ci 0 0 1", "1 0 1 1"},
-         "line c1 0 0 1 0; circle 0 0 1; line c0 1 0 1 1"},
-        {"AttributeBitsAndPointsKeepCurve", {"pl", "0 0 1 0", "z1", "hhp1", "hp1 0 0", "bz", "1 0 1 1"},
+        {"EntityEndsCurve", {"pl", "0 0 1 0", "ci 0 0 1", "1 0 1 1"}, "line c1 0 0 1 0; circle 0 0 1; line c0 1 0 1 1"},
+        {"AttributeBitsAndPointsKeepCurve",
+         {"pl", "0 0 1 0", "z1", "hhp1", "hp1 0 0", "bz", "1 0 1 1"},
          "line c1 0 0 1 0; line c1 1 0 1 1"},
         {"Dimension", {"msg", "0 0 10 0", "cs 5 1 1 0 \"10"}, "dim 0 0 10 0 text2 [10]"},
-        {"LaterLineReplacesPendingLine", {"msg", "0 0 10 0", "0 0 20 0", "cs 5 1 1 0 \"20"},
-         "dim 0 0 20 0 text2 [20]"},
-        {"OtherTextEndsDimension", {"msg", "0 0 10 0", "ch 5 1 1 0 \"10", "cs 5 1 1 0 \"x"},
+        {"LaterLineReplacesPendingLine", {"msg", "0 0 10 0", "0 0 20 0", "cs 5 1 1 0 \"20"}, "dim 0 0 20 0 text2 [20]"},
+        {"OtherTextEndsDimension",
+         {"msg", "0 0 10 0", "ch 5 1 1 0 \"10", "cs 5 1 1 0 \"x"},
          "text0 5 1 1 0 [10]; text2 5 1 1 0 [x]"},
         {"CommentEndsDimension", {"msg", "#", "0 0 10 0"}, "line c0 0 0 10 0"},
-        {"CurveEndsDimensionAndBack", {"msg", "pl", "0 0 1 0", "msg", "0 0 2 0", "cs 0 0 1 0 \"2"},
+        {"CurveEndsDimensionAndBack",
+         {"msg", "pl", "0 0 1 0", "msg", "0 0 2 0", "cs 0 0 1 0 \"2"},
          "line c1 0 0 1 0; dim 0 0 2 0 text2 [2]"},
         {"AttributeKeepsDimension", {"msg", "0 0 10 0", "lc3", "cs 5 1 1 0 \"10"}, "dim 0 0 10 0 text2 [10]"},
         {"CsWithoutDimensionIsText", {"cs 5 1 1 0 \"10"}, "text2 5 1 1 0 [10]"},
@@ -296,8 +301,8 @@ TEST(Reader, LayerGroupAndLayerDigits) {
         const char* line;
         int32_t group;
     };
-    constexpr Case kCases[] = {{"lg0", 0}, {"lg9", 9}, {"lgA", 10}, {"lga", 10}, {"lgF", 15},
-                               {"lgf", 15}, {"lg", 0}, {"lgz", 0},  {"lgG", 0},  {"lg\xE3\x80\x80", 0}};
+    constexpr Case kCases[] = {{"lg0", 0},  {"lg9", 9}, {"lgA", 10}, {"lga", 10}, {"lgF", 15},
+                               {"lgf", 15}, {"lg", 0},  {"lgz", 0},  {"lgG", 0},  {"lg\xE3\x80\x80", 0}};
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.line);
         TJGdata jg;
@@ -466,8 +471,8 @@ TEST(Reader, SettingsRecords) {
 
     // Records one field short change nothing.
     TJGdata shortRecords;
-    Parse(shortRecords, {"hk", "hs 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15", "hzs 420", "hn 1 2 3",
-                         "hcw 1 2 3 4 5 6 7 8 9", "hrgb 1 2 3 4 5 6 7"});
+    Parse(shortRecords, {"hk", "hs 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15", "hzs 420", "hn 1 2 3", "hcw 1 2 3 4 5 6 7 8 9",
+                         "hrgb 1 2 3 4 5 6 7"});
     EXPECT_EQ(shortRecords.LGrpScale[0], 1.0);
     EXPECT_EQ(shortRecords.ZumenXsize, 1189.0);
     EXPECT_EQ(shortRecords.AreaX1, 0.0);
@@ -489,13 +494,20 @@ TEST(Reader, IndicatedPoints) {
         TJwwIndPoint point;
     };
     const Case kCases[] = {
-        {"hp1 10 20", 1, {true, 10, 20, 0}},     {"hp1- 10 20", 1, {true, 10, 20, 1}},
-        {"hp2ln 1 2", 2, {true, 1, 2, 2}},       {"hp3ci 1 2", 3, {true, 1, 2, 3}},
-        {"hp4ch 1 2", 4, {true, 1, 2, 4}},       {"hp99 1 2 extra", 99, {true, 1, 2, 0}},
-        {"hp12ln- 1 2", 12, {true, 1, 2, 2}},    {"hp0 1 2", 0, {}},
-        {"hp100 1 2", 0, {}},                    {"hp-1 1 2", 0, {}},
-        {"hp1 10", 0, {}},                       {"hp 1 2", 0, {}},
-        {"hp2147483649 1 2", 0, {}},             {"hpx 1 2", 0, {}},
+        {"hp1 10 20", 1, {true, 10, 20, 0}},
+        {"hp1- 10 20", 1, {true, 10, 20, 1}},
+        {"hp2ln 1 2", 2, {true, 1, 2, 2}},
+        {"hp3ci 1 2", 3, {true, 1, 2, 3}},
+        {"hp4ch 1 2", 4, {true, 1, 2, 4}},
+        {"hp99 1 2 extra", 99, {true, 1, 2, 0}},
+        {"hp12ln- 1 2", 12, {true, 1, 2, 2}},
+        {"hp0 1 2", 0, {}},
+        {"hp100 1 2", 0, {}},
+        {"hp-1 1 2", 0, {}},
+        {"hp1 10", 0, {}},
+        {"hp 1 2", 0, {}},
+        {"hp2147483649 1 2", 0, {}},
+        {"hpx 1 2", 0, {}},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.line);
@@ -520,9 +532,9 @@ TEST(Reader, PickingPointNumberGoesToTheNextEntityOnly) {
         const char* line;
         int32_t number;
     };
-    constexpr Case kCases[] = {{"hhp7", 7},   {"hhp12ln", 12}, {"hhp3ci", 3},  {"hhp4ch", 4},
-                               {"hhp", 0},    {"hhpln", 0},    {"hhp-4", -4},  {"hhp150", 150},
-                               {"hhp5x", 0},  {"hhp6 9", 6},   {"hhp8ln9", 8}, {"hhp99999999999", 0}};
+    constexpr Case kCases[] = {{"hhp7", 7},  {"hhp12ln", 12}, {"hhp3ci", 3},  {"hhp4ch", 4},
+                               {"hhp", 0},   {"hhpln", 0},    {"hhp-4", -4},  {"hhp150", 150},
+                               {"hhp5x", 0}, {"hhp6 9", 6},   {"hhp8ln9", 8}, {"hhp99999999999", 0}};
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.line);
         TJGdata jg;
@@ -633,9 +645,7 @@ protected:
         return path.string();
     }
 
-    static std::string Fixture(const char* name) {
-        return std::string(HATSOL_SOURCE_DIR) + "/tests/fixtures/" + name;
-    }
+    static std::string Fixture(const char* name) { return std::string(HATSOL_SOURCE_DIR) + "/tests/fixtures/" + name; }
 
     std::filesystem::path folder_;
 };
