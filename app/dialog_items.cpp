@@ -13,7 +13,7 @@ void AppendNumbered(std::vector<std::string>& items, std::string_view prefix, in
 }
 
 constexpr std::array<std::string_view, 16> kNamedSxfColors = {
-    "SXF/黒色", "SXF/赤色", "SXF/緑色",   "SXF/青色",   "SXF/黄色", "SXF/紫色",   "SXF/水色",   "SXF/白色",
+    "SXF/黒色",   "SXF/赤色", "SXF/緑色", "SXF/青色",   "SXF/黄色",   "SXF/紫色",   "SXF/水色",   "SXF/白色",
     "SXF/濃紫色", "SXF/茶色", "SXF/橙色", "SXF/明緑色", "SXF/明青色", "SXF/薄紫色", "SXF/明灰色", "SXF/暗灰色",
 };
 
@@ -22,10 +22,9 @@ constexpr std::array<std::string_view, 9> kStandardLtypes = {
 };
 
 constexpr std::array<std::string_view, 16> kNamedSxfLtypes = {
-    "SXF/実線",         "SXF/破線",         "SXF/跳び破線",     "SXF/一点長鎖線",   "SXF/二点長鎖線",
-    "SXF/三点長鎖線",   "SXF/点線",         "SXF/一点鎖線",     "SXF/二点鎖線",     "SXF/一点短鎖線",
-    "SXF/一点二短鎖線", "SXF/二点短鎖線",   "SXF/二点二短鎖線", "SXF/三点短鎖線",   "SXF/三点二短鎖線",
-    "SXF/(予約)",
+    "SXF/実線",         "SXF/破線",       "SXF/跳び破線",     "SXF/一点長鎖線", "SXF/二点長鎖線",   "SXF/三点長鎖線",
+    "SXF/点線",         "SXF/一点鎖線",   "SXF/二点鎖線",     "SXF/一点短鎖線", "SXF/一点二短鎖線", "SXF/二点短鎖線",
+    "SXF/二点二短鎖線", "SXF/三点短鎖線", "SXF/三点二短鎖線", "SXF/(予約)",
 };
 
 constexpr std::array<std::string_view, 79> kHelpLines = {

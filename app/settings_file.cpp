@@ -31,21 +31,50 @@ DatSettings OpenDatFile(const std::string& path) {
     for (size_t i = 0; i < count; ++i) {
         const std::string& line = lines[i];
         switch (i) {
-            case 0: settings.Fmx = util::TextToInt(line); break;
-            case 1: settings.Fmy = util::TextToInt(line); break;
-            case 2: settings.listEditorLeft = util::TextToInt(line); break;
-            case 3: settings.listEditorTop = util::TextToInt(line); break;
-            case 4: settings.cb1s = line; break;
-            case 5: settings.cb2s = line; break;
-            case 6: settings.cb5s = line; break;
-            case 7: settings.spacingText = line; break;
-            case 8: settings.angleText = line; break;
-            case 9: settings.colorIndex = util::TextToInt(line); break;
-            case 10: settings.ltypeIndex = util::TextToInt(line); break;
-            case 11: settings.widthText = line; break;
-            case 12: settings.recolorStd = util::TextToBool(line); break;
-            case 13: settings.recolorSxf = util::TextToBool(line); break;
-            default: break;
+            case 0:
+                settings.Fmx = util::TextToInt(line);
+                break;
+            case 1:
+                settings.Fmy = util::TextToInt(line);
+                break;
+            case 2:
+                settings.listEditorLeft = util::TextToInt(line);
+                break;
+            case 3:
+                settings.listEditorTop = util::TextToInt(line);
+                break;
+            case 4:
+                settings.cb1s = line;
+                break;
+            case 5:
+                settings.cb2s = line;
+                break;
+            case 6:
+                settings.cb5s = line;
+                break;
+            case 7:
+                settings.spacingText = line;
+                break;
+            case 8:
+                settings.angleText = line;
+                break;
+            case 9:
+                settings.colorIndex = util::TextToInt(line);
+                break;
+            case 10:
+                settings.ltypeIndex = util::TextToInt(line);
+                break;
+            case 11:
+                settings.widthText = line;
+                break;
+            case 12:
+                settings.recolorStd = util::TextToBool(line);
+                break;
+            case 13:
+                settings.recolorSxf = util::TextToBool(line);
+                break;
+            default:
+                break;
         }
     }
     return settings;

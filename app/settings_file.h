@@ -11,12 +11,12 @@ namespace hatsol::app {
 
 // The content of the settings file, with the defaults of a first start.
 struct DatSettings {
-    int32_t Fmx = 50;  // main dialog, left
-    int32_t Fmy = 50;  // main dialog, top
+    int32_t Fmx = 50;                       // main dialog, left
+    int32_t Fmy = 50;                       // main dialog, top
     std::optional<int32_t> listEditorLeft;  // missing: the platform places the list editor
     std::optional<int32_t> listEditorTop;
-    std::string cb1s = "0.3,0.5,1,1.5,2,2.5,3,4,5,10";       // spacing history
-    std::string cb2s = "0,30,45,60,75,90,120,135,150";       // angle history
+    std::string cb1s = "0.3,0.5,1,1.5,2,2.5,3,4,5,10";        // spacing history
+    std::string cb2s = "0,30,45,60,75,90,120,135,150";        // angle history
     std::string cb5s = "-1,0,13,18,25,35,50,70,100,140,200";  // width history
     std::string spacingText = "1";
     std::string angleText = "0";

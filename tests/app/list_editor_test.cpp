@@ -149,6 +149,7 @@ TEST_F(ListEditorTest, OkReturnsTheEditedListAsCommaText) {
     Show("\"2,5\",3");
     Type("x\"y");
     editor.Button3Click();
+    Type("typed but not added");  // Enter in the input line is OK at once
     editor.Button1Click();
     EXPECT_TRUE(view.closed);
     EXPECT_TRUE(editor.OKflag);

@@ -112,8 +112,7 @@ TEST_F(MainDialogTest, FirstStartShowsDefaultsAndTheCount) {
     EXPECT_EQ(v.Text(Control::ComboBox3), "現在線色");
     EXPECT_EQ(v.Text(Control::ComboBox4), "現在線種");
     EXPECT_EQ(v.Text(Control::ComboBox5), "-1");
-    EXPECT_EQ(v.Items(Control::ComboBox5),
-              (Items{"-1", "0", "13", "18", "25", "35", "50", "70", "100", "140", "200"}));
+    EXPECT_EQ(v.Items(Control::ComboBox5), (Items{"-1", "0", "13", "18", "25", "35", "50", "70", "100", "140", "200"}));
     EXPECT_FALSE(v.Checked(Control::CheckBox1));
     EXPECT_FALSE(v.Checked(Control::CheckBox2));
     EXPECT_EQ(v.position, (WindowPosition{50, 50}));
@@ -126,7 +125,8 @@ TEST_F(MainDialogTest, FirstStartShowsDefaultsAndTheCount) {
 TEST_F(MainDialogTest, StartUpAppliesStoredSettings) {
     Write(exchangePath, kSolids);
     Write(datPath,
-          "\xEF\xBB\xBF" "120\r\n-30\r\n400\r\n300\r\n0.5,\"1,5\"\r\n15\r\n\r\n7.5\r\n45\r\n10\r\n19\r\n35\r\n1\r\n0\r\n");
+          "\xEF\xBB\xBF"
+          "120\r\n-30\r\n400\r\n300\r\n0.5,\"1,5\"\r\n15\r\n\r\n7.5\r\n45\r\n10\r\n19\r\n35\r\n1\r\n0\r\n");
     const auto s = Start();
     const FakeDialogView& v = s->view;
 
@@ -223,7 +223,9 @@ TEST_F(MainDialogTest, MissingExchangeFileCountsZeroAndCannotBeConfirmed) {
 }
 
 TEST_F(MainDialogTest, CancelOrClosingAfterEditsLeavesBothFilesByteForByte) {
-    const std::string storedSettings = "\xEF\xBB\xBF" "10\r\n10\r\n";
+    const std::string storedSettings =
+        "\xEF\xBB\xBF"
+        "10\r\n10\r\n";
     for (const bool byCloseButton : {false, true}) {
         SCOPED_TRACE(byCloseButton ? "close button" : "Cancel");
         Write(exchangePath, kSolids);
@@ -297,7 +299,9 @@ TEST_F(MainDialogTest, ConfirmWritesTheRunsResultAndThenTheSettings) {
 
 TEST_F(MainDialogTest, ColourOutsideTheListRunsWithTheCurrentColourAndIsSavedAsNone) {
     Write(exchangePath, kSolids);
-    Write(datPath, "\xEF\xBB\xBF" "0\r\n0\r\n410\r\n320\r\n1\r\n0\r\n-1\r\n1\r\n0\r\n300\r\n");
+    Write(datPath,
+          "\xEF\xBB\xBF"
+          "0\r\n0\r\n410\r\n320\r\n1\r\n0\r\n-1\r\n1\r\n0\r\n300\r\n");
     const auto s = Start();
     EXPECT_EQ(s->view.ItemIndex(Control::ComboBox3), -1);
     EXPECT_EQ(s->form.ReadHatchSettings().HatchCol, 3);

@@ -146,7 +146,10 @@ TEST_F(SettingsFileTest, ReadsLinesLeniently) {
          "50\r50\r\r\r0.3,0.5,1,1.5,2,2.5,3,4,5,10\r0,30,45,60,75,90,120,135,150\r"
          "-1,0,13,18,25,35,50,70,100,140,200\r1\r0\r300\r0\r-1\rTRUE\r\x81\x9B\rignored\r",  // ○ in CP932
          truthWords},
-        {"ThreeLinesWithBom", "\xEF\xBB\xBF" "50\r\n50\r\n5", onlyLeft},
+        {"ThreeLinesWithBom",
+         "\xEF\xBB\xBF"
+         "50\r\n50\r\n5",
+         onlyLeft},
         {"EmptyFile", "", DatSettings{}},
     };
     for (const Case& c : cases) {
@@ -162,7 +165,11 @@ TEST_F(SettingsFileTest, ReadsTheAnsiCodePageWithoutBomAndUtf16WithBom) {
     EXPECT_EQ(OpenDatFile(path).spacingText, "間隔");
 
     // UTF-16 LE: "9", CR LF, "8".
-    WriteBytes(std::string("\xFF\xFE" "9\0\r\0\n\0" "8\0", 10));
+    WriteBytes(
+        std::string("\xFF\xFE"
+                    "9\0\r\0\n\0"
+                    "8\0",
+                    10));
     const DatSettings s = OpenDatFile(path);
     EXPECT_EQ(s.Fmx, 9);
     EXPECT_EQ(s.Fmy, 8);
@@ -203,10 +210,8 @@ TEST(DatFilePath, ReplacesOrAppendsTheExtension) {
         const char* datPath;
     };
     const Case cases[] = {
-        {"C:\\jww\\hatsol.exe", "C:\\jww\\hatsol.dat"},
-        {"/opt/jww/hatsol", "/opt/jww/hatsol.dat"},
-        {"C:\\v1.2\\hatsol", "C:\\v1.2\\hatsol.dat"},
-        {"/a/b.c/tool.x.exe", "/a/b.c/tool.x.dat"},
+        {"C:\\jww\\hatsol.exe", "C:\\jww\\hatsol.dat"},       {"/opt/jww/hatsol", "/opt/jww/hatsol.dat"},
+        {"C:\\v1.2\\hatsol", "C:\\v1.2\\hatsol.dat"},         {"/a/b.c/tool.x.exe", "/a/b.c/tool.x.dat"},
         {"C:\\ハッチ\\ハッチ.EXE", "C:\\ハッチ\\ハッチ.dat"},
     };
     for (const Case& c : cases) {
