@@ -589,11 +589,31 @@ TEST(Reader, HostileLinesNeitherCrashNorWriteOutsideTables) {
     TJGdata jg;
     const std::string longWord(1 << 20, 'x');
     const std::string longNumber = "1" + std::string(5000, '0');
-    Parse(jg, {longWord, "ch 0 0 1 0 \"" + longWord, longNumber + " 0 " + longNumber + " 5",
-               "hp" + std::string(300, '9') + " 1 2", "hhp" + std::string(300, '9'), "lg\xFF", "ly\x80",
-               "cc\xE3\x81\x82", "cn2147483647", "ch 0 0 1 0 \"big kind", "cn-2147483648", "lc-2147483648",
-               "hs" + std::string(2000, ' '), "\"\"\"\"", "====", std::string("ci 0\0 0 5", 9),
-               std::string("\0\0\0\0", 4), "hrgb 1e99 -1e99 NaN INF $FFFFFFFF 0x7fffffff 2147483648 -0"});
+    std::string manyFields;
+    for (int k = 0; k < 500000; ++k) {
+        manyFields += "1 ";
+    }
+    Parse(jg, {longWord,
+               "ch 0 0 1 0 \"" + longWord,
+               longNumber + " 0 " + longNumber + " 5",
+               "hp" + std::string(300, '9') + " 1 2",
+               "hhp" + std::string(300, '9'),
+               "lg\xFF",
+               "ly\x80",
+               "cc\xE3\x81\x82",
+               "cn2147483647",
+               "ch 0 0 1 0 \"big kind",
+               "cn-2147483648",
+               "lc-2147483648",
+               "hs" + std::string(2000, ' '),
+               "\"\"\"\"",
+               "====",
+               std::string("ci 0\0 0 5", 9),
+               std::string("\0\0\0\0", 4),
+               manyFields,
+               "sl " + manyFields,
+               std::string(1 << 20, '\t'),
+               "hrgb 1e99 -1e99 NaN INF $FFFFFFFF 0x7fffffff 2147483648 -0"});
     EXPECT_EQ(jg.EntTextN, 2);
     EXPECT_EQ(jg.EntText[0].st.size(), longWord.size());
     EXPECT_EQ(jg.EntText[1].cn, 2147483647);
