@@ -370,63 +370,60 @@ struct Reduced {
     DD r;          // x - k pi/2
 };
 
-// Payne-Hanek: x * 2/pi modulo 4 using only the bits of 2/pi that matter, for
-// finite x > 0. Returns the quadrant and the signed fraction f, |f| <= 1/2, with
-// x = (4n + quadrant + f) pi/2, f accurate to about 2^-330 absolute.
+// Payne-Hanek: the 53-bit mantissa m of x = m * 2^e times the words of 2/pi
+// that matter. Earlier words only add multiples of 4 to x * 2/pi; the words after
+// the window add less than 2^(53 - s). Then x * 2/pi (mod 4) == a * 2^-s.
+template <int kWindow>
+struct TwoOverPiProduct {
+    std::array<std::uint32_t, kWindow + 2> a{};  // little-endian 32-bit words
+    int s = 0;
+
+    std::uint64_t Word(int i) const { return i >= 0 && i < kWindow + 2 ? a[i] : 0; }
+    // Bits pos .. pos + 63 of the product (zeros outside it).
+    std::uint64_t Chunk(int pos) const {
+        const int w = pos >= 0 ? pos / 32 : -((31 - pos) / 32);
+        const int sh = pos - 32 * w;
+        const std::uint64_t lo = Word(w) | (Word(w + 1) << 32);
+        return sh == 0 ? lo : (lo >> sh) | (Word(w + 2) << (64 - sh));
+    }
+};
+
+template <int kWindow>
+TwoOverPiProduct<kWindow> MultiplyByTwoOverPi(double x) {
+    const Decomposed d = Decompose(x);
+    const int e = d.exponent;
+    // Word t of 2/pi contributes multiples of 4 when e - 32(t+1) >= 2: skip those.
+    const int t0 = e - 2 > 0 ? (e - 2) / 32 : 0;
+    TwoOverPiProduct<kWindow> p;
+    const std::uint64_t mParts[2] = {d.mantissa & 0xFFFFFFFFu, d.mantissa >> 32};
+    for (int u = 0; u < kWindow; ++u) {
+        const std::uint64_t word = kTwoOverPiBits[t0 + kWindow - 1 - u];  // u = 0 is the least significant
+        for (int half = 0; half < 2; ++half) {
+            std::uint64_t carry = word * mParts[half];
+            for (int k = u + half; k < kWindow + 2 && carry != 0; ++k) {
+                const std::uint64_t sum = std::uint64_t{p.a[k]} + (carry & 0xFFFFFFFFu);
+                p.a[k] = static_cast<std::uint32_t>(sum);
+                carry = (carry >> 32) + (sum >> 32);
+            }
+        }
+    }
+    p.s = 32 * (t0 + kWindow) - e;
+    return p;
+}
+
+// x = (4n + quadrant + f) pi/2 for finite x > 0, with the signed fraction f,
+// |f| <= 1/2, accurate to about 2^-330 absolute (precise evaluation).
 struct FractionOfQuarter {
     int quadrant;
     Signed f;
 };
 
 FractionOfQuarter ReduceByBitsOfTwoOverPi(double x) {
-    constexpr int kWindow = 13;  // words of 2/pi multiplied with the mantissa
-    const Decomposed d = Decompose(x);
-    const int e = d.exponent;
-    // Word t of 2/pi contributes multiples of 4 when e - 32(t+1) >= 2: skip those.
-    const int t0 = e - 2 > 0 ? (e - 2) / 32 : 0;
-    // a = m * (words t0 .. t0+kWindow-1), little-endian 32-bit words.
-    std::array<std::uint32_t, kWindow + 2> a{};
-    const std::uint64_t m0 = d.mantissa & 0xFFFFFFFFu;
-    const std::uint64_t m1 = d.mantissa >> 32;
-    for (int u = 0; u < kWindow; ++u) {
-        const std::uint64_t word = kTwoOverPiBits[t0 + kWindow - 1 - u];  // u = 0 is the least significant
-        std::uint64_t p = word * m0;
-        std::uint64_t carry = 0;
-        for (int k = u; k < kWindow + 2; ++k) {
-            std::uint64_t s = std::uint64_t{a[k]} + (p & 0xFFFFFFFFu) + carry;
-            a[k] = static_cast<std::uint32_t>(s);
-            carry = s >> 32;
-            p >>= 32;
-            if (p == 0 && carry == 0) {
-                break;
-            }
-        }
-        p = word * m1;
-        carry = 0;
-        for (int k = u + 1; k < kWindow + 2; ++k) {
-            std::uint64_t s = std::uint64_t{a[k]} + (p & 0xFFFFFFFFu) + carry;
-            a[k] = static_cast<std::uint32_t>(s);
-            carry = s >> 32;
-            p >>= 32;
-            if (p == 0 && carry == 0) {
-                break;
-            }
-        }
-    }
-    // x * 2/pi (mod 4) = a * 2^-s.
-    const int s = 32 * (t0 + kWindow) - e;
-    auto bitAt = [&a](int pos) -> std::uint32_t {
-        if (pos < 0 || pos >= 32 * (kWindow + 2)) {
-            return 0;
-        }
-        return (a[pos / 32] >> (pos % 32)) & 1u;
-    };
-    int quadrant = static_cast<int>(bitAt(s) | (bitAt(s + 1) << 1));
+    const TwoOverPiProduct<13> p = MultiplyByTwoOverPi<13>(x);
+    int quadrant = static_cast<int>(p.Chunk(p.s) & 3u);
     Fixed frac;
-    for (int j = 1; j <= 32 * (kFixedWords - 1); ++j) {
-        if (bitAt(s - j) != 0) {
-            frac.w[(j - 1) / 32 + 1] |= std::uint32_t{1} << (31 - (j - 1) % 32);
-        }
+    for (int j = 1; j < kFixedWords; ++j) {
+        frac.w[j] = static_cast<std::uint32_t>(p.Chunk(p.s - 32 * j));
     }
     Signed f{frac, false};
     if ((frac.w[1] & 0x80000000u) != 0) {
@@ -437,16 +434,46 @@ FractionOfQuarter ReduceByBitsOfTwoOverPi(double x) {
     return {quadrant, f};
 }
 
-// Fixed-point value of sign * |v| to double-double.
-DD ToDD(const Signed& v) {
-    const double hi = ToDouble(v.mag, v.negative);
-    const Signed rest = AddSigned(v, Signed{FromDouble(hi), hi >= 0.0});
-    return {hi, ToDouble(rest.mag, rest.negative)};
+// Reduction of huge x for the fast evaluation: 128 bits of the fraction from its
+// leading one bit, so r has about 2^-103 relative error even next to a multiple
+// of pi/2. Returns false in the (never observed) case of more than 90 leading zeros.
+bool ReduceHuge(double x, int& quadrant, DD& r) {
+    const TwoOverPiProduct<8> p = MultiplyByTwoOverPi<8>(x);
+    quadrant = static_cast<int>(p.Chunk(p.s) & 3u);
+    // f >= 1/2: take f - 1 = -(1 - f); 1 - f is the complement of the fraction
+    // bits (to within 2^-s).
+    const bool negative = (p.Chunk(p.s - 64) >> 63) != 0;
+    const std::uint64_t flip = negative ? ~std::uint64_t{0} : 0;
+    if (negative) {
+        quadrant = (quadrant + 1) & 3;
+    }
+    int top = p.s;  // the bits below position top are the fraction, most significant first
+    std::uint64_t lead = p.Chunk(top - 64) ^ flip;
+    if (lead == 0) {
+        top -= 64;
+        lead = p.Chunk(top - 64) ^ flip;
+        if (lead == 0 || top - 128 < 64) {
+            return false;
+        }
+    }
+    top -= std::countl_zero(lead);
+    const std::uint64_t f1 = p.Chunk(top - 64) ^ flip;  // leading one in bit 63
+    const std::uint64_t f0 = p.Chunk(top - 128) ^ flip;
+    // f = (f1 * 2^64 + f0) * 2^e, split into exact pieces of 53, 53 and 22 bits.
+    const int e = top - 128 - p.s;
+    const double fh = Scale(static_cast<double>(f1 >> 11), e + 75);
+    const double fl = Scale(static_cast<double>(((f1 & 0x7FFu) << 42) | (f0 >> 22)), e + 22) +
+                      Scale(static_cast<double>(f0 & 0x3FFFFFu), e);
+    const DD prod = TwoProd(fh, kHalfPiDD.hi);
+    const DD v = FastTwoSum(prod.hi, prod.lo + (fh * kHalfPiDD.lo + fl * kHalfPiDD.hi));
+    r = negative ? DD{-v.hi, -v.lo} : v;
+    return true;
 }
 
 // x - k pi/2 as double-double for finite x >= 0, accurate to about 2^-122
-// absolute (and 2^-104 relative).
-Reduced Reduce(double x) {
+// absolute and 2^-103 relative. Returns false when the fast reduction cannot
+// give that accuracy.
+bool Reduce(double x, Reduced& out) {
     if (x < 1e6) {
         // k < 2^20, so k times each 33-bit part is exact and x - k*part1 is exact.
         const double k = NearestInteger(x * kTwoOverPi);
@@ -456,24 +483,18 @@ Reduced Reduce(double x) {
         const DD p4 = TwoProd(k, kPio2Part4);
         const DD c = TwoSum(b.hi, -p4.hi);
         const double lo = ((a.lo + b.lo) + c.lo) - p4.lo;
-        return {static_cast<int>(k) & 3, FastTwoSum(c.hi, lo)};
+        out = {static_cast<int>(k) & 3, FastTwoSum(c.hi, lo)};
+        return true;
     }
-    const FractionOfQuarter q = ReduceByBitsOfTwoOverPi(x);
-    const Signed r{Mul(q.f.mag, kHalfPiFixed), q.f.negative};
-    return {q.quadrant, ToDD(r)};
+    return ReduceHuge(x, out.quadrant, out.r);
 }
 
 // ---------------------------------------------------------------------------
 // sin and cos.
 
-// sin r and cos r for |r| <= pi/4 (plus a rounding margin) as double-double,
-// relative error below 2^-70.
-struct SinCos {
-    DD s;
-    DD c;
-};
-
-SinCos EvalSinCos(DD r) {
+// sin r (or cos r when wantCos) for |r| <= pi/4 (plus a rounding margin) as
+// double-double, relative error below 2^-70.
+DD EvalSinOrCos(DD r, bool wantCos) {
     const double id = NearestInteger(r.hi * 512.0);
     const double bh = r.hi - id * 0x1p-9;  // exact: both are multiples of ulp(r.hi)
     const double bl = r.lo;
@@ -491,15 +512,18 @@ SinCos EvalSinCos(DD r) {
                            0.5 * b2 * bl;
     const double cosTail = b2 * (-0.5 + b2 * (0x1.5555555555555p-5 + b2 * -0x1.6c16c16c16c17p-10)) - bh * bl;
 
-    // sin(a + b) = sin a + cos a * b + [sin a (cos b - 1) + cos a (sin b - b)]
-    const DD pc = TwoProd(cah, bh);
-    const DD s0 = TwoSum(sah, pc.hi);
-    const double sLo = s0.lo + (pc.lo + (sal + ((cah * bl + cal * bh) + (sah * cosTail + cah * sinTail))));
+    if (!wantCos) {
+        // sin(a + b) = sin a + cos a * b + [sin a (cos b - 1) + cos a (sin b - b)]
+        const DD pc = TwoProd(cah, bh);
+        const DD s0 = TwoSum(sah, pc.hi);
+        const double lo = s0.lo + (pc.lo + (sal + ((cah * bl + cal * bh) + (sah * cosTail + cah * sinTail))));
+        return FastTwoSum(s0.hi, lo);
+    }
     // cos(a + b) = cos a - sin a * b + [cos a (cos b - 1) - sin a (sin b - b)]
     const DD ps = TwoProd(sah, bh);
     const DD c0 = TwoSum(cah, -ps.hi);
-    const double cLo = c0.lo + (-ps.lo + (cal - ((sah * bl + sal * bh) - (cah * cosTail - sah * sinTail))));
-    return {FastTwoSum(s0.hi, sLo), FastTwoSum(c0.hi, cLo)};
+    const double lo = c0.lo + (-ps.lo + (cal - ((sah * bl + sal * bh) - (cah * cosTail - sah * sinTail))));
+    return FastTwoSum(c0.hi, lo);
 }
 
 // Bounds for the rounding test: relative error of the fast evaluation and the
@@ -547,10 +571,13 @@ double PreciseSinCos(double ax, bool wantCos, bool negate) {
 
 double SinOrCos(double x, bool wantCos) {
     const double ax = Abs(x);
-    const Reduced red = Reduce(ax);
-    const SinCos sc = EvalSinCos(red.r);
+    Reduced red{};
+    if (!Reduce(ax, red)) {
+        return PreciseSinCos(ax, wantCos, !wantCos && x < 0.0);
+    }
+    // sin x by quadrant: sin r, cos r, -sin r, -cos r; cos x: cos r, -sin r, -cos r, sin r.
     const int q = wantCos ? (red.quadrant + 1) & 3 : red.quadrant;
-    DD v = (q & 1) != 0 ? sc.c : sc.s;
+    DD v = EvalSinOrCos(red.r, (q & 1) != 0);
     bool negative = (q & 2) != 0;
     if (!wantCos && x < 0.0) {
         negative = !negative;
