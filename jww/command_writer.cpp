@@ -14,7 +14,7 @@ namespace hatsol::jww {
 namespace {
 
 // Upper-case hexadecimal without prefix or leading zeros; a negative value shows the eight digits of its 32-bit
-// two's complement, which is what a layer command carries for it.
+// two's complement.
 std::string HexText(int32_t value) {
     char digits[8];
     const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, static_cast<uint32_t>(value), 16);
@@ -100,7 +100,8 @@ void TJGdata::S_Ltp(int32_t ltp, int32_t mode) {
 }
 
 void TJGdata::S_Wid(int32_t wid) {
-    // A file without width records comes from a Jw_cad that neither writes nor reads them.
+    // No width record in the exchange file means the transformation was not set up to exchange widths, and Jw_cad
+    // would not take them back.
     if (!WidF) return;
     if (wid == -1) wid = CurWid;
     if (wid < 0 || wid > kMaxWidth) wid = 0;
