@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "app/dialog_items.h"
+
 namespace hatsol::win32 {
 
 using app::Control;
@@ -16,7 +18,11 @@ int MainWindow::Run(int showCommand) { return RunModeless(showCommand); }
 
 void MainWindow::ShowListEditorModal() { listEditorWindow_.ShowModal(Handle()); }
 
-void MainWindow::OnShow() { form_.FormShow(exePath_); }
+void MainWindow::OnShow() {
+    // The application's title is the main dialog's caption and the task bar's text.
+    SetCaption(app::kApplicationTitle);
+    form_.FormShow(exePath_);
+}
 
 void MainWindow::OnControlEvent(Control control, ControlEvent event) {
     if (event != ControlEvent::Click) return;

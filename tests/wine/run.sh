@@ -7,15 +7,17 @@
 # Every wait is bounded: a program that hangs fails its case and is killed. Screenshots of the dialogs are saved in
 # <build>/wine-screenshots/.
 #
-# Usage: tests/wine/run.sh <win64 build folder>
+# Usage: tests/wine/run.sh <win64 build folder> [pattern]
+# With a pattern, only the cases whose function name or case name contains it run.
 # The native hatsol-cli is taken from $HATSOL_NATIVE_CLI, else build/release/cli/hatsol-cli (built when missing).
 set -uo pipefail
 
-if [ $# -ne 1 ] || [ ! -d "$1" ]; then
-    echo "usage: $0 <win64 build folder>" >&2
+if [ $# -lt 1 ] || [ $# -gt 2 ] || [ ! -d "$1" ]; then
+    echo "usage: $0 <win64 build folder> [pattern]" >&2
     exit 2
 fi
 build=$(cd "$1" && pwd)
+only=${2:-}
 repo=$(cd "$(dirname "$0")/../.." && pwd)
 fixtures=$repo/tests/wine/fixtures
 exe=$build/app/win32/hatsol.exe
@@ -154,12 +156,22 @@ find_window() {
     return 1
 }
 
+# window_gone <exact title> [seconds]: waits until no visible window has that title.
 window_gone() {
-    local w
-    for w in $(xdotool search --onlyvisible --name . 2>/dev/null); do
-        [ "$(xdotool getwindowname "$w" 2>/dev/null)" = "$1" ] && return 1
+    local deadline=$((SECONDS + ${2:-10})) w found
+    while :; do
+        found=0
+        for w in $(xdotool search --onlyvisible --name . 2>/dev/null); do
+            [ "$(xdotool getwindowname "$w" 2>/dev/null)" = "$1" ] && found=1
+        done
+        if [ "$found" -eq 0 ]; then
+            # Let the owner take the focus back before the next key.
+            sleep 0.7
+            return 0
+        fi
+        [ $SECONDS -ge $deadline ] && return 1
+        sleep 0.2
     done
-    return 0
 }
 
 # wait_exit [seconds]: waits for the program to end; kills it and fails when it does not.
@@ -185,13 +197,26 @@ stop_program() {
     timeout 20 wineserver -w 2>/dev/null
 }
 
+# Keys go through the X server's input focus, as a keyboard's would, to the window given first. (Events sent to a
+# window directly reach Wine twice when a dialog closes on the first.)
+focus() {
+    local deadline=$((SECONDS + 5))
+    while [ "$(xdotool getwindowfocus 2>/dev/null)" != "$1" ]; do
+        [ $SECONDS -ge $deadline ] && return 1
+        xdotool windowfocus "$1" 2>/dev/null
+        sleep 0.2
+    done
+}
+
 keys() {
-    xdotool key --window "$1" --delay 80 "${@:2}"
+    focus "$1"
+    xdotool key --delay 80 "${@:2}"
     sleep 0.5
 }
 
 type_text() {
-    xdotool type --window "$1" --delay 80 "$2"
+    focus "$1"
+    xdotool type --delay 80 "$2"
     sleep 0.5
 }
 
@@ -297,7 +322,8 @@ case_cancel() {
 }
 
 # A typed spacing and a value added in the list editor: the confirmed run writes both into the settings file, and
-# the result equals hatsol-cli's for that spacing and the default values.
+# the result equals hatsol-cli's for that spacing and the default values. Enter in the editor's input line is OK at
+# once, without adding the typed text.
 case_confirmed_run_writes_settings() {
     local name=confirmed-run-writes-settings dir id editor
     dir=$(new_case "$name" solids.txt)
@@ -310,9 +336,15 @@ case_confirmed_run_writes_settings() {
     type_text "$editor" "7.5"
     keys "$editor" alt+a
     screenshot "$editor" list-editor
+    keys "$editor" alt+y
+    window_gone "$spacing_editor_title" || { stop_program; fail "$name" "list editor did not close on Alt+Y"; return; }
+    # The focus is back on the Edit button.
+    keys "$id" space
+    editor=$(find_window "$spacing_editor_title" 15) ||
+        { stop_program; fail "$name" "list editor did not open again"; return; }
     local editor_x editor_y
     editor_x=$(window_field "$editor" X) editor_y=$(window_field "$editor" Y)
-    # Enter in the input line is OK.
+    type_text "$editor" "8"
     keys "$editor" Return
     window_gone "$spacing_editor_title" || { stop_program; fail "$name" "list editor did not close on Enter"; return; }
     # Back to the spacing box, replace its text, confirm.
@@ -366,7 +398,7 @@ case_no_solids() {
     keys "$id" Return
     sleep 1
     kill -0 "$program_pid" 2>/dev/null || { fail "$name" "the dialog closed"; return; }
-    window_gone "$main_title" && { stop_program; fail "$name" "the dialog closed"; return; }
+    window_gone "$main_title" 0 && { stop_program; fail "$name" "the dialog closed"; return; }
     screenshot "$id" main-dialog-no-solids
     before=$(red_pixels "$shots/no-solids-before.png")
     after=$(red_pixels "$shots/main-dialog-no-solids.png")
@@ -459,14 +491,17 @@ echo "== Wine tests: prefix in $work, screenshots in $shots"
 start_display
 prepare_prefix
 
-case_enter_matches_cli
-case_cancel escape-leaves-file escape
-case_cancel close-button-leaves-file close-button prepared.dat
-case_confirmed_run_writes_settings
-case_list_editor_cancel
-case_no_solids
-case_cli_parity
-case_checkers
+run_case() {
+    case "$*" in *"$only"*) "$@" ;; esac
+}
+run_case case_enter_matches_cli
+run_case case_cancel escape-leaves-file escape
+run_case case_cancel close-button-leaves-file close-button prepared.dat
+run_case case_confirmed_run_writes_settings
+run_case case_list_editor_cancel
+run_case case_no_solids
+run_case case_cli_parity
+run_case case_checkers
 
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]
