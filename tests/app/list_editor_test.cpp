@@ -46,9 +46,11 @@ TEST_F(ListEditorTest, ShowingFillsTheListAndFocusesTheInputLine) {
 
 TEST_F(ListEditorTest, AddAppendsTheInputWithoutBlanks) {
     Show("1,2");
+    Select(0);
     Type(" 1 0 ");
     editor.Button3Click();
     EXPECT_EQ(Entries(), (Items{"1", "2", "10"}));
+    EXPECT_EQ(Selected(), 0);
     EXPECT_EQ(view.Text(Control::Edit1), " 1 0 ");
 }
 
