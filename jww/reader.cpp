@@ -114,6 +114,24 @@ bool Coincide(Point a, Point b) {
     return std::fabs(a.x - b.x) <= kCornerTolerance && std::fabs(a.y - b.y) <= kCornerTolerance;
 }
 
+struct Segment {
+    Point start;
+    Point end;
+};
+
+// A triangle with two coinciding corners has no area: the segment it collapses to, or nothing for a real
+// triangle. Such a solid is stored as a segment solid, so that it is written back like one instead of being
+// taken for a solid to hatch, which would drop it from the drawing without a single hatch line.
+std::optional<Segment> CollapsedTriangle(Point p1, Point p2, Point p3) {
+    if (Coincide(p1, p2)) {
+        return Segment{p1, p3};
+    }
+    if (Coincide(p2, p3) || Coincide(p1, p3)) {
+        return Segment{p1, p2};
+    }
+    return std::nullopt;
+}
+
 Point PointAt(const std::vector<std::string>& f, std::size_t xField) {
     return Point{TextToReal(f[xField]), TextToReal(f[xField + 1])};
 }
@@ -575,21 +593,21 @@ void TJGdata::ReadLineRecord(const Fields& f) {
     w_IPNo = 0;
 }
 
-// Three corners: a triangle, or a segment solid when neighbouring corners coincide.
+// Three corners: a triangle, or a segment solid when corners coincide.
 void TJGdata::ReadThreePointSolid(const Fields& f) {
     const Point p1 = PointAt(f, 1);
     const Point p2 = PointAt(f, 3);
     const Point p3 = PointAt(f, 5);
-    if (Coincide(p1, p2) || Coincide(p2, p3)) {
-        const Point end = Coincide(p1, p2) ? p3 : p2;
-        AddEntity(kKindSld2, EntSld2, EntSld2N, TJwwEntSld2{CurrentAttr(), w_SlCol, p1.x, p1.y, end.x, end.y});
+    if (const std::optional<Segment> s = CollapsedTriangle(p1, p2, p3)) {
+        AddEntity(kKindSld2, EntSld2, EntSld2N,
+                  TJwwEntSld2{CurrentAttr(), w_SlCol, s->start.x, s->start.y, s->end.x, s->end.y});
         return;
     }
     AddEntity(kKindSld3, EntSld3, EntSld3N, TJwwEntSld3{CurrentAttr(), w_SlCol, p1.x, p1.y, p2.x, p2.y, p3.x, p3.y});
 }
 
 // Four corners: a quadrilateral, or the triangle or segment that is left when corners coincide. The first
-// test that holds decides.
+// test that holds decides; a triangle left with two coinciding corners is a segment.
 void TJGdata::ReadFourPointSolid(const Fields& f) {
     const Point p1 = PointAt(f, 1);
     const Point p2 = PointAt(f, 3);
@@ -599,7 +617,11 @@ void TJGdata::ReadFourPointSolid(const Fields& f) {
         AddEntity(kKindSld2, EntSld2, EntSld2N, TJwwEntSld2{CurrentAttr(), w_SlCol, a.x, a.y, b.x, b.y});
     };
     const auto triangle = [&](Point a, Point b, Point c) {
-        AddEntity(kKindSld3, EntSld3, EntSld3N, TJwwEntSld3{CurrentAttr(), w_SlCol, a.x, a.y, b.x, b.y, c.x, c.y});
+        if (const std::optional<Segment> s = CollapsedTriangle(a, b, c)) {
+            segment(s->start, s->end);
+        } else {
+            AddEntity(kKindSld3, EntSld3, EntSld3N, TJwwEntSld3{CurrentAttr(), w_SlCol, a.x, a.y, b.x, b.y, c.x, c.y});
+        }
     };
     if (Coincide(p1, p2) && Coincide(p1, p3)) {
         segment(p1, p4);

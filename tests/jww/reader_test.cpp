@@ -225,7 +225,9 @@ TEST(Reader, SolidCornersThatCoincideReduceTheSolid) {
         {"Triangle", {"sl 0 0 10 0 0 10"}, "sld3 0 0 10 0 0 10"},
         {"ThreeFirstTwoCoincide", {"sl 0 0 0 0 5 5"}, "sld2 0 0 5 5"},
         {"ThreeLastTwoCoincide", {"sl 0 0 5 5 5 5"}, "sld2 0 0 5 5"},
-        {"ThreeFirstAndThirdCoincide", {"sl 0 0 5 5 0 0"}, "sld3 0 0 5 5 0 0"},
+        // A triangle without area would be taken for a solid to hatch and vanish from the drawing; as a
+        // segment solid it is written back.
+        {"ThreeFirstAndThirdCoincide", {"sl 0 0 5 5 0 0"}, "sld2 0 0 5 5"},
         {"ThreeAllCoincide", {"sl 1 1 1 1 1 1"}, "sld2 1 1 1 1"},
         {"Quadrilateral", {"sl 0 0 10 0 10 10 0 10"}, "sld4 0 0 10 0 10 10 0 10"},
         {"QuadWithExtraField", {"sl 0 0 10 0 10 10 0 10 7"}, "sld4 0 0 10 0 10 10 0 10"},
@@ -238,6 +240,9 @@ TEST(Reader, SolidCornersThatCoincideReduceTheSolid) {
         {"ThirdOnFirst", {"sl 0 0 10 0 0 0 0 10"}, "sld3 0 0 10 0 0 10"},
         {"ThirdOnSecond", {"sl 0 0 10 0 10 0 0 10"}, "sld3 0 0 10 0 0 10"},
         {"SecondOnFirst", {"sl 0 0 0 0 10 0 0 10"}, "sld3 0 0 10 0 0 10"},
+        {"FoldedBackIsASegment", {"sl 0 0 5 5 5 5 0 0"}, "sld2 0 0 5 5"},
+        {"AlternatingIsASegment", {"sl 0 0 5 5 0 0 5 5"}, "sld2 0 0 5 5"},
+        {"ThreeOnOneIsASegment", {"sl 0 0 0 0 5 5 0 0"}, "sld2 0 0 5 5"},
         {"WithinTolerance", {"sl 0 0 10 0 10 10 1e-12 -1e-12"}, "sld3 0 0 10 0 10 10"},
         {"JustOutsideTolerance", {"sl 0 0 10 0 10 10 2e-12 0"}, "sld4 0 0 10 0 10 10 2e-12 0"},
     });
