@@ -49,8 +49,8 @@ void AddCrossings(HatchWork& work, const Crossings& c, double a) {
 
 // Crossings of the line with the arc of semi-axis r and flatness f that starts at parameter s (direction st in
 // the circle case) and sweeps da.
-void AddArcCrossings(HatchWork& work, double a, double e2x, double e2y, double e1x, double e1y, bool circle,
-                     double cx, double cy, double r, double f, double ka, double s, double st, double da) {
+void AddArcCrossings(HatchWork& work, double a, double e2x, double e2y, double e1x, double e1y, bool circle, double cx,
+                     double cy, double r, double f, double ka, double s, double st, double da) {
     if (circle) {
         AddCrossings(work, CrossSegmentArc(e2x, e2y, e1x, e1y, cx, cy, r, st, da), a);
         return;
@@ -134,8 +134,8 @@ CircleShape PrepareCircleShape(int32_t fl, double cx, double cy, double cr, doub
     return shape;
 }
 
-RingShape PrepareRingShape(int32_t form, double cx, double cy, double cr, double he, double ka, double sa,
-                           double da, double ri) {
+RingShape PrepareRingShape(int32_t form, double cx, double cy, double cr, double he, double ka, double sa, double da,
+                           double ri) {
     RingShape shape;
     shape.prepared = true;
     shape.cx = cx;
@@ -195,8 +195,7 @@ void HatchCircleSolid(HatchWork& work, PieceWriter& writer, CircleShape& shape, 
                 AddCrossings(work, CrossSegmentCircle(e2x, e2y, e1x, e1y, shape.cx, shape.cy, shape.cr), a);
             } else {
                 AddCrossings(work,
-                             CrossLineEllipse(e2x, e2y, e1x, e1y, shape.cx, shape.cy, shape.cr, shape.he, shape.ka),
-                             a);
+                             CrossLineEllipse(e2x, e2y, e1x, e1y, shape.cx, shape.cy, shape.cr, shape.he, shape.ka), a);
             }
             break;
     }

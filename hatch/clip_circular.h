@@ -18,14 +18,13 @@ inline constexpr double kFullTurn = 6.283185307179586;
 
 // Works out the line-independent part of a circular solid "sc" (form code fl). A solid whose flatness is 0 or
 // any of whose numbers is not finite comes out unhatchable: every line would meet it in NaN or infinite points.
-CircleShape PrepareCircleShape(int32_t fl, double cx, double cy, double cr, double he, double ka, double sa,
-                               double da);
+CircleShape PrepareCircleShape(int32_t fl, double cx, double cy, double cr, double he, double ka, double sa, double da);
 
 // The same for a ring solid of form 1 ("so": the inner curve has the outer flatness) or form 2 ("sg": the inner
 // flatness keeps the band equally wide along both axes). Unhatchable when the inner radius or either flatness is
 // 0, or a number is not finite.
-RingShape PrepareRingShape(int32_t form, double cx, double cy, double cr, double he, double ka, double sa,
-                           double da, double ri);
+RingShape PrepareRingShape(int32_t form, double cx, double cy, double cr, double he, double ka, double sa, double da,
+                           double ri);
 
 // Hatches the prepared circular solid with the line from E2 (forward end) to E1 (backward end); builds the
 // shape's outline the first time a line crosses it in two or more points.

@@ -83,8 +83,8 @@ void EmitInsidePieces(const HatchWork& work, PieceWriter& writer, int32_t colour
                     [&](double mx, double my) { return PointInPolygon(n, ax, ay, mx, my) == PolygonSide::Inside; });
 }
 
-void HatchTriangle(HatchWork& work, PieceWriter& writer, int32_t colour, double a, double e2x, double e2y,
-                   double e1x, double e1y, double x1, double y1, double x2, double y2, double x3, double y3) {
+void HatchTriangle(HatchWork& work, PieceWriter& writer, int32_t colour, double a, double e2x, double e2y, double e1x,
+                   double e1y, double x1, double y1, double x2, double y2, double x3, double y3) {
     const std::array<Point2, 3> corners{{{x1, y1}, {x2, y2}, {x3, y3}}};
     HatchPolygon(work, writer, colour, a, e2x, e2y, e1x, e1y, corners);
 }

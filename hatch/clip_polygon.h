@@ -42,8 +42,8 @@ void EmitInsidePieces(const HatchWork& work, PieceWriter& writer, int32_t colour
 
 // Hatches the triangle P1 P2 P3 with the line from E2 (forward end) to E1 (backward end). A triangle with a
 // non-finite corner is left unhatched.
-void HatchTriangle(HatchWork& work, PieceWriter& writer, int32_t colour, double a, double e2x, double e2y,
-                   double e1x, double e1y, double x1, double y1, double x2, double y2, double x3, double y3);
+void HatchTriangle(HatchWork& work, PieceWriter& writer, int32_t colour, double a, double e2x, double e2y, double e1x,
+                   double e1y, double x1, double y1, double x2, double y2, double x3, double y3);
 
 // Hatches the quadrilateral P1 P2 P3 P4 (corners in record order; concave and self-crossing ones included).
 void HatchQuad(HatchWork& work, PieceWriter& writer, int32_t colour, double a, double e2x, double e2y, double e1x,

@@ -39,13 +39,13 @@ struct CircleShape {
     double he = 1.0;
     double ka = 0.0;
     double da = 0.0;
-    double s = 0.0;        // start parameter angle brought into 0..2*pi
-    double st = 0.0;       // start as a direction seen from the centre (circle case)
-    bool circle = false;   // flatness 1 within 1e-10: crossings are taken with the true circle
-    Point2 a;              // arc start point
-    Point2 b;              // arc end point
-    Point2 apex;           // where the end tangents meet (corner region)
-    Outline outline;       // built when a line first crosses the solid in two or more points
+    double s = 0.0;       // start parameter angle brought into 0..2*pi
+    double st = 0.0;      // start as a direction seen from the centre (circle case)
+    bool circle = false;  // flatness 1 within 1e-10: crossings are taken with the true circle
+    Point2 a;             // arc start point
+    Point2 b;             // arc end point
+    Point2 apex;          // where the end tangents meet (corner region)
+    Outline outline;      // built when a line first crosses the solid in two or more points
 };
 
 // The same for a ring solid ("so" form 1, "sg" form 2).
@@ -58,12 +58,12 @@ struct RingShape {
     double he = 1.0;
     double ka = 0.0;
     double ri = 0.0;
-    double fi = 1.0;        // flatness of the inner curve
-    double da = 0.0;        // swept angle; exactly 2*pi for a full ring
+    double fi = 1.0;  // flatness of the inner curve
+    double da = 0.0;  // swept angle; exactly 2*pi for a full ring
     double s = 0.0;
     double st = 0.0;
     bool circle = false;
-    bool sector = false;    // bounded also by two radial sides
+    bool sector = false;  // bounded also by two radial sides
     Point2 outerStart;
     Point2 innerStart;
     Point2 outerEnd;

@@ -277,8 +277,7 @@ SegmentPlace PointOnSegment(TVector2 t, TVector2 v, TVector2 w) {
     return SegmentPlace::Off;
 }
 
-PolygonSide PointInPolygon(int32_t n, std::span<const double> xs, std::span<const double> ys, double px,
-                           double py) {
+PolygonSide PointInPolygon(int32_t n, std::span<const double> xs, std::span<const double> ys, double px, double py) {
     const auto size = static_cast<int64_t>(std::min(xs.size(), ys.size()));
     if (n > size) n = static_cast<int32_t>(size);
     if (n < 1) return PolygonSide::Outside;

@@ -105,17 +105,17 @@ TEST(ClipCircular, RingSolidWorkedExamples) {
          {0, 0.5, 0},
          {{3, -outerAtHalf, 0.5, -kS3, 0.5}, {3, kS3, 0.5, outerAtHalf, 0.5}}},
         // Along the start angle: the band runs on across it, so the right piece is there as well as the left.
-        {"FullRingAlongTheStartAngle",
-         {1, 0, 0, 2, 1, 0, 0, 0, 1},
-         {0, 0, 0},
-         {{3, -2, 0, -1, 0}, {3, 1, 0, 2, 0}}},
+        {"FullRingAlongTheStartAngle", {1, 0, 0, 2, 1, 0, 0, 0, 1}, {0, 0, 0}, {{3, -2, 0, -1, 0}, {3, 1, 0, 2, 0}}},
         // Across the start angle beside the hole: the piece's midpoint lies on the start direction.
         {"FullRingAcrossTheStartAngle",
          {1, 0, 0, 2, 1, 0, 0, 0, 1},
          {1.5, 0, kPi / 2},
          {{3, 1.5, -std::sqrt(1.75), 1.5, std::sqrt(1.75)}}},
         {"RingSectorBetweenArcs", {1, 0, 0, 2, 1, 0, 0, kPi / 2, 1}, {0, 0.5, 0}, {{3, kS3, 0.5, outerAtHalf, 0.5}}},
-        {"RingSectorFromRadialSide", {1, 0, 0, 2, 1, 0, 0, kPi / 2, 1}, {0, 1.5, 0}, {{3, 0, 1.5, std::sqrt(1.75), 1.5}}},
+        {"RingSectorFromRadialSide",
+         {1, 0, 0, 2, 1, 0, 0, kPi / 2, 1},
+         {0, 1.5, 0},
+         {{3, 0, 1.5, std::sqrt(1.75), 1.5}}},
         // Form 2: outer semi-axes 2 and 1.5, inner 1 and 0.5 (flatness (1.5 - 2) / 1 + 1), a band 1 wide.
         {"EvenBandAboveTheHole",
          {2, 0, 0, 2, 0.75, 0, 0, 0, 1},
@@ -139,12 +139,9 @@ TEST(ClipCircular, DegenerateOrNonFiniteSolidsStayUnhatched) {
         CircleRecord record;
     };
     const CircleCase circles[] = {
-        {"ZeroFlatness", {1, 0, 0, 2, 0, 0, 0, 0}},
-        {"NaNFlatness", {1, 0, 0, 2, kNaN, 0, 0, 0}},
-        {"InfiniteCentre", {1, kInf, 0, 2, 1, 0, 0, 0}},
-        {"InfiniteStart", {0, 0, 0, 2, 1, 0, kInf, 1}},
-        {"NaNSweep", {0, 0, 0, 2, 1, 0, 0, kNaN}},
-        {"StartTooLargeToConvert", {0, 0, 0, 2, 1, 0, 1e307, 1}},
+        {"ZeroFlatness", {1, 0, 0, 2, 0, 0, 0, 0}},      {"NaNFlatness", {1, 0, 0, 2, kNaN, 0, 0, 0}},
+        {"InfiniteCentre", {1, kInf, 0, 2, 1, 0, 0, 0}}, {"InfiniteStart", {0, 0, 0, 2, 1, 0, kInf, 1}},
+        {"NaNSweep", {0, 0, 0, 2, 1, 0, 0, kNaN}},       {"StartTooLargeToConvert", {0, 0, 0, 2, 1, 0, 1e307, 1}},
     };
     for (const CircleCase& c : circles) {
         SCOPED_TRACE(c.name);
@@ -218,9 +215,8 @@ TEST(ClipCircular, PiecesAreSoundAtManyAngles) {
                 const std::vector<Piece> pieces =
                     shape.ring ? Hatch(shape.ringRecord, line) : Hatch(shape.circle, line);
                 // The outline's chords may cut off a sliver of up to r (1 - cos 2.5 degrees) along each arc.
-                ExpectLinePiecesSound(pieces, line.px, line.py, a, 6, [&](double x, double y) {
-                    return InsideContours(shape.contours, x, y, 0.01);
-                });
+                ExpectLinePiecesSound(pieces, line.px, line.py, a, 6,
+                                      [&](double x, double y) { return InsideContours(shape.contours, x, y, 0.01); });
             }
         }
     }

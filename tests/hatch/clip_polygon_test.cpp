@@ -28,8 +28,8 @@ std::vector<Piece> Hatch(const std::vector<Point2>& c, double a, double e2x, dou
     if (c.size() == 3) {
         HatchTriangle(work, recorder, colour, a, e2x, e2y, e1x, e1y, c[0].x, c[0].y, c[1].x, c[1].y, c[2].x, c[2].y);
     } else {
-        HatchQuad(work, recorder, colour, a, e2x, e2y, e1x, e1y, c[0].x, c[0].y, c[1].x, c[1].y, c[2].x, c[2].y,
-                  c[3].x, c[3].y);
+        HatchQuad(work, recorder, colour, a, e2x, e2y, e1x, e1y, c[0].x, c[0].y, c[1].x, c[1].y, c[2].x, c[2].y, c[3].x,
+                  c[3].y);
     }
     return recorder.pieces;
 }
@@ -55,10 +55,19 @@ TEST(ClipPolygon, WorkedExamples) {
         {"ConcaveQuadSkipsTheNotch",
          kConcave,
          kPi / 2,
-         2, 45, 2, -35,
+         2,
+         45,
+         2,
+         -35,
          {{7, 2, 1, 2, 10.0 / 3}, {7, 2, 20.0 / 3, 2, 9}}},
         {"BowTieOnePiecePerLobe", kBowTie, 0, 45, 2, -35, 2, {{7, 0, 2, 2, 2}, {7, 8, 2, 10, 2}}},
-        {"QuadWithRepeatedCornerIsTheTriangle", {{0, 0}, {10, 0}, {0, 10}, {0, 0}}, 0, 45, 4, -35, 4,
+        {"QuadWithRepeatedCornerIsTheTriangle",
+         {{0, 0}, {10, 0}, {0, 10}, {0, 0}},
+         0,
+         45,
+         4,
+         -35,
+         4,
          {{7, 0, 4, 6, 4}}},
         {"CollinearCornersGiveNothing", {{0, 0}, {5, 5}, {10, 10}}, 0, 45, 3, -35, 3, {}},
         {"LineMissesTheSolid", kTriangle, 0, 45, 12, -35, 12, {}},
@@ -127,8 +136,8 @@ TEST(ClipPolygon, SortCrossPointsOrdersAlongTheHatchDirection) {
 TEST(ClipPolygon, NonFiniteCornerLeavesTheSolidUnhatched) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     EXPECT_TRUE(Hatch({{0, 0}, {10, 0}, {nan, 10}}, 0, 45, 4, -35, 4).empty());
-    EXPECT_TRUE(Hatch({{0, 0}, {10, 0}, {10, 10}, {0, std::numeric_limits<double>::infinity()}}, 0, 45, 4, -35, 4)
-                    .empty());
+    EXPECT_TRUE(
+        Hatch({{0, 0}, {10, 0}, {10, 10}, {0, std::numeric_limits<double>::infinity()}}, 0, 45, 4, -35, 4).empty());
 }
 
 }  // namespace

@@ -87,17 +87,17 @@ inline int InsideContours(const std::vector<std::vector<Point2>>& contours, doub
     bool in = false;
     double nearest = 1e300;
     for (const std::vector<Point2>& poly : contours) {
-    for (std::size_t i = 0, j = poly.size() - 1; i < poly.size(); j = i++) {
-        const Point2 a = poly[j];
-        const Point2 b = poly[i];
-        if ((b.y > y) != (a.y > y) && x < (a.x - b.x) * (y - b.y) / (a.y - b.y) + b.x) in = !in;
-        const double ex = b.x - a.x;
-        const double ey = b.y - a.y;
-        const double len2 = ex * ex + ey * ey;
-        double t = len2 > 0 ? ((x - a.x) * ex + (y - a.y) * ey) / len2 : 0.0;
-        t = std::fmax(0.0, std::fmin(1.0, t));
-        nearest = std::fmin(nearest, std::hypot(x - (a.x + t * ex), y - (a.y + t * ey)));
-    }
+        for (std::size_t i = 0, j = poly.size() - 1; i < poly.size(); j = i++) {
+            const Point2 a = poly[j];
+            const Point2 b = poly[i];
+            if ((b.y > y) != (a.y > y) && x < (a.x - b.x) * (y - b.y) / (a.y - b.y) + b.x) in = !in;
+            const double ex = b.x - a.x;
+            const double ey = b.y - a.y;
+            const double len2 = ex * ex + ey * ey;
+            double t = len2 > 0 ? ((x - a.x) * ex + (y - a.y) * ey) / len2 : 0.0;
+            t = std::fmax(0.0, std::fmin(1.0, t));
+            nearest = std::fmin(nearest, std::hypot(x - (a.x + t * ex), y - (a.y + t * ey)));
+        }
     }
     if (nearest <= margin) return 1;
     return in ? 2 : 0;

@@ -1,0 +1,286 @@
+#include "hatch/sweep.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "jww/jgdata.h"
+#include "piece_checks.h"
+
+namespace hatsol::hatch {
+namespace {
+
+using jww::TJGdata;
+using testing::ExpectPieces;
+using testing::Piece;
+using testing::PieceRecorder;
+
+constexpr double kPi = std::numbers::pi;
+const double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+jww::TJwwEntAttr Colour(int32_t col) {
+    jww::TJwwEntAttr att;
+    att.Col = col;
+    return att;
+}
+
+void AddTriangle(TJGdata& JG, double x1, double y1, double x2, double y2, double x3, double y3, int32_t col = 2) {
+    JG.EntSld3.push_back({Colour(col), 0, x1, y1, x2, y2, x3, y3});
+    JG.EntSld3N = static_cast<int32_t>(JG.EntSld3.size());
+    JG.SetEntNo(jww::kKindSld3, JG.EntSld3N - 1);
+}
+
+void AddQuad(TJGdata& JG, double x1, double y1, double x2, double y2, double x3, double y3, double x4, double y4,
+             int32_t col = 2) {
+    JG.EntSld4.push_back({Colour(col), 0, x1, y1, x2, y2, x3, y3, x4, y4});
+    JG.EntSld4N = static_cast<int32_t>(JG.EntSld4.size());
+    JG.SetEntNo(jww::kKindSld4, JG.EntSld4N - 1);
+}
+
+struct SweepRun {
+    SweepStart start;
+    HatchWork work;
+    std::vector<Piece> pieces;
+    bool swept = false;
+};
+
+SweepRun Sweep(const TJGdata& JG, double spacing, double angle) {
+    SweepRun run;
+    PieceRecorder recorder;
+    run.start = PrepareSweep(JG, run.work, spacing, angle);
+    run.swept = RunSweep(JG, run.work, recorder, run.start, spacing, angle, 1, false, false);
+    run.pieces = recorder.pieces;
+    return run;
+}
+
+// The pieces (0, y)-(10 - y, y) of the triangle (0, 0), (10, 0), (0, 10) on the lines ys, in this order.
+std::vector<Piece> TrianglePieces(const std::vector<double>& ys) {
+    std::vector<Piece> out;
+    for (double y : ys) out.push_back({2, 0, y, 10 - y, y});
+    return out;
+}
+
+TEST(Sweep, TriangleWithoutIndicatedPoint) {
+    TJGdata JG;
+    AddTriangle(JG, 0, 0, 10, 0, 0, 10);
+    const SweepRun run = Sweep(JG, 1, 0);
+    EXPECT_EQ(run.work.MinWx, 0);
+    EXPECT_EQ(run.work.MinWy, 0);
+    EXPECT_EQ(run.work.MaxWx, 10);
+    EXPECT_EQ(run.work.MaxWy, 10);
+    EXPECT_EQ(run.start.L, 40);
+    EXPECT_NEAR(run.start.Sx, 5, 1e-12);
+    EXPECT_NEAR(run.start.Sy, 5, 1e-12);
+    EXPECT_TRUE(run.swept);
+    // The start line, then upward (y = 10 only touches the corner), then downward (y = 0 runs along the edge).
+    ExpectPieces(run.pieces, TrianglePieces({5, 6, 7, 8, 9, 4, 3, 2, 1}), 1e-9);
+}
+
+TEST(Sweep, TriangleWithIndicatedPointShiftsTheFamily) {
+    TJGdata JG;
+    AddTriangle(JG, 0, 0, 10, 0, 0, 10);
+    JG.IPoints[1].flg = true;
+    JG.IPoints[1].y = 0.25;
+    const SweepRun run = Sweep(JG, 1, 0);
+    EXPECT_NEAR(run.start.Sx, 5, 1e-12);
+    EXPECT_NEAR(run.start.Sy, 4.25, 1e-12);
+    ExpectPieces(run.pieces, TrianglePieces({4.25, 5.25, 6.25, 7.25, 8.25, 9.25, 3.25, 2.25, 1.25, 0.25}), 1e-9);
+}
+
+TEST(Sweep, AngleActsOnlyThroughItsDirection) {
+    TJGdata JG;
+    AddTriangle(JG, 0, 0, 10, 0, 0, 10);
+    const SweepRun right = Sweep(JG, 1, 90 * kPi / 180);
+    SweepRun turnedOnce = Sweep(JG, 1, 450 * kPi / 180);
+    ASSERT_EQ(right.pieces.size(), 9u);
+    // The same lines; the start line may be a neighbour, since the remainder of the point's distance is taken
+    // from a quotient that rounds either side of a whole number.
+    std::vector<Piece> sorted = right.pieces;
+    const auto byX = [](const Piece& p, const Piece& q) { return p.x1 < q.x1; };
+    std::sort(sorted.begin(), sorted.end(), byX);
+    std::sort(turnedOnce.pieces.begin(), turnedOnce.pieces.end(), byX);
+    ExpectPieces(turnedOnce.pieces, sorted, 1e-9);
+    // Vertical lines run upward: from the bottom edge to the hypotenuse.
+    for (const Piece& p : sorted) {
+        EXPECT_NEAR(p.y1, 0, 1e-9);
+        EXPECT_NEAR(p.y2, 10 - p.x1, 1e-9);
+    }
+}
+
+TEST(Sweep, EmptyLinesBetweenDistantSolidsDoNotEndTheLoop) {
+    TJGdata JG;
+    AddTriangle(JG, 0, 0, 10, 0, 0, 10);
+    AddTriangle(JG, 0, 100, 10, 100, 0, 110);
+    const SweepRun run = Sweep(JG, 1, 0);
+    std::vector<Piece> expected;
+    for (double y = 101; y <= 109; ++y) expected.push_back({2, 0, y, 110 - y, y});
+    for (double y = 9; y >= 1; --y) expected.push_back({2, 0, y, 10 - y, y});
+    ExpectPieces(run.pieces, expected, 1e-9);
+}
+
+TEST(Sweep, SolidsFollowSelectionOrderOnEveryLine) {
+    TJGdata JG;
+    AddQuad(JG, 0, 0, 10, 0, 10, 10, 0, 10, 3);
+    AddTriangle(JG, 0, 0, 10, 0, 0, 10, 5);
+    const SweepRun run = Sweep(JG, 2.5, 0);
+    ExpectPieces(run.pieces,
+                 {{3, 0, 5, 10, 5},
+                  {5, 0, 5, 5, 5},
+                  {3, 0, 7.5, 10, 7.5},
+                  {5, 0, 7.5, 2.5, 7.5},
+                  {3, 0, 2.5, 10, 2.5},
+                  {5, 0, 2.5, 7.5, 2.5}},
+                 1e-9);
+    for (std::size_t i = 0; i < run.pieces.size(); ++i) EXPECT_EQ(run.pieces[i].colour, i % 2 == 0 ? 3 : 5);
+}
+
+TEST(Sweep, OnlyTheFiveHatchedKindsTakePart) {
+    TJGdata JG;
+    JG.EntLine.push_back({Colour(2), 0, -50, -50, 50, 50});
+    JG.EntLineN = 1;
+    JG.SetEntNo(jww::kKindLine, 0);
+    JG.EntSld2.push_back({Colour(2), 0, -50, 5, 50, 5});
+    JG.EntSld2N = 1;
+    JG.SetEntNo(jww::kKindSld2, 0);
+    // A circular solid "se" is written back, not hatched, and does not widen the box.
+    JG.EntSldE.push_back({Colour(2), 0, 1000, 1000, 5, 1, 0, 0, 0, 1});
+    JG.EntSldEN = 1;
+    JG.SetEntNo(jww::kKindSldE, 0);
+    AddTriangle(JG, 0, 0, 10, 0, 0, 10);
+    // A selection entry whose index points past its list is skipped.
+    JG.SetEntNo(jww::kKindSld3, 7);
+    const SweepRun run = Sweep(JG, 1, 0);
+    EXPECT_EQ(run.work.MaxWx, 10);
+    EXPECT_EQ(run.work.MaxWy, 10);
+    ExpectPieces(run.pieces, TrianglePieces({5, 6, 7, 8, 9, 4, 3, 2, 1}), 1e-9);
+}
+
+TEST(Sweep, BoxHoldsEachCircularSolidAtAnyTilt) {
+    TJGdata JG;
+    // Flatness above 1: the half-size is cr * he.
+    JG.EntSldC.push_back({Colour(2), 0, 0, 0, 2, 1.5, 0.3, 0, 0, 1});
+    JG.EntSldCN = 1;
+    JG.EntSldO.push_back({Colour(2), 0, 10, 0, 2, 0.5, 1.0, 0, 1, 1});
+    JG.EntSldON = 1;
+    JG.EntSldG.push_back({Colour(2), 0, 0, -20, 1, 1, 0, 0, 0, 0.5});
+    JG.EntSldGN = 1;
+    HatchWork work;
+    CalcSolidBox(JG, work);
+    EXPECT_EQ(work.MinWx, -3);
+    EXPECT_EQ(work.MinWy, -21);
+    EXPECT_EQ(work.MaxWx, 12);
+    EXPECT_EQ(work.MaxWy, 3);
+
+    // With no solid the box keeps what it had.
+    HatchWork kept;
+    kept.MinWx = 1;
+    kept.MaxWy = 4;
+    CalcSolidBox(TJGdata{}, kept);
+    EXPECT_EQ(kept.MinWx, 1);
+    EXPECT_EQ(kept.MaxWy, 4);
+}
+
+TEST(Sweep, HatchColorRules) {
+    struct Case {
+        int32_t c;
+        bool std, sxf;
+        int32_t expected;
+    };
+    const Case cases[] = {
+        {10, false, false, 42}, {1, true, false, 42},    {8, true, false, 42},   {5, false, true, 5},
+        {101, false, true, 42}, {120, true, false, 120}, {356, false, true, 42}, {9, true, true, 9},
+        {0, true, true, 0},     {50, true, true, 50},    {-3, true, true, -3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.c);
+        EXPECT_EQ(HatchColor(c.c, 42, c.std, c.sxf), c.expected);
+    }
+}
+
+TEST(Sweep, CircularSolidsAreHatchedInTheSweep) {
+    TJGdata JG;
+    // Unit circle at (20, 0) and a full ring at the origin; spacing 0.5 puts lines at y = 0.5 and y = 0.
+    JG.EntSldC.push_back({Colour(2), 0, 20, 0, 1, 1, 0, 0, 0, 1});
+    JG.EntSldCN = 1;
+    JG.SetEntNo(jww::kKindSldC, 0);
+    JG.EntSldO.push_back({Colour(2), 0, 0, 0, 2, 1, 0, 0, 0, 1});
+    JG.EntSldON = 1;
+    JG.SetEntNo(jww::kKindSldO, 0);
+    const SweepRun run = Sweep(JG, 0.5, 0);
+    const double s3 = std::sqrt(0.75);
+    const double o = std::sqrt(3.75);
+    // Start line y = 0: circle, then both sides of the ring; then y = 0.5 and 1 upward.
+    std::vector<Piece> expected{{2, 19, 0, 21, 0},      {2, -2, 0, -1, 0},
+                                {2, 1, 0, 2, 0},        {2, 20 - s3, 0.5, 20 + s3, 0.5},
+                                {2, -o, 0.5, -s3, 0.5}, {2, s3, 0.5, o, 0.5}};
+    ASSERT_GE(run.pieces.size(), expected.size());
+    ExpectPieces(std::vector<Piece>(run.pieces.begin(), run.pieces.begin() + 6), expected, 1e-9);
+}
+
+TEST(Sweep, EndsOrRefusesForEveryFiniteInput) {
+    struct Case {
+        const char* name;
+        double corner;  // the triangle (c, c), (c + size, c), (c, c + size)
+        double size;
+        double spacing;
+        double angle;
+        bool fits;
+    };
+    const Case cases[] = {
+        {"BoxOf1e300", -1e300, 2e300, 1, 0, false},
+        {"MoreLinesThanAnyoneWants", 0, 1e6, 0.01, 0, false},
+        {"ZeroSpacing", 0, 10, 0, 0, false},
+        {"NegativeSpacing", 0, 10, -1, 0, false},
+        {"NaNSpacing", 0, 10, kNaN, 0, false},
+        {"NaNAngle", 0, 10, 1, kNaN, false},
+        // 0.01 is below half a unit in the last place at 1e15: the base point cannot move.
+        {"StepLostInRounding", 1e15, 100, 0.01, 0, true},
+        {"StepLostInRoundingAskew", 1e15, 100, 0.01, 0.3, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TJGdata JG;
+        AddTriangle(JG, c.corner, c.corner, c.corner + c.size, c.corner, c.corner, c.corner + c.size);
+        const SweepRun run = Sweep(JG, c.spacing, c.angle);
+        EXPECT_EQ(run.start.fits, c.fits);
+        EXPECT_EQ(run.swept, c.fits);
+        if (!c.fits) {
+            EXPECT_TRUE(run.pieces.empty());
+        }
+        for (const Piece& p : run.pieces) {
+            EXPECT_TRUE(std::isfinite(p.x1) && std::isfinite(p.y1) && std::isfinite(p.x2) && std::isfinite(p.y2));
+        }
+    }
+}
+
+TEST(Sweep, UnusableIndicatedPointFallsBackToTheBoxCentre) {
+    for (double y : {kNaN, 1e200}) {
+        SCOPED_TRACE(y);
+        TJGdata JG;
+        AddTriangle(JG, 0, 0, 10, 0, 0, 10);
+        JG.IPoints[1].y = y;
+        const SweepRun run = Sweep(JG, 1, 0);
+        ExpectPieces(run.pieces, TrianglePieces({5, 6, 7, 8, 9, 4, 3, 2, 1}), 1e-9);
+    }
+}
+
+TEST(Sweep, RunSweepWritesColourAttributeAndLineForEachPiece) {
+    TJGdata JG;
+    AddTriangle(JG, 0, 0, 10, 0, 0, 10, 10);
+    JG.S_Init();
+    HatchWork work;
+    const SweepStart start = PrepareSweep(JG, work, 2.5, 0);
+    ASSERT_TRUE(RunSweep(JG, work, start, 2.5, 0, 6, false, false));
+    // Colour 10 takes the hatch colour; the repeated colour is written once, "z1" before every line.
+    const std::vector<std::string> expected{"lc6", "z1", "0 5 5 5", "z1", "0 7.5 2.5 7.5", "z1", "0 2.5 7.5 2.5"};
+    EXPECT_EQ(JG.t_Mem, expected);
+    EXPECT_EQ(JG.t_MemN, 7);
+}
+
+}  // namespace
+}  // namespace hatsol::hatch
