@@ -480,9 +480,9 @@ bool Reduce(double x, Reduced& out) {
         const double t1 = x - k * kPio2Part1;
         const DD a = TwoSum(t1, -(k * kPio2Part2));
         const DD b = TwoSum(a.hi, -(k * kPio2Part3));
-        const DD p4 = TwoProd(k, kPio2Part4);
-        const DD c = TwoSum(b.hi, -p4.hi);
-        const double lo = ((a.lo + b.lo) + c.lo) - p4.lo;
+        // k * part4 < 2^-83 is rounded, an error below 2^-136.
+        const DD c = TwoSum(b.hi, -(k * kPio2Part4));
+        const double lo = (a.lo + b.lo) + c.lo;
         out = {static_cast<int>(k) & 3, FastTwoSum(c.hi, lo)};
         return true;
     }
@@ -531,33 +531,13 @@ DD EvalSinOrCos(DD r, bool wantCos) {
 constexpr double kSinCosRelErr = 0x1p-67;
 constexpr double kReductionAbsErr = 0x1p-120;
 
-// sin or cos of |x| in fixed point. Returns the magnitude and sign.
+// sin x (or cos x when wantCos) of ax = |x| in fixed point, negated when negate
+// is set: the precise evaluation behind the rounding test.
 double PreciseSinCos(double ax, bool wantCos, bool negate) {
     const FractionOfQuarter reduced = ReduceByBitsOfTwoOverPi(ax);
-    const int quadrant = reduced.quadrant;
     const Signed r{Mul(reduced.f.mag, kHalfPiFixed), reduced.f.negative};
-    // Taylor series of sin |r| and cos |r|; the alternating sums stay positive.
-    const Fixed r2 = Mul(r.mag, r.mag);
-    Fixed sinSum = r.mag;
-    Fixed cosSum = FromInt(1);
-    Fixed term = r.mag;  // |r|^n / n!
-    Fixed cosTerm = FromInt(1);
-    for (std::uint32_t n = 1; n < 100; ++n) {
-        term = DivSmall(Mul(term, r2), (2 * n) * (2 * n + 1));
-        cosTerm = DivSmall(Mul(cosTerm, r2), (2 * n - 1) * (2 * n));
-        if (IsZero(term) && IsZero(cosTerm)) {
-            break;
-        }
-        if (n % 2 == 1) {
-            sinSum = Sub(sinSum, term);
-            cosSum = Sub(cosSum, cosTerm);
-        } else {
-            sinSum = Add(sinSum, term);
-            cosSum = Add(cosSum, cosTerm);
-        }
-    }
     // sin x by quadrant: sin r, cos r, -sin r, -cos r; cos x: cos r, -sin r, -cos r, sin r.
-    const int q = wantCos ? (quadrant + 1) & 3 : quadrant;
+    const int q = wantCos ? (reduced.quadrant + 1) & 3 : reduced.quadrant;
     const bool useCos = (q & 1) != 0;
     bool negative = (q & 2) != 0;
     if (!useCos && r.negative) {
@@ -566,7 +546,19 @@ double PreciseSinCos(double ax, bool wantCos, bool negate) {
     if (negate) {
         negative = !negative;
     }
-    return ToDouble(useCos ? cosSum : sinSum, negative);
+    // Taylor series of sin |r| or cos |r|, |r| <= pi/4; the alternating partial
+    // sums stay positive, so the unsigned fixed point suffices.
+    const Fixed r2 = Mul(r.mag, r.mag);
+    Fixed term = useCos ? FromInt(1) : r.mag;  // |r|^n / n!
+    Fixed sum = term;
+    for (std::uint32_t n = useCos ? 1 : 2; n < 200; n += 2) {
+        term = DivSmall(Mul(term, r2), n * (n + 1));
+        if (IsZero(term)) {
+            break;
+        }
+        sum = ((n + 1) / 2) % 2 == 1 ? Sub(sum, term) : Add(sum, term);
+    }
+    return ToDouble(sum, negative);
 }
 
 double SinOrCos(double x, bool wantCos) {
