@@ -59,11 +59,19 @@ protected:
     // Runs the program in the work folder; stdout and stderr are caught in files outside it, so the work folder
     // shows exactly what the program wrote.
     Outcome Run(const std::vector<std::string>& args) const {
-        std::string command = "cd " + Quote(Work().string()) + " && " + Quote(HATSOL_CLI_PATH);
+        // Appended piece by piece: gcc 12 warns falsely (-Wrestrict) about "literal" + std::string in release builds.
+        std::string command = "cd ";
+        command += Quote(Work().string());
+        command += " && ";
+        command += Quote(HATSOL_CLI_PATH);
         for (const std::string& arg : args) {
-            command += " " + Quote(arg);
+            command += ' ';
+            command += Quote(arg);
         }
-        command += " >" + Quote((folder_ / "stdout").string()) + " 2>" + Quote((folder_ / "stderr").string());
+        command += " >";
+        command += Quote((folder_ / "stdout").string());
+        command += " 2>";
+        command += Quote((folder_ / "stderr").string());
         const int raw = std::system(command.c_str());
         Outcome outcome;
         outcome.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
