@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -272,7 +273,9 @@ class ResultFile : public ::testing::Test {
 protected:
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        folder_ = std::filesystem::temp_directory_path() / ("hatsol-writer-" + std::string(info->name()));
+        // Named after the test and the process, so that parallel runs never share it.
+        folder_ = std::filesystem::temp_directory_path() /
+                  ("hatsol-writer-" + std::string(info->name()) + "-" + std::to_string(getpid()));
         std::filesystem::remove_all(folder_);
         std::filesystem::create_directories(folder_);
         path_ = (folder_ / "JWC_TEMP.TXT").string();

@@ -1,6 +1,7 @@
 // A drawing read from an exchange file, written back whole and read again keeps every entity with everything its
 // record carries; writing the second reading back gives the same file.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -53,7 +54,10 @@ void ClearUncarried(TJGdata& jg) {
 class RoundTrip : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder_ = std::filesystem::temp_directory_path() / "hatsol-roundtrip";
+        // Named after the test and the process, so that parallel runs never share it.
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        folder_ = std::filesystem::temp_directory_path() /
+                  ("hatsol-roundtrip-" + std::string(info->name()) + "-" + std::to_string(getpid()));
         std::filesystem::remove_all(folder_);
         std::filesystem::create_directories(folder_);
     }
