@@ -247,9 +247,9 @@ click_close_button() {
     sleep 0.5
 }
 
-# Line n (1-based) of a CR LF file, without its line break.
+# Line n (1-based) of a CR LF file, without its line break and without the byte-order mark of line 1.
 dat_line() {
-    sed -n "$2{s/\r\$//;p}" "$1"
+    sed -n "$2{s/\r\$//;s/^\xef\xbb\xbf//;p}" "$1"
 }
 
 # --- Cases -------------------------------------------------------------------------------------------------------
@@ -429,18 +429,21 @@ case_cli_parity() {
         base=$(basename "$input" .txt)
         local native_out=$work/cli/native-$base.txt wine_out=$work/cli/wine-$base.txt
         mkdir -p "$work/cli"
-        "$native" "${cli_parity_args[@]}" "$input" -o "$native_out" >/dev/null 2>&1
+        "$native" "${cli_parity_args[@]}" "$input" -o "$native_out" --svg "$work/cli/native-$base.svg" >/dev/null 2>&1
         local native_rc=$?
         cp "$input" "$work/cli/in-$base.txt"
         (cd "$work/cli" && timeout -k 5 120 "${wine_env[@]}" wine "$cli_exe" "${cli_parity_args[@]}" "in-$base.txt" \
-            -o "wine-$base.txt") >/dev/null 2>&1
+            -o "wine-$base.txt" --svg "wine-$base.svg") >/dev/null 2>&1
         local wine_rc=$?
         count=$((count + 1))
         if [ "$native_rc" -ne "$wine_rc" ]; then
             fail "cli-parity/$base" "exit code $wine_rc under Wine, $native_rc natively"
             ok=0
         elif [ -f "$native_out" ] && ! cmp -s "$native_out" "$wine_out"; then
-            fail "cli-parity/$base" "output differs ($(cmp "$native_out" "$wine_out" 2>&1 | head -n1))"
+            fail "cli-parity/$base" "result differs ($(cmp "$native_out" "$wine_out" 2>&1 | head -n1))"
+            ok=0
+        elif [ -f "$work/cli/native-$base.svg" ] && ! cmp -s "$work/cli/native-$base.svg" "$work/cli/wine-$base.svg"; then
+            fail "cli-parity/$base" "preview differs"
             ok=0
         fi
     done
@@ -483,8 +486,9 @@ for f in solids no_solids; do
 done
 
 # hatsol-cli's arguments for the values of prepared.dat and for the dialog's defaults.
-cli_prepared_args=(--spacing 2.5 --angle 30 --color-index 3 --ltype-index 2 --width 25 --recolor-std)
-cli_default_args=(--angle 0 --color-index 0 --ltype-index 0 --width -1)
+# (Colour item 3 is colour code 3, line type item 2 is code 2.)
+cli_prepared_args=(--spacing 2.5 --angle 30 --color 3 --linetype 2 --width 25 --recolor-std)
+cli_default_args=()
 cli_parity_args=(--spacing 1.5 --angle 33)
 
 echo "== Wine tests: prefix in $work, screenshots in $shots"
