@@ -223,10 +223,10 @@ inline constexpr int32_t kKindSldO = 14;
 inline constexpr int32_t kKindSldG = 15;
 
 inline constexpr int kLayerGroupCount = 16;
-inline constexpr int kLayerCount = 256;  // 16 groups x 16 layers, index group * 16 + layer
+inline constexpr int kLayerCount = 256;     // 16 groups x 16 layers, index group * 16 + layer
 inline constexpr int kIndPointCount = 100;  // numbers 1..99 are used, entry 0 never
 inline constexpr int kRgbCount = 356;
-inline constexpr int kMojisyuCount = 11;  // text kinds 1..10; entry 0 is unused
+inline constexpr int kMojisyuCount = 11;     // text kinds 1..10; entry 0 is unused
 inline constexpr int32_t kListBlock = 1000;  // lists grow in blocks of this many entries
 // Font of the attribute state before any font record.
 inline constexpr char kDefaultFont[] = "<ＭＳ ゴシック>";
