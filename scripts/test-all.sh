@@ -5,6 +5,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc 2>/dev/null || echo 2)
 
+echo "== the core takes sin, cos, atan2 and acos only from its own correctly rounded module"
+tools/check-no-libm-trig.sh
+
 for preset in release sanitize; do
   echo "== $preset: build"
   cmake --preset "$preset" >/dev/null
