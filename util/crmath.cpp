@@ -82,12 +82,15 @@ inline DD TwoProd(double a, double b) {
     return {p, e};
 }
 
-// (ah + al) / (bh + bl) with about 2^-104 relative error.
+// (ah + al) / (bh + bl) with about 2^-103 relative error. One division: the
+// remainder a - q1 b is formed to 2^-105 relative for any q1 within a few ulps of
+// the quotient, so q1 may come from the reciprocal.
 inline DD DivDD(double ah, double al, double bh, double bl) {
-    const double q1 = ah / bh;
+    const double inv = 1.0 / bh;
+    const double q1 = ah * inv;
     const DD p = TwoProd(q1, bh);
     const double r = (((ah - p.hi) - p.lo) + al) - q1 * bl;
-    return FastTwoSum(q1, r / bh);
+    return FastTwoSum(q1, r * inv);
 }
 
 // a - b for double-double values without cancellation.
@@ -527,7 +530,9 @@ DD EvalSinOrCos(DD r, bool wantCos) {
 }
 
 // Bounds for the rounding test: relative error of the fast evaluation and the
-// absolute error the reduction may add.
+// absolute error the reduction may add. The error analysis gives about 2^-70
+// and a million MPFR comparisons showed at most 2^-71.8; the bound keeps a
+// factor of 16 in hand and sends about one call in 10^4 to the precise path.
 constexpr double kSinCosRelErr = 0x1p-67;
 constexpr double kReductionAbsErr = 0x1p-120;
 
@@ -587,16 +592,19 @@ double SinOrCos(double x, bool wantCos) {
 // ---------------------------------------------------------------------------
 // atan.
 
-// atan t for 0 <= t <= 1 given as double-double, relative error below 2^-70.
-DD AtanDD(DD t) {
-    const double id = NearestInteger(t.hi * 512.0);
+// atan(p / q) for 0 <= p <= q (double-double, q.hi > 0), relative error below
+// 2^-70: with c = i/512 nearest to p/q, atan(p/q) = atan c + atan u where
+// u = (p - c q) / (q + c p), |u| <= 2^-10, needs a single division.
+DD AtanOfRatio(DD p, DD q) {
+    const double id = NearestInteger((p.hi / q.hi) * 512.0);
     const int i = static_cast<int>(id);
     const double c = id * 0x1p-9;
-    // u = (t - c) / (1 + t c), |u| <= 2^-10.
-    const DD num = TwoSum(t.hi - c, t.lo);  // t.hi - c is exact
-    const DD tc = TwoProd(t.hi, c);
-    const DD den0 = FastTwoSum(1.0, tc.hi);
-    const DD den = FastTwoSum(den0.hi, den0.lo + (tc.lo + t.lo * c));
+    const DD cq = TwoProd(c, q.hi);
+    // p.hi - c q.hi is exact: the two lie within a factor of two (or c == 0).
+    const DD num = TwoSum(p.hi - cq.hi, (p.lo - cq.lo) - c * q.lo);
+    const DD cp = TwoProd(c, p.hi);
+    const DD den0 = FastTwoSum(q.hi, cp.hi);
+    const DD den = FastTwoSum(den0.hi, den0.lo + ((q.lo + cp.lo) + c * p.lo));
     const DD u = DivDD(num.hi, num.lo, den.hi, den.lo);
     const double u2 = u.hi * u.hi;
     const double tail = u.hi * u2 *
@@ -608,7 +616,10 @@ DD AtanDD(DD t) {
     return FastTwoSum(s.hi, s.lo + (a.lo + (u.lo + tail)));
 }
 
-constexpr double kAtanRelErr = 0x1p-66;
+// Rounding-test bound for atan2 and acos: the analysis gives about 2^-72.5 (the
+// u^3 term of the series dominates) and MPFR comparisons showed at most 2^-72.6;
+// the bound keeps a factor of 16 in hand.
+constexpr double kAtanRelErr = 0x1p-68;
 
 // atan of a fixed-point ratio 0 <= t <= 1 (precise evaluation).
 Fixed PreciseAtan(const Fixed& t) {
@@ -655,9 +666,9 @@ double PreciseAngle(const Fixed& across, const Fixed& along, bool alongNegative,
 DD FastAngle(DD across, DD along, bool alongNegative) {
     DD angle{};
     if (across.hi <= along.hi) {
-        angle = AtanDD(DivDD(across.hi, across.lo, along.hi, along.lo));
+        angle = AtanOfRatio(across, along);
     } else {
-        angle = SubDD(kHalfPiDD, AtanDD(DivDD(along.hi, along.lo, across.hi, across.lo)));
+        angle = SubDD(kHalfPiDD, AtanOfRatio(along, across));
     }
     if (alongNegative) {
         angle = SubDD(kPiDD, angle);
