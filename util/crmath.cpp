@@ -11,8 +11,8 @@
 // 1. A fast evaluation in double-double arithmetic (about 2^-71 relative error):
 //    sin/cos reduce x by pi/2 (three exact 33-bit parts and a tail for |x| < 1e6,
 //    the bits of 2/pi beyond), then split the remainder r = a + b with a = i/512
-//    from a table of sin a, cos a and a short series in |b| <= 2^-10. atan splits
-//    t = c + ... with c = i/512 and atan t = atan c + atan((t - c) / (1 + t c)).
+//    from a table of sin a, cos a and a short series in |b| <= 2^-10. atan uses
+//    atan(p/q) = atan c + atan((p - c q) / (q + c p)) with c = i/512 near p/q.
 // 2. A rounding test: if the result plus or minus a safe error bound rounds to
 //    the same double, that double is the correctly rounded result.
 // 3. Otherwise (about one call in ten thousand) a precise evaluation in 288-bit
@@ -644,9 +644,9 @@ Fixed PreciseAtan(const Fixed& t) {
     return AddSigned(Signed{kAtanFixedTable[i], false}, Signed{sum, num.negative}).mag;
 }
 
-// Angle in [0, pi] of the point (a, b) with a, b >= 0 ... given as the ratio parts
-// of the precise path: the angle of (along, across) where `across` <= `along`
-// is handled by swapping. Inputs are fixed-point numbers with 1/2 <= max <= 2.
+// Precise evaluation of the angle of the point (along, across), both >= 0 in
+// fixed point with 1/2 <= max(along, across) <= 2: atan(across / along), or pi
+// minus it when alongNegative; the rounded result is negated when negative.
 double PreciseAngle(const Fixed& across, const Fixed& along, bool alongNegative, bool negative) {
     const bool swapped = Less(along, across);
     const Fixed& small = swapped ? along : across;
@@ -661,8 +661,9 @@ double PreciseAngle(const Fixed& across, const Fixed& along, bool alongNegative,
     return ToDouble(angle, negative);
 }
 
-// Angle of the point (along, across) with along, across >= 0 given as doubles,
-// 1 <= max < 2, both as double-double, via the fast evaluation.
+// Fast evaluation of the angle of the point (along, across), both >= 0 as
+// double-double with max(along, across) of order 1: atan(across / along), or pi
+// minus it when alongNegative.
 DD FastAngle(DD across, DD along, bool alongNegative) {
     DD angle{};
     if (across.hi <= along.hi) {
