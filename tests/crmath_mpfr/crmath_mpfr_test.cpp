@@ -6,7 +6,7 @@
 //
 // Full run (release build, 2026-12-15, seed 20261215):
 //   HATSOL_CRMATH_ARGS=1000000 build/h-crmath/tests/crmath_mpfr/test_crmath_mpfr
-//   -> 3 tests PASSED in 226 s: one million arguments in each of 7 ranges for sin
+//   -> 3 tests PASSED in 58 s: one million arguments in each of 7 ranges for sin
 //      and for cos (14 million), 6 ranges plus 100 zero/infinity pairs for atan2
 //      (6 million) and 3 ranges for acos (3 million), zero mismatches.
 #include <gtest/gtest.h>
