@@ -415,6 +415,48 @@ case_no_solids() {
     pass "$name"
 }
 
+# The package: exactly hatsol.exe, hatsol.bat and the Japanese readme (its name in CP932); the batch file and the
+# readme in CP932 with CR LF; and the batch file, run by cmd from another folder as Jw_cad runs it, starts the
+# program beside it, which converts JWC_TEMP.TXT there.
+case_package() {
+    local name=package zip dir
+    zip=$("$repo/scripts/package.sh" "$build" 2>"$work/package.log" | tail -n 1)
+    if [ ! -f "$zip" ]; then
+        tail -n 20 "$work/package.log" >&2
+        fail "$name" "scripts/package.sh made no zip"
+        return
+    fi
+    local readme
+    readme=$(printf '%s' 'はじめにお読みください.txt' | iconv -f UTF-8 -t CP932)
+    local listed expected
+    listed=$(unzip -Z1 "$zip" | LC_ALL=C sort | od -An -tx1)
+    expected=$(printf '%s\n' hatsol.exe hatsol.bat "$readme" | LC_ALL=C sort | od -An -tx1)
+    [ "$listed" = "$expected" ] || { fail "$name" "the zip holds: $(unzip -Z1 "$zip" | tr '\n' ' ')"; return; }
+    # ASCII only: without the glibc ja_JP.UTF-8 locale Wine cannot map non-ASCII Unix paths.
+    dir=$work/package/jww-gaibu
+    mkdir -p "$dir"
+    (cd "$dir" && LC_ALL=C unzip -q "$zip") || { fail "$name" "unzip failed"; return; }
+    local text
+    for text in hatsol.bat "$readme"; do
+        iconv -f CP932 -t UTF-8 "$dir/$text" >/dev/null 2>&1 || { fail "$name" "$text is not CP932"; return; }
+        [ "$(grep -c $'\r$' "$dir/$text")" -eq "$(tr -cd '\n' <"$dir/$text" | wc -c)" ] ||
+            { fail "$name" "$text has lines without CR LF"; return; }
+    done
+    head -n 1 "$dir/hatsol.bat" | LC_ALL=C grep -q '^REM [^#]' || { fail "$name" "hatsol.bat does not start with its name"; return; }
+    sed 's/\r$//' "$fixtures/solids.txt" | sed 's/$/\r/' | iconv -f UTF-8 -t CP932 >"$dir/JWC_TEMP.TXT"
+    local bat_path
+    bat_path=$("${wine_env[@]}" winepath -w "$dir/hatsol.bat" 2>/dev/null)
+    (cd "$work" && exec "${wine_env[@]}" timeout -k 5 120 wine cmd /c "$bat_path") >/dev/null 2>&1 &
+    program_pid=$!
+    local id
+    id=$(find_window "$main_title") || { stop_program; fail "$name" "hatsol.bat did not start the program"; return; }
+    keys "$id" Return
+    wait_exit 60 || { fail "$name" "the batch file did not end after Enter"; return; }
+    cmp -s "$dir/JWC_TEMP.TXT" "$work/expected-defaults.txt" ||
+        { fail "$name" "the result differs from hatsol-cli's with the default values"; return; }
+    pass "$name"
+}
+
 # hatsol-cli.exe under Wine gives the bytes of the native hatsol-cli for every sample input.
 case_cli_parity() {
     local input base ok=1 count=0
@@ -491,6 +533,9 @@ cli_prepared_args=(--spacing 2.5 --angle 30 --color 3 --linetype 2 --width 25 --
 cli_default_args=()
 cli_parity_args=(--spacing 1.5 --angle 33)
 
+"$native" "${cli_default_args[@]}" "$fixtures_cp932/solids.txt" -o "$work/expected-defaults.txt" >/dev/null 2>&1 ||
+    die "the native hatsol-cli failed on the solids fixture"
+
 echo "== Wine tests: prefix in $work, screenshots in $shots"
 start_display
 prepare_prefix
@@ -504,6 +549,7 @@ run_case case_cancel close-button-leaves-file close-button prepared.dat
 run_case case_confirmed_run_writes_settings
 run_case case_list_editor_cancel
 run_case case_no_solids
+run_case case_package
 run_case case_cli_parity
 run_case case_checkers
 
