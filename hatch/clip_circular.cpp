@@ -104,6 +104,29 @@ void BuildRingOutline(RingShape& shape) {
     CloseOutline(inner);
 }
 
+// How far beyond the true curves a line may pass and still be found touching: the tangency grid of
+// CrossLineCircle allows about 1.3e-5 in the circle frame, stretched by the flatness on the way back, and the
+// segment tests allow 1e-8. Generously rounded up, so that skipping a line never changes a result.
+double TangencySlack(std::initializer_list<double> flatnesses) {
+    double stretch = 1.0;
+    for (double f : flatnesses) stretch = std::fmax(stretch, std::fabs(f));
+    return 1e-3 * stretch;
+}
+
+// True when the infinite line through E2 and E1 passes further than reach from (cx, cy), so far that no crossing
+// function can report a point: the line is skipped without evaluating a single sine. Rounding in the crossing
+// functions grows with the size of the coordinates, which the last term covers.
+bool LineFarFrom(double cx, double cy, double reach, double e2x, double e2y, double e1x, double e1y) {
+    const double dx = e2x - e1x;
+    const double dy = e2y - e1y;
+    const double length = std::sqrt(dx * dx + dy * dy);
+    if (!(length > 0.0)) return false;
+    const double distance = std::fabs((cx - e1x) * dy - (cy - e1y) * dx) / length;
+    const double scale =
+        std::fabs(e2x) + std::fabs(e2y) + std::fabs(e1x) + std::fabs(e1y) + std::fabs(cx) + std::fabs(cy) + reach;
+    return distance > reach + 1e-9 * scale;
+}
+
 void EmitWithOutline(const HatchWork& work, PieceWriter& writer, int32_t colour, const Outline& outline) {
     EmitInsidePieces(work, writer, colour, outline.ax, outline.ay, static_cast<int32_t>(outline.ax.size()));
 }
@@ -130,7 +153,10 @@ CircleShape PrepareCircleShape(int32_t fl, double cx, double cy, double cr, doub
     shape.a = EllipsePoint(cx, cy, cr, he, ka, shape.s);
     shape.b = EllipsePoint(cx, cy, cr, he, ka, shape.s + da);
     if (fl == -1) shape.apex = ArcTangentApex(cx, cy, cr, he, ka, shape.s, da);
-    shape.hatchable = true;
+    shape.reach = std::fmax(std::fabs(cr), std::fabs(cr * he));
+    if (fl == -1) shape.reach = std::fmax(shape.reach, std::hypot(shape.apex.x - cx, shape.apex.y - cy));
+    shape.reach = shape.reach + TangencySlack({he});
+    shape.hatchable = std::isfinite(shape.reach);
     return shape;
 }
 
@@ -161,14 +187,17 @@ RingShape PrepareRingShape(int32_t form, double cx, double cy, double cr, double
     shape.innerStart = EllipsePoint(cx, cy, ri, shape.fi, ka, shape.s);
     shape.outerEnd = EllipsePoint(cx, cy, cr, he, ka, shape.s + shape.da);
     shape.innerEnd = EllipsePoint(cx, cy, ri, shape.fi, ka, shape.s + shape.da);
-    shape.hatchable = true;
+    shape.reach =
+        std::fmax(std::fmax(std::fabs(cr), std::fabs(cr * he)), std::fmax(std::fabs(ri), std::fabs(ri * shape.fi)));
+    shape.reach = shape.reach + TangencySlack({he, shape.fi});
+    shape.hatchable = std::isfinite(shape.reach);
     return shape;
 }
 
 void HatchCircleSolid(HatchWork& work, PieceWriter& writer, CircleShape& shape, int32_t colour, double a, double e2x,
                       double e2y, double e1x, double e1y) {
     work.qn = 0;
-    if (!shape.hatchable) return;
+    if (!shape.hatchable || LineFarFrom(shape.cx, shape.cy, shape.reach, e2x, e2y, e1x, e1y)) return;
     const auto arc = [&] {
         AddArcCrossings(work, a, e2x, e2y, e1x, e1y, shape.circle, shape.cx, shape.cy, shape.cr, shape.he, shape.ka,
                         shape.s, shape.st, shape.da);
@@ -208,7 +237,7 @@ void HatchCircleSolid(HatchWork& work, PieceWriter& writer, CircleShape& shape, 
 void HatchRingSolid(HatchWork& work, PieceWriter& writer, RingShape& shape, int32_t colour, double a, double e2x,
                     double e2y, double e1x, double e1y) {
     work.qn = 0;
-    if (!shape.hatchable) return;
+    if (!shape.hatchable || LineFarFrom(shape.cx, shape.cy, shape.reach, e2x, e2y, e1x, e1y)) return;
     AddArcCrossings(work, a, e2x, e2y, e1x, e1y, shape.circle, shape.cx, shape.cy, shape.cr, shape.he, shape.ka,
                     shape.s, shape.st, shape.da);
     AddArcCrossings(work, a, e2x, e2y, e1x, e1y, shape.circle, shape.cx, shape.cy, shape.ri, shape.fi, shape.ka,

@@ -32,6 +32,7 @@ struct Outline {
 struct CircleShape {
     bool prepared = false;
     bool hatchable = false;  // false: left unhatched (zero or non-finite flatness, or a non-finite number)
+    double reach = 0.0;      // no boundary point lies further from the centre than this, tolerances included
     int32_t fl = 1;          // form: 0 sector, 5 segment, -1 corner region, other whole curve
     double cx = 0.0;
     double cy = 0.0;
@@ -52,6 +53,7 @@ struct CircleShape {
 struct RingShape {
     bool prepared = false;
     bool hatchable = false;  // false: left unhatched (zero or non-finite flatness or inner radius, ...)
+    double reach = 0.0;      // no boundary point lies further from the centre than this, tolerances included
     double cx = 0.0;
     double cy = 0.0;
     double cr = 0.0;

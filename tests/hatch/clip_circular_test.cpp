@@ -73,6 +73,8 @@ TEST(ClipCircular, CircleSolidWorkedExamples) {
         {"SegmentAboveChord", {5, 0, 0, 1, 1, 0, 0, kPi}, {0, 0.5, 0}, {{3, -kS3, 0.5, kS3, 0.5}}},
         {"SegmentBelowChord", {5, 0, 0, 1, 1, 0, 0, kPi}, {0, -0.5, 0}, {}},
         {"CornerRegion", {-1, 0, 0, 1, 1, 0, 0, kPi / 2}, {0, 0.5, 0}, {{3, kS3, 0.5, 1, 0.5}}},
+        // Clear of the circle, between the two tangents near their meeting point.
+        {"CornerRegionBeyondTheArc", {-1, 0, 0, 1, 1, 0, 0, kPi / 2}, {0.95, 0.95, -kPi / 4}, {{3, 0.9, 1, 1, 0.9}}},
         {"TiltedSector", {0, 0, 0, 1, 1, kPi / 2, 0, kPi / 2}, {0, 0.5, 0}, {{3, -kS3, 0.5, 0, 0.5}}},
         {"EllipseAlongMajorAxis", {1, 0, 0, 2, 0.5, 0, 0, 0}, {0, 0, 0}, {{3, -2, 0, 2, 0}}},
         {"EllipseAlongMinorAxis", {1, 0, 0, 2, 0.5, 0, 0, 0}, {0, 0, kPi / 2}, {{3, 0, -1, 0, 1}}},
