@@ -388,26 +388,26 @@ case_list_editor_cancel() {
     pass "$name"
 }
 
-# A drawing without solids: OK shows the red message and keeps the dialog open; Esc then ends it unchanged.
-case_no_solids() {
-    local name=no-solids-red-message dir id before after
-    dir=$(new_case "$name" no_solids.txt)
+# A drawing without solids, or with a selected block reference: OK shows a red message and keeps the dialog open
+# with the focus on Cancel; Enter then cancels, and nothing is written.
+case_red_message() {
+    local name=$1 fixture=$2 dir id before after
+    dir=$(new_case "$name" "$fixture")
     start_program "$dir"
     id=$(find_window "$main_title") || { stop_program; fail "$name" "main dialog did not appear"; return; }
-    screenshot "$id" no-solids-before
+    screenshot "$id" "$name-before"
     keys "$id" Return
     sleep 1
     kill -0 "$program_pid" 2>/dev/null || { fail "$name" "the dialog closed"; return; }
     window_gone "$main_title" 0 && { stop_program; fail "$name" "the dialog closed"; return; }
-    screenshot "$id" main-dialog-no-solids
-    before=$(red_pixels "$shots/no-solids-before.png")
-    after=$(red_pixels "$shots/main-dialog-no-solids.png")
+    screenshot "$id" "$name"
+    before=$(red_pixels "$shots/$name-before.png")
+    after=$(red_pixels "$shots/$name.png")
     if [ "${before:-1}" -ne 0 ] || [ "${after:-0}" -lt 30 ]; then
         stop_program
         fail "$name" "red pixels before/after OK: $before/$after"
         return
     fi
-    # The focus is on Cancel now: Enter presses it.
     keys "$id" Return
     wait_exit 30 || { fail "$name" "Enter on the focused Cancel did not end the program"; return; }
     cmp -s "$dir/JWC_TEMP.TXT" "$dir/JWC_TEMP.orig" || { fail "$name" "JWC_TEMP.TXT changed"; return; }
@@ -548,7 +548,8 @@ run_case case_cancel escape-leaves-file escape
 run_case case_cancel close-button-leaves-file close-button prepared.dat
 run_case case_confirmed_run_writes_settings
 run_case case_list_editor_cancel
-run_case case_no_solids
+run_case case_red_message no-solids-red-message no_solids.txt
+run_case case_red_message blocks-red-message blocks.txt
 run_case case_package
 run_case case_cli_parity
 run_case case_checkers
