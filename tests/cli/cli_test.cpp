@@ -135,6 +135,29 @@ TEST_F(CliTest, OutputOptionLeavesTheExchangeFileUntouched) {
     EXPECT_EQ(ReadBytes(Work() / "result.txt"), Fixture("square45.expected"));
 }
 
+// --color and --linetype name the codes the user sees; the result must carry exactly those codes.
+TEST_F(CliTest, ColourAndLineTypeCodesReachTheResult) {
+    struct Case {
+        const char* color;
+        const char* linetype;
+        const char* colorRecord;
+        const char* linetypeRecord;
+    };
+    constexpr Case kCases[] = {{"9", "19", "lc9", "lt19"},
+                               {"101", "31", "lc101", "lt31"},
+                               {"356", "62", "lc356", "lt62"},
+                               {"5", "11", "lc5", "lt11"}};
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.colorRecord);
+        WriteBytes(Work() / "JWC_TEMP.TXT", kTriangle);
+        const Outcome outcome = Run({"--color", c.color, "--linetype", c.linetype, "--recolor-std"});
+        ASSERT_EQ(outcome.status, 0) << outcome.err;
+        const std::string result = ReadBytes(Work() / "JWC_TEMP.TXT").value();
+        EXPECT_NE(result.find(std::string("\r\n") + c.colorRecord + "\r\nz1\r\n"), std::string::npos) << result;
+        EXPECT_NE(result.find(std::string("\r\n") + c.linetypeRecord + "\r\n"), std::string::npos) << result;
+    }
+}
+
 // Every refusal: the right status, one plain line on stderr, and nothing written anywhere.
 TEST_F(CliTest, RefusalsWriteNothingAndSayWhyInOneLine) {
     struct Case {
