@@ -154,7 +154,11 @@ CircleShape PrepareCircleShape(int32_t fl, double cx, double cy, double cr, doub
     shape.b = EllipsePoint(cx, cy, cr, he, ka, shape.s + da);
     if (fl == -1) shape.apex = ArcTangentApex(cx, cy, cr, he, ka, shape.s, da);
     shape.reach = std::fmax(std::fabs(cr), std::fabs(cr * he));
-    if (fl == -1) shape.reach = std::fmax(shape.reach, std::hypot(shape.apex.x - cx, shape.apex.y - cy));
+    if (fl == -1) {
+        const double dx = shape.apex.x - cx;
+        const double dy = shape.apex.y - cy;
+        shape.reach = std::fmax(shape.reach, std::sqrt(dx * dx + dy * dy));
+    }
     shape.reach = shape.reach + TangencySlack({he});
     shape.hatchable = std::isfinite(shape.reach);
     return shape;
