@@ -21,7 +21,7 @@ constexpr int32_t kMaxRgb = 16777215;
 // After an overload with an attribute record has run the plain one: the record replaces the state's attributes
 // of the entity that was appended, if one was.
 template <class Record>
-void ReplaceAttr(std::vector<Record>& list, int32_t countBefore, int32_t countAfter, const TJwwEntAttr& at) {
+void ReplaceAttr(BlockList<Record>& list, int32_t countBefore, int32_t countAfter, const TJwwEntAttr& at) {
     if (countAfter > countBefore) list.back().att = at;
 }
 

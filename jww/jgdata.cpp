@@ -8,10 +8,9 @@ namespace hatsol::jww {
 namespace {
 
 // Empties a list and gives its storage back.
-template <class Record>
-void ReleaseList(std::vector<Record>& list, int32_t& count) {
-    list.clear();
-    list.shrink_to_fit();
+template <class List>
+void ReleaseList(List& list, int32_t& count) {
+    list = List();
     count = 0;
 }
 

@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "jww/block_list.h"
+
 namespace hatsol::jww {
 
 // Attributes that head every entity record.
@@ -234,8 +236,8 @@ inline constexpr char kDefaultFont[] = "<ＭＳ ゴシック>";
 class TJGdataPeer;  // test access to the private attribute state
 
 // The exchange object. One instance lives for the whole run: it is filled by OpenTempFile, drained
-// by the S_ commands into t_Mem, and written by SaveTempFile. Every list is a std::vector whose
-// size() equals its count field; storage is reserved in blocks of 1000 entries (capacity() shows it).
+// by the S_ commands into t_Mem, and written by SaveTempFile. Every list is a BlockList whose size()
+// equals its count field; storage is added in blocks of 1000 entries (capacity() shows it).
 class TJGdata final {
 public:
     // Create: every field gets its initial value.
@@ -432,9 +434,10 @@ private:
     friend class TJGdataPeer;
 
     // Appends one entry by the growth rule: storage is reserved for count + 999 entries whenever the
-    // new count is 1, 1001, 2001, ..., so capacity() is always the next multiple of 1000.
+    // new count is 1, 1001, 2001, ..., so capacity() is always the next multiple of 1000 (a new block;
+    // stored entries never move).
     template <class Record>
-    static void AppendEntry(std::vector<Record>& list, int32_t& count, Record entry) {
+    static void AppendEntry(BlockList<Record>& list, int32_t& count, Record entry) {
         ++count;
         if (count % kListBlock == 1) {
             list.reserve(static_cast<std::size_t>(count) + (kListBlock - 1));
@@ -463,7 +466,7 @@ private:
     TJwwEntAttr CurrentAttr() const;
     void EndEntity();
     template <class Record>
-    void AddEntity(int32_t kind, std::vector<Record>& list, int32_t& count, Record entry);
+    void AddEntity(int32_t kind, BlockList<Record>& list, int32_t& count, Record entry);
 
     // Attribute state: while reading, the attributes for the next entity; once the command writer
     // has been started, the attributes last written to the command buffer.
@@ -533,42 +536,42 @@ public:
 
     // ---- Entities --------------------------------------------------------------------------
     int32_t EntN = 0;
-    std::vector<TJwwEntNo> EntNo;  // every entity in file order
+    BlockList<TJwwEntNo> EntNo;  // every entity in file order
     int32_t EntLineN = 0;
-    std::vector<TJwwEntLine> EntLine;
+    BlockList<TJwwEntLine> EntLine;
     TJwwEntLine EntSunLine{{0, 0, 0, 1, 1, 0, 0}, 0, 0.0, 0.0, 1.0, 0.0};  // the pending dimension line
     int32_t EntCircN = 0;
-    std::vector<TJwwEntCircle> EntCirc;
+    BlockList<TJwwEntCircle> EntCirc;
     int32_t EntArcN = 0;
-    std::vector<TJwwEntArc> EntArc;
+    BlockList<TJwwEntArc> EntArc;
     int32_t EntTextN = 0;
-    std::vector<TJwwEntText> EntText;
+    BlockList<TJwwEntText> EntText;
     int32_t EntPntN = 0;
-    std::vector<TJwwEntPnt> EntPnt;
+    BlockList<TJwwEntPnt> EntPnt;
     int32_t EntMarkN = 0;
-    std::vector<TJwwEntMark> EntMark;
+    BlockList<TJwwEntMark> EntMark;
     int32_t EntDimN = 0;
-    std::vector<TJwwEntDim> EntDim;
+    BlockList<TJwwEntDim> EntDim;
     int32_t EntBlkN = 0;
-    std::vector<TJwwEntBlk> EntBlk;
+    BlockList<TJwwEntBlk> EntBlk;
     int32_t EntSld2N = 0;
-    std::vector<TJwwEntSld2> EntSld2;
+    BlockList<TJwwEntSld2> EntSld2;
     int32_t EntSld3N = 0;
-    std::vector<TJwwEntSld3> EntSld3;
+    BlockList<TJwwEntSld3> EntSld3;
     int32_t EntSld4N = 0;
-    std::vector<TJwwEntSld4> EntSld4;
+    BlockList<TJwwEntSld4> EntSld4;
     int32_t EntSldCN = 0;
-    std::vector<TJwwEntSldC> EntSldC;
+    BlockList<TJwwEntSldC> EntSldC;
     int32_t EntSldEN = 0;
-    std::vector<TJwwEntSldC> EntSldE;
+    BlockList<TJwwEntSldC> EntSldE;
     int32_t EntSldON = 0;
-    std::vector<TJwwEntSldD> EntSldO;
+    BlockList<TJwwEntSldD> EntSldO;
     int32_t EntSldGN = 0;
-    std::vector<TJwwEntSldD> EntSldG;
+    BlockList<TJwwEntSldD> EntSldG;
 
     // ---- Command buffer ----------------------------------------------------------------------
     int32_t t_MemN = 0;
-    std::vector<std::string> t_Mem;
+    BlockList<std::string> t_Mem;
     int32_t t_PLineN = 0;
     std::vector<TJwwPLine> t_PLine;
     int32_t aCol = 0;   // display colour of the last colour set by the append operations

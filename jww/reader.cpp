@@ -147,7 +147,7 @@ void CountUp(int32_t& counter) {
 
 // Records the entity in the selection order under the index it is about to get, then appends it.
 template <class Record>
-void TJGdata::AddEntity(int32_t kind, std::vector<Record>& list, int32_t& count, Record entry) {
+void TJGdata::AddEntity(int32_t kind, BlockList<Record>& list, int32_t& count, Record entry) {
     SetEntNo(kind, count);
     AppendEntry(list, count, std::move(entry));
 }

@@ -27,7 +27,7 @@ int32_t OrKeep(int32_t override, int32_t own) { return override != kKeep ? overr
 int32_t LayerOr(int32_t override, int32_t own) { return override >= 0 && override <= 15 ? override : own; }
 
 template <typename T>
-const T& At(const std::vector<T>& list, int32_t i) {
+const T& At(const BlockList<T>& list, int32_t i) {
     return list[static_cast<std::size_t>(i)];
 }
 

@@ -20,7 +20,7 @@ TJwwEntAttr Attr(int32_t lgrp, int32_t lay, int32_t col, int32_t ltp = 1, int32_
 
 // Stores an entity in its list and in the selection order, as the reader would.
 template <class Record>
-void Add(TJGdata& jg, std::vector<Record>& list, int32_t& count, int32_t kind, const Record& record) {
+void Add(TJGdata& jg, BlockList<Record>& list, int32_t& count, int32_t kind, const Record& record) {
     jg.EntNo.push_back(TJwwEntNo{kind, count});
     ++jg.EntN;
     list.push_back(record);

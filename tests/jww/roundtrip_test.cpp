@@ -22,7 +22,7 @@ const std::string kFixture = std::string(HATSOL_SOURCE_DIR) + "/tests/fixtures/j
 // output record; points, marks, texts and solids write no line type, texts and most solids no width; a solid's
 // stored RGB value only counts (and is only written) when its colour is 10.
 template <class Solid>
-void ClearUncarried(std::vector<Solid>& solids, bool hasWidth) {
+void ClearUncarried(BlockList<Solid>& solids, bool hasWidth) {
     for (Solid& s : solids) {
         s.att.IPNo = 0;
         s.att.Ltp = 0;
