@@ -12,7 +12,7 @@ cmake --build --preset release --target hatsol-cli -j "$jobs"
 out=build/sample
 mkdir -p "$out"
 cp examples/sample_plan.txt "$out/JWC_TEMP.TXT"
-build/release/hatsol-cli --spacing 1 --angle 45 --svg "$out/JWC_TEMP.svg" "$out/JWC_TEMP.TXT"
+build/release/cli/hatsol-cli --spacing 1 --angle 45 --svg "$out/JWC_TEMP.svg" "$out/JWC_TEMP.TXT"
 
 echo "result:  $out/JWC_TEMP.TXT ($(wc -l < "$out/JWC_TEMP.TXT") lines)"
 echo "preview: $out/JWC_TEMP.svg (open it in a browser)"
