@@ -57,7 +57,8 @@ bool LineCrossesBox(const HatchWork& work, double e2x, double e2y, double e1x, d
 int32_t HatchColor(int32_t c, int32_t HatchCol, bool RecolorStd, bool RecolorSxf);
 
 // Hatches every selected solid with the line E2-E1, in selection order. False (and nothing done) when the line
-// misses the box.
+// misses the box. The line-independent shapes of the circular solids are kept in work from line to line, so one
+// work object serves one exchange object; RunSweep starts them afresh.
 bool HatchLine(const jww::TJGdata& JG, HatchWork& work, PieceWriter& writer, int32_t HatchCol, bool RecolorStd,
                bool RecolorSxf, double Angle, double e2x, double e2y, double e1x, double e1y);
 
