@@ -549,7 +549,24 @@ app::WindowPosition DialogWindow<View>::Position() const {
 template <class View>
 void DialogWindow<View>::MoveTo(app::WindowPosition position) {
     if (window_ == nullptr) return;
-    SetWindowPos(window_, nullptr, position.left, position.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    RECT current{};
+    GetWindowRect(window_, &current);
+    const LONG width = current.right - current.left;
+    const LONG height = current.bottom - current.top;
+    RECT target{position.left, position.top, position.left + width, position.top + height};
+    // A position stored while another monitor was attached may lie outside every screen now; a dialog there could
+    // not be seen or reached. Such a window goes to the nearest screen's work area instead; any window that is still
+    // at least partly on a screen stands exactly where it was asked to.
+    if (MonitorFromRect(&target, MONITOR_DEFAULTTONULL) == nullptr) {
+        MONITORINFO monitor{};
+        monitor.cbSize = sizeof(monitor);
+        if (GetMonitorInfoW(MonitorFromRect(&target, MONITOR_DEFAULTTONEAREST), &monitor)) {
+            const RECT& work = monitor.rcWork;
+            target.left = std::max(work.left, std::min(target.left, work.right - width));
+            target.top = std::max(work.top, std::min(target.top, work.bottom - height));
+        }
+    }
+    SetWindowPos(window_, nullptr, target.left, target.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 template <class View>

@@ -179,7 +179,7 @@ wait_exit() {
     local deadline=$((SECONDS + ${1:-30}))
     while kill -0 "$program_pid" 2>/dev/null; do
         if [ $SECONDS -ge $deadline ]; then
-            kill -9 "$program_pid" 2>/dev/null
+            { kill -9 "$program_pid" && wait "$program_pid"; } 2>/dev/null
             program_pid=""
             return 1
         fi
@@ -192,7 +192,9 @@ wait_exit() {
 
 # Ends a case whose program must still be running: kills it so the next case starts clean.
 stop_program() {
-    [ -n "$program_pid" ] && kill -9 "$program_pid" 2>/dev/null
+    if [ -n "$program_pid" ]; then
+        { kill -9 "$program_pid" && wait "$program_pid"; } 2>/dev/null
+    fi
     program_pid=""
     timeout 20 wineserver -w 2>/dev/null
 }
@@ -318,6 +320,27 @@ case_cancel() {
     leftovers=$(find "$dir" -mindepth 1 -not -name hatsol.exe -not -name JWC_TEMP.TXT -not -name JWC_TEMP.orig \
         -not -name hatsol.dat -not -name hatsol.dat.orig | head -n 3)
     [ -z "$leftovers" ] || { fail "$name" "files left behind: $leftovers"; return; }
+    pass "$name"
+}
+
+# A stored position outside every screen (a monitor that is gone) brings the dialog back onto the screen, where the
+# user can reach it; cancelling keeps the settings file as it was.
+case_offscreen_position() {
+    local name=offscreen-position-pulled-back dir id
+    dir=$(new_case "$name" solids.txt offscreen.dat)
+    cp "$dir/hatsol.dat" "$dir/hatsol.dat.orig"
+    start_program "$dir"
+    id=$(find_window "$main_title") || { stop_program; fail "$name" "main dialog did not appear"; return; }
+    local x y w h screen_w screen_h
+    x=$(window_field "$id" X) y=$(window_field "$id" Y) w=$(window_field "$id" WIDTH) h=$(window_field "$id" HEIGHT)
+    read -r screen_w screen_h < <(xdotool getdisplaygeometry)
+    keys "$id" Escape
+    wait_exit 30 || { fail "$name" "program did not end"; return; }
+    if [ "$x" -lt 0 ] || [ "$y" -lt 0 ] || [ $((x + w)) -gt "$screen_w" ] || [ $((y + h)) -gt "$screen_h" ]; then
+        fail "$name" "window at $x,$y size ${w}x$h on a ${screen_w}x$screen_h screen"
+        return
+    fi
+    cmp -s "$dir/hatsol.dat" "$dir/hatsol.dat.orig" || { fail "$name" "settings file changed"; return; }
     pass "$name"
 }
 
@@ -546,6 +569,7 @@ run_case() {
 run_case case_enter_matches_cli
 run_case case_cancel escape-leaves-file escape
 run_case case_cancel close-button-leaves-file close-button prepared.dat
+run_case case_offscreen_position
 run_case case_confirmed_run_writes_settings
 run_case case_list_editor_cancel
 run_case case_red_message no-solids-red-message no_solids.txt
