@@ -13,7 +13,7 @@ namespace hatsol::bench {
 
 struct DrawingSpec {
     int32_t solids = 2000;
-    double width = 400.0;   // sheet area the solids are scattered over, in paper millimetres
+    double width = 400.0;  // sheet area the solids are scattered over, in paper millimetres
     double height = 300.0;
     uint64_t seed = 1;
 };
@@ -50,7 +50,8 @@ inline std::string GenerateDrawing(const DrawingSpec& spec) {
         const double r = random.Uniform(1.0, 6.0);
         line("ly" + std::string(1, "0123456789ABCDEF"[i % 16]));
         const int32_t colour = 1 + random.Below(8);
-        line(random.Below(10) == 0 ? "lc10 " + util::IntToText(random.Below(16777216)) : "lc" + util::IntToText(colour));
+        line(random.Below(10) == 0 ? "lc10 " + util::IntToText(random.Below(16777216))
+                                   : "lc" + util::IntToText(colour));
         const double sa = random.Uniform(0.0, 2.0 * kPi);
         const double da = random.Uniform(0.3, 1.9 * kPi);
         switch (i % 9) {

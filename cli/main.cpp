@@ -58,8 +58,7 @@ int FailOnCheck(app::ConfirmOutcome outcome) {
 
 // Writes the preview first and the result second, so that a failing result can still take the preview back: the
 // run writes either both files or neither.
-int WriteOutputs(jww::TJGdata& JG, const std::string& resultPath, const std::string& svgPath,
-                 const std::string& svg) {
+int WriteOutputs(jww::TJGdata& JG, const std::string& resultPath, const std::string& svgPath, const std::string& svg) {
     std::optional<std::string> previousSvg;
     if (!svgPath.empty()) {
         previousSvg = util::ReadFileBytes(svgPath);
@@ -143,7 +142,5 @@ int wmain(int argc, wchar_t** argv) {
     return hatsol::cli::RunGuarded(args);
 }
 #else
-int main(int argc, char** argv) {
-    return hatsol::cli::RunGuarded(std::vector<std::string>(argv + 1, argv + argc));
-}
+int main(int argc, char** argv) { return hatsol::cli::RunGuarded(std::vector<std::string>(argv + 1, argv + argc)); }
 #endif

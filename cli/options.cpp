@@ -34,12 +34,18 @@ struct OptionName {
 };
 
 constexpr OptionName kOptionNames[] = {
-    {"--spacing", Key::Spacing, true},       {"--angle", Key::Angle, true},
-    {"--width", Key::Width, true},           {"--color", Key::Color, true},
-    {"--linetype", Key::Linetype, true},     {"--output", Key::Output, true},
-    {"-o", Key::Output, true},               {"--svg", Key::Svg, true},
-    {"--recolor-std", Key::RecolorStd, false}, {"--recolor-sxf", Key::RecolorSxf, false},
-    {"--help", Key::Help, false},            {"-h", Key::Help, false},
+    {"--spacing", Key::Spacing, true},
+    {"--angle", Key::Angle, true},
+    {"--width", Key::Width, true},
+    {"--color", Key::Color, true},
+    {"--linetype", Key::Linetype, true},
+    {"--output", Key::Output, true},
+    {"-o", Key::Output, true},
+    {"--svg", Key::Svg, true},
+    {"--recolor-std", Key::RecolorStd, false},
+    {"--recolor-sxf", Key::RecolorSxf, false},
+    {"--help", Key::Help, false},
+    {"-h", Key::Help, false},
     {"--version", Key::Version, false},
 };
 
@@ -211,8 +217,6 @@ std::string UsageText() {
            "Only status 0 writes anything.\n";
 }
 
-std::string VersionText() {
-    return std::string("hatsol-cli ") + kVersion + "\n";
-}
+std::string VersionText() { return std::string("hatsol-cli ") + kVersion + "\n"; }
 
 }  // namespace hatsol::cli

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <initializer_list>
 #include <limits>
 #include <numbers>
 #include <optional>
-#include <initializer_list>
 #include <string_view>
 #include <utility>
 
@@ -162,9 +162,8 @@ std::vector<Shape> SelectedSolids(const jww::TJGdata& JG) {
             }
             case jww::kKindSld4: {
                 const jww::TJwwEntSld4& e = JG.EntSld4[no];
-                shape = Shape{{{{e.x1, e.y1}, {e.x2, e.y2}, {e.x3, e.y3}, {e.x4, e.y4}}},
-                              false,
-                              SolidRgb(JG, e.att, e.Color)};
+                shape = Shape{
+                    {{{e.x1, e.y1}, {e.x2, e.y2}, {e.x3, e.y3}, {e.x4, e.y4}}}, false, SolidRgb(JG, e.att, e.Color)};
                 break;
             }
             case jww::kKindSldC:
@@ -391,7 +390,8 @@ std::string MakeSvgPreview(const jww::TJGdata& JG, const std::vector<PreviewLine
         svg += "\" d=\"" + data + "\"/>\n";
     }
     for (const auto& [rgb, data] : segmentSolids.All()) {
-        svg += "<path fill=\"none\" stroke=\"" + RgbText(rgb) + "\" stroke-opacity=\"0.6\" stroke-linecap=\"round\" "
+        svg += "<path fill=\"none\" stroke=\"" + RgbText(rgb) +
+               "\" stroke-opacity=\"0.6\" stroke-linecap=\"round\" "
                "stroke-width=\"";
         AppendNumber(svg, kSegmentSolidStroke);
         svg += "\" d=\"" + data + "\"/>\n";

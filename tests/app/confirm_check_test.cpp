@@ -16,13 +16,13 @@ TEST(ConvertibleSolidCount, CountsHatchedKindsOnly) {
     TempFolder folder;
     jww::TJGdata JG;
     LoadExchangeText(JG, folder,
-                     "sl 0 0 10 0 0 10\n"                  // triangle
-                     "sl 0 0 10 0 10 10 0 10\n"            // quadrilateral
-                     "sc 0 0 5 1 0 0 0 1\n"                // circle
-                     "so 0 0 5 1 0 0 0 2\n"                // ring
-                     "sg 0 0 5 1 0 0 0 2\n"                // ring of equal width
-                     "sl 0 0 10 0\n"                       // segment solid: written back
-                     "se 0 0 5 1 0 0 0 100\n"              // written back
+                     "sl 0 0 10 0 0 10\n"        // triangle
+                     "sl 0 0 10 0 10 10 0 10\n"  // quadrilateral
+                     "sc 0 0 5 1 0 0 0 1\n"      // circle
+                     "so 0 0 5 1 0 0 0 2\n"      // ring
+                     "sg 0 0 5 1 0 0 0 2\n"      // ring of equal width
+                     "sl 0 0 10 0\n"             // segment solid: written back
+                     "se 0 0 5 1 0 0 0 100\n"    // written back
                      "BL 0 0 door\n"
                      "0 0 10 10\n");
     EXPECT_EQ(ConvertibleSolidCount(JG), 5);
@@ -47,7 +47,7 @@ TEST(CheckConfirmation, RangesOfSpacingAndWidth) {
         {"", "0", ConfirmOutcome::SpacingRejected},
         {"1", "-2", ConfirmOutcome::WidthRejected},
         {"1", "30001", ConfirmOutcome::WidthRejected},
-        {"1", "abc", ConfirmOutcome::Passed},  // not a number reads as width 0
+        {"1", "abc", ConfirmOutcome::Passed},             // not a number reads as width 0
         {"0", "30001", ConfirmOutcome::SpacingRejected},  // the spacing is looked at first
     };
     for (const Case& c : kCases) {

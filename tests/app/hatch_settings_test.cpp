@@ -20,8 +20,8 @@ TEST(MakeHatchSettings, SpacingIsClampedToItsRange) {
         const char* text;
         double expected;
     };
-    constexpr Case kCases[] = {{"2.5", 2.5},   {"0.01", 0.01}, {"100", 100.0}, {"0.009", 0.01},
-                               {"100.5", 100.0}, {"0", 0.01},   {"abc", 0.01},  {"-3", 0.01}};
+    constexpr Case kCases[] = {{"2.5", 2.5},     {"0.01", 0.01}, {"100", 100.0}, {"0.009", 0.01},
+                               {"100.5", 100.0}, {"0", 0.01},    {"abc", 0.01},  {"-3", 0.01}};
     const jww::TJGdata JG;
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.text);
@@ -49,7 +49,7 @@ TEST(MakeHatchSettings, ListIndexesBecomeCodesAndNoSelectionMeansCurrent) {
         int32_t col;
         int32_t ltp;
     };
-    constexpr Case kCases[] = {{-1, -1, 6, 3}, {0, 0, 6, 3}, {9, 9, 9, 9}, {10, 10, 101, 11},
+    constexpr Case kCases[] = {{-1, -1, 6, 3},     {0, 0, 6, 3},      {9, 9, 9, 9},  {10, 10, 101, 11},
                                {265, 18, 356, 19}, {25, 19, 116, 31}, {4, 50, 4, 62}};
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.colorIndex);

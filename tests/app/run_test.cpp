@@ -18,9 +18,7 @@ using ::testing::ElementsAreArray;
 using testing::LoadExchangeText;
 using testing::TempFolder;
 
-std::vector<std::string> Buffer(const jww::TJGdata& JG) {
-    return {JG.t_Mem.begin(), JG.t_Mem.begin() + JG.t_MemN};
-}
+std::vector<std::string> Buffer(const jww::TJGdata& JG) { return {JG.t_Mem.begin(), JG.t_Mem.begin() + JG.t_MemN}; }
 
 HatchSettings Settings(double spacing, int32_t ltp) {
     HatchSettings settings;
