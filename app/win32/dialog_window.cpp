@@ -104,10 +104,13 @@ DialogWindow<View>::DialogWindow(HINSTANCE instance, const DialogLayout& layout)
     textColors_.fill(app::TextColor::Normal);
 }
 
-// The window is gone before the fonts and brushes are released: both loops return only after WM_NCDESTROY.
+// The window is normally gone before the fonts and brushes are released: both loops return only after WM_NCDESTROY.
 template <class View>
 DialogWindow<View>::~DialogWindow() {
-    if (window_ != nullptr) DestroyWindow(window_);
+    if (window_ == nullptr) return;
+    // Only after a failure: the object is half gone, so the window's last messages must not reach it.
+    SetWindowLongPtrW(window_, DWLP_USER, 0);
+    DestroyWindow(window_);
 }
 
 template <class View>
@@ -140,13 +143,20 @@ void DialogWindow<View>::RunModal(HWND owner) {
 
 template <class View>
 INT_PTR CALLBACK DialogWindow<View>::DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_INITDIALOG) {
-        SetWindowLongPtrW(window, DWLP_USER, lParam);
-        return reinterpret_cast<DialogWindow<View>*>(lParam)->OnInitDialog(window);
+    try {
+        if (message == WM_INITDIALOG) {
+            SetWindowLongPtrW(window, DWLP_USER, lParam);
+            return reinterpret_cast<DialogWindow<View>*>(lParam)->OnInitDialog(window);
+        }
+        auto* self = reinterpret_cast<DialogWindow<View>*>(GetWindowLongPtrW(window, DWLP_USER));
+        if (self == nullptr) return FALSE;
+        return self->HandleMessage(message, wParam, lParam);
+    } catch (...) {
+        // No exception may unwind through the system's frames. The program ends with a failure exit code; the
+        // exchange file is replaced atomically or not at all, so Jw_cad finds either the result or its own data.
+        PostQuitMessage(1);
+        return TRUE;
     }
-    auto* self = reinterpret_cast<DialogWindow<View>*>(GetWindowLongPtrW(window, DWLP_USER));
-    if (self == nullptr) return FALSE;
-    return self->HandleMessage(message, wParam, lParam);
 }
 
 template <class View>
