@@ -14,7 +14,6 @@ namespace hatsol::app {
 namespace {
 
 using ::testing::ElementsAre;
-using ::testing::ElementsAreArray;
 using testing::LoadExchangeText;
 using testing::TempFolder;
 
@@ -81,6 +80,44 @@ TEST(BuildResultCommands, SeSolidIsWrittenBackOnItsOwnLayer) {
     EXPECT_THAT(Buffer(JG), ElementsAre("hd", "lg2", "ly5", "lc3", "lw7", "se 20 20 3 1 0 0 0 100",
                                         // hatch attributes: current group 2 and layer 0; -1 is the current width 4
                                         "ly0", "lt1", "lw4", "lc1", "z1", "0 2.5 7.5 2.5"));
+}
+
+// One entity of every kind, in file order: what stays comes back in that order, the solids that become hatch and
+// the block reference (which no command can write) do not.
+TEST(BuildResultCommands, WritesBackEveryKindThatStaysInSelectionOrder) {
+    TempFolder folder;
+    jww::TJGdata JG;
+    LoadExchangeText(JG, folder,
+                     "lg0\nly0\nlc1\nlt1\nhp1 0 2.5\n"
+                     "0 0 100 0\n"
+                     "sl 0 0 10 0 0 10\n"
+                     "ci 50 50 5\n"
+                     "ci 50 50 5 0 1 1 0\n"
+                     "sl 20 0 30 0 30 10 20 10\n"
+                     "ch 1 1 1 0 \"A\n"
+                     "pt 3 3\n"
+                     "pt 4 4 1 0 2\n"
+                     "sc 80 80 5 1 0 0 0 1\n"
+                     "msg\n0 20 10 20\ncs 5 21 1 0 \"10\n"
+                     "BL 7 7 door\n"
+                     "sl 60 60 70 60\n"
+                     "so 100 100 5 1 0 0 0 2\n"
+                     "se 90 90 5 1 0 0 0 100\n"
+                     "sg 110 110 5 1 0 0 0 2\n");
+    const std::optional<int32_t> firstSweepLine = BuildResultCommands(JG, Settings(100.0, 1));
+    ASSERT_TRUE(firstSweepLine.has_value());
+    std::vector<std::string> records;
+    for (int32_t i = 1; i < *firstSweepLine; ++i) {
+        const std::string& line = JG.t_Mem[static_cast<std::size_t>(i)];
+        const bool attribute = line.starts_with("l") || line.starts_with("cn") || line.starts_with("cc") ||
+                               line.starts_with("pn") || line.starts_with("z");
+        if (!attribute) {
+            records.push_back(line);
+        }
+    }
+    EXPECT_THAT(records,
+                ElementsAre("0 0 100 0", "ci 50 50 5", "ci 50 50 5 0 1 1 0", "ch 1 1 1 0 \"A", "pt 3 3", "pt 4 4 1 0 2",
+                            "msg", "0 20 10 20", "cs 5 21 1 0 \"10", "sl 60 60 70 60", "se 90 90 5 1 0 0 0 100"));
 }
 
 TEST(RunGaibuProc, ReplacesTheExchangeFileWithTheBuffer) {
