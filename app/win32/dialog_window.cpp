@@ -347,14 +347,19 @@ HWND DialogWindow<View>::CreateControl(const ControlSpec& spec, RECT rect) {
     const HFONT font = spec.font == ControlFont::EditButton ? editButtonFont_.get() : font_.get();
     SendMessageW(handle, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     if (IsComboBox(spec.kind)) {
-        // The selection field's height follows the item height; adjust it until the closed box has the table's
-        // height.
-        RECT closed{};
-        GetWindowRect(handle, &closed);
-        const LRESULT itemHeight = SendMessageW(handle, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0);
-        const LRESULT wanted = itemHeight + (rect.bottom - rect.top) - (closed.bottom - closed.top);
-        if (itemHeight > 0 && wanted > 0) {
-            SendMessageW(handle, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), wanted);
+        // The closed box is its selection field plus a frame, and the field follows the item height that is set,
+        // though not always pixel for pixel (Wine pads a height once it is set explicitly, and reports it padded).
+        // Correct the requested height by the difference until the closed box has the table's height; a few steps
+        // settle it.
+        const LONG wantedHeight = rect.bottom - rect.top;
+        LRESULT requested = SendMessageW(handle, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0);
+        for (int step = 0; step < 4 && requested > 0; ++step) {
+            RECT closed{};
+            GetWindowRect(handle, &closed);
+            const LONG difference = wantedHeight - (closed.bottom - closed.top);
+            if (difference == 0 || requested + difference <= 0) break;
+            requested += difference;
+            SendMessageW(handle, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), requested);
         }
         SendMessageW(handle, CB_SETMINVISIBLE, kDropDownCount, 0);
         // The boxes take plain half-width input: no input method editor, also not in the edit part.
