@@ -45,6 +45,20 @@ DWORD WindowExStyle(const DialogLayout& layout) {
     return exStyle;
 }
 
+// The program's icon in hatsol.rc.
+constexpr WORD kApplicationIconId = 1;
+
+// Title bar and task bar icons of a window with its own task bar button. Shared icons belong to the system.
+void SetApplicationIcon(HINSTANCE instance, HWND window) {
+    const int sizes[][2] = {{SM_CXICON, SM_CYICON}, {SM_CXSMICON, SM_CYSMICON}};
+    const WPARAM kinds[] = {ICON_BIG, ICON_SMALL};
+    for (int i = 0; i < 2; ++i) {
+        const HANDLE icon = LoadImageW(instance, MAKEINTRESOURCEW(kApplicationIconId), IMAGE_ICON,
+                                       GetSystemMetrics(sizes[i][0]), GetSystemMetrics(sizes[i][1]), LR_SHARED);
+        if (icon != nullptr) SendMessageW(window, WM_SETICON, kinds[i], reinterpret_cast<LPARAM>(icon));
+    }
+}
+
 FontHandle MakeFont(const wchar_t* face, int pixelHeight, BYTE charSet) {
     // A negative height asks for the character height rather than the cell height.
     return FontHandle(CreateFontW(-pixelHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, charSet, OUT_DEFAULT_PRECIS,
@@ -183,6 +197,7 @@ INT_PTR DialogWindow<View>::HandleMessage(UINT message, WPARAM wParam, LPARAM lP
 template <class View>
 INT_PTR DialogWindow<View>::OnInitDialog(HWND window) {
     window_ = window;
+    if (layout_.ownTaskBarButton) SetApplicationIcon(instance_, window_);
     SetClientSize();
     CreateControls();
     OnShow();
