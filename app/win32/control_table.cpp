@@ -56,10 +56,10 @@ constexpr std::array kListEditorControls = {
     ControlSpec{Control::Button7, Button, ControlParent::Panel1, 183, 160, 85, 32, 8, "削除(&E)"},
 };
 
-constexpr DialogLayout kMainLayout{517, 256, BorderStyle::SingleWithMinimize, true, kBackground, kMemoBackground,
-                                   kMainControls};
-constexpr DialogLayout kListEditorLayout{273, 296, BorderStyle::Dialog, false, kBackground, kMemoBackground,
-                                         kListEditorControls};
+constexpr DialogLayout kMainLayout{
+    517, 256, BorderStyle::SingleWithMinimize, true, kBackground, kMemoBackground, kMainControls};
+constexpr DialogLayout kListEditorLayout{
+    273, 296, BorderStyle::Dialog, false, kBackground, kMemoBackground, kListEditorControls};
 
 }  // namespace
 

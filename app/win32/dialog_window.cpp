@@ -65,9 +65,7 @@ FontHandle MakeFont(const wchar_t* face, int pixelHeight, BYTE charSet) {
                                   CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, face));
 }
 
-bool IsComboBox(ControlKind kind) {
-    return kind == ControlKind::EditableComboBox || kind == ControlKind::DropDownList;
-}
+bool IsComboBox(ControlKind kind) { return kind == ControlKind::EditableComboBox || kind == ControlKind::DropDownList; }
 
 std::wstring WindowText(HWND handle) {
     const int length = GetWindowTextLengthW(handle);
@@ -354,10 +352,9 @@ HWND DialogWindow<View>::CreateControl(const ControlSpec& spec, RECT rect) {
             exStyle |= WS_EX_CLIENTEDGE;
             break;
     }
-    const HWND handle = CreateWindowExW(exStyle, windowClass, Utf8ToWide(spec.caption).c_str(), style, rect.left,
-                                        rect.top, rect.right - rect.left, height, window_,
-                                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(ControlId(spec.control))),
-                                        instance_, nullptr);
+    const HWND handle = CreateWindowExW(
+        exStyle, windowClass, Utf8ToWide(spec.caption).c_str(), style, rect.left, rect.top, rect.right - rect.left,
+        height, window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(ControlId(spec.control))), instance_, nullptr);
     if (handle == nullptr) return nullptr;
     const HFONT font = spec.font == ControlFont::EditButton ? editButtonFont_.get() : font_.get();
     SendMessageW(handle, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
@@ -410,7 +407,9 @@ SIZE DialogWindow<View>::CaptionSize(const ControlSpec& spec) const {
 }
 
 template <class View>
-HWND DialogWindow<View>::ControlHandle(Control control) const { return controls_[static_cast<size_t>(control)]; }
+HWND DialogWindow<View>::ControlHandle(Control control) const {
+    return controls_[static_cast<size_t>(control)];
+}
 
 template <class View>
 std::optional<Control> DialogWindow<View>::ControlOf(HWND handle) const {
@@ -458,8 +457,8 @@ void DialogWindow<View>::SetText(Control control, std::string_view text) {
     const std::wstring wide = Utf8ToWide(text);
     if (spec->kind == ControlKind::DropDownList) {
         // A list without free text shows only its items: the text selects the item that equals it, if any.
-        const LRESULT index = SendMessageW(handle, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
-                                           reinterpret_cast<LPARAM>(wide.c_str()));
+        const LRESULT index =
+            SendMessageW(handle, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(wide.c_str()));
         SendMessageW(handle, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
         return;
     }

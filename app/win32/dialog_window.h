@@ -89,7 +89,6 @@ private:
     HWND window_ = nullptr;
     bool modal_ = false;
     bool closing_ = false;
-    int showCommand_ = SW_SHOWNORMAL;
     FontHandle font_;
     FontHandle editButtonFont_;
     BrushHandle background_;

@@ -1,6 +1,7 @@
 // hatsol.exe: the program Jw_cad starts as an external transformation. One start is one run of the main dialog.
 
 #include <windows.h>
+// After windows.h, which it builds on.
 #include <commctrl.h>
 
 #include <string>
