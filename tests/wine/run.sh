@@ -69,13 +69,13 @@ die() {
 start_display() {
     Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
     xvfb_pid=$!
-    local i
-    for i in $(seq 100); do
-        [ -s "$work/display" ] && break
+    local deadline=$((SECONDS + 10))
+    until [ -s "$work/display" ]; do
+        [ $SECONDS -ge $deadline ] && die "Xvfb did not start"
         sleep 0.1
     done
-    [ -s "$work/display" ] || die "Xvfb did not start"
-    export DISPLAY=":$(head -n1 "$work/display")"
+    DISPLAY=":$(head -n1 "$work/display")"
+    export DISPLAY
 }
 
 # Japanese glyphs come from the IPA fonts: the dialogs' fonts and the caption font are mapped to them, the way
