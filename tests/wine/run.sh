@@ -29,8 +29,8 @@ spacing_editor_title='間隔 一覧編集'
 work=$(mktemp -d "${TMPDIR:-/tmp}/hatsol-wine.XXXXXX")
 export WINEPREFIX=$work/prefix
 export WINEDEBUG=-all
-# No Mono or Gecko installer dialogs while the prefix is made.
-export WINEDLLOVERRIDES="mscoree,mshtml="
+# No Mono or Gecko installer dialogs while the prefix is made, no menu entries written into $HOME.
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 # A Japanese Windows: ANSI code page 932, as the files Jw_cad writes expect. The glibc locale itself need not exist.
 wine_env=(env LC_ALL=ja_JP.UTF-8 LANG=ja_JP.UTF-8)
 
