@@ -15,7 +15,6 @@
 namespace hatsol::jww {
 namespace {
 
-constexpr int32_t kMaxWidth = 30000;
 constexpr int32_t kMaxRgb = 16777215;
 
 // After an overload with an attribute record has run the plain one: the record replaces the state's attributes
@@ -42,23 +41,10 @@ void TJGdata::A_Ltp(int32_t ltp, int32_t mode) {
     w_Ltp = ltp;
 }
 
-void TJGdata::A_Wid(int32_t wid) {
-    if (wid == -1) wid = CurWid;
-    if (wid < 0 || wid > kMaxWidth) wid = 0;
-    w_Wid = wid;
-}
+void TJGdata::A_Wid(int32_t wid) { w_Wid = NormalizedWidth(wid); }
 
 void TJGdata::A_Mjs(int32_t mjs, double mw, double mh, double md, int32_t col, int32_t mode) {
-    if (mode == 1) col = GetColorItems(col);
-    if (mjs < 0 || mjs > 10) {
-        mjs = CurMjs;
-        if (mjs == 0) {
-            mw = CurMjsW;
-            mh = CurMjsH;
-            md = CurMjsD;
-            col = CurMjsC;
-        }
-    }
+    NormalizeTextKind(mjs, mw, mh, md, col, mode);
     w_MjsW = mw;
     w_MjsH = mh;
     w_MjsD = md;
@@ -95,26 +81,6 @@ void TJGdata::A_Attr(int32_t att) {
     // Attributes 4 and 5 exclude each other; 5 wins. Higher bits mean nothing.
     const int32_t kept = att & (1 | 2 | 4 | 16);
     w_Attr = (att & 16) != 0 ? kept : kept | (att & 8);
-}
-
-void TJGdata::FillAppendedText(TJwwEntText& t) const {
-    SetEntAttr(t.att);
-    t.cc = w_Mbs;
-    t.cn = w_Mjs;
-    if (w_Mjs >= 1 && w_Mjs <= 10) {
-        // A numbered text kind takes its size and colour from the drawing's table of text kinds.
-        const MojisyuEntry& kind = Mojisyu[static_cast<std::size_t>(w_Mjs)];
-        t.mw = kind.mw;
-        t.mh = kind.mh;
-        t.md = kind.md;
-        t.att.Col = kind.mc;
-    } else {
-        t.mw = w_MjsW;
-        t.mh = w_MjsH;
-        t.md = w_MjsD;
-        t.att.Col = w_MjsC;
-    }
-    t.fo = w_Font;
 }
 
 void TJGdata::A_Line(double ax1, double ay1, double ax2, double ay2) {
@@ -214,7 +180,7 @@ void TJGdata::A_Text(int32_t ano, double ax1, double ay1, double ax2, double ay2
     if (IsZeroVector(ax2, ay2) || IsBlankText(am)) return;
     SetEntNo(kKindText, EntTextN);
     TJwwEntText e;
-    FillAppendedText(e);
+    FillTextSettings(e);
     e.no = ano < 0 || ano > 9 ? 0 : ano;
     e.x1 = ax1;
     e.y1 = ay1;
@@ -243,7 +209,7 @@ void TJGdata::A_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, 
     e.lin.y1 = ly1;
     e.lin.x2 = lx2;
     e.lin.y2 = ly2;
-    FillAppendedText(e.txt);
+    FillTextSettings(e.txt);
     e.txt.no = 2;
     e.txt.x1 = tx1;
     e.txt.y1 = ty1;

@@ -25,10 +25,30 @@ std::string HexText(int32_t value) {
     return text;
 }
 
-constexpr int32_t kMaxWidth = 30000;
 constexpr int32_t kMaxRgb = 16777215;
 
 }  // namespace
+
+// A width of -1 stands for the drawing's current width; anything outside 0..30000 becomes 0.
+int32_t TJGdata::NormalizedWidth(int32_t wid) const {
+    if (wid == -1) wid = CurWid;
+    return wid < 0 || wid > kMaxWidth ? 0 : wid;
+}
+
+// Mode 1 reads col as an index of the dialog's colour list. A kind outside 0..10 falls back to the drawing's
+// current text kind, with its free size and colour when that kind is 0.
+void TJGdata::NormalizeTextKind(int32_t& mjs, double& mw, double& mh, double& md, int32_t& col, int32_t mode) const {
+    if (mode == 1) col = GetColorItems(col);
+    if (mjs < 0 || mjs > 10) {
+        mjs = CurMjs;
+        if (mjs == 0) {
+            mw = CurMjsW;
+            mh = CurMjsH;
+            md = CurMjsD;
+            col = CurMjsC;
+        }
+    }
+}
 
 void TJGdata::S_Init() {
     w_FlgLGrp = true;
@@ -103,8 +123,7 @@ void TJGdata::S_Wid(int32_t wid) {
     // No width record in the exchange file means the transformation was not set up to exchange widths, and Jw_cad
     // would not take them back.
     if (!WidF) return;
-    if (wid == -1) wid = CurWid;
-    if (wid < 0 || wid > kMaxWidth) wid = 0;
+    wid = NormalizedWidth(wid);
     if (!w_FlgWid && wid == w_Wid) return;
     SendMem("lw" + util::IntToText(wid));
     w_Wid = wid;
@@ -112,16 +131,7 @@ void TJGdata::S_Wid(int32_t wid) {
 }
 
 void TJGdata::S_Mjs(int32_t mjs, double mw, double mh, double md, int32_t col, int32_t mode) {
-    if (mode == 1) col = GetColorItems(col);
-    if (mjs < 0 || mjs > 10) {
-        mjs = CurMjs;
-        if (mjs == 0) {
-            mw = CurMjsW;
-            mh = CurMjsH;
-            md = CurMjsD;
-            col = CurMjsC;
-        }
-    }
+    NormalizeTextKind(mjs, mw, mh, md, col, mode);
     const bool freeSizeChanged = mjs == 0 && (mw != w_MjsW || mh != w_MjsH || md != w_MjsD || col != w_MjsC);
     if (!w_FlgMjs && mjs == w_Mjs && !freeSizeChanged) return;
     if (mjs == 0) {

@@ -39,35 +39,13 @@ TJGdata::~TJGdata() { DataFree(); }
 
 // Gives every field its initial value. RGB is left alone: a new object starts with it zeroed.
 void TJGdata::DataInit() {
-    w_FlgLGrp = true;
-    w_FlgLay = true;
-    w_FlgCol = true;
-    w_FlgLtp = true;
-    w_FlgWid = true;
-    w_FlgMjs = true;
-    w_FlgMbs = true;
-    w_FlgFont = true;
-    w_FlgPCol = true;
-    w_FlgSCol = true;
+    // The reader starts from the same attribute state that the command writer's reset gives.
+    S_Init();
     w_IPNo = 0;
-    w_LGrp = 0;
-    w_Lay = 0;
-    w_Col = 1;
-    w_Ltp = 1;
-    w_Wid = 0;
-    w_Mjs = 1;
-    w_MjsW = 2.0;
-    w_MjsH = 2.0;
-    w_MjsD = 0.0;
-    w_MjsC = 1;
-    w_Mbs = 0;
-    w_Font = kDefaultFont;
     w_Attr = 0;
     w_CrvNo = 0;
     w_CrvFl = false;
     w_DimFl = false;
-    w_PtCol = 1;
-    w_SlCol = 0;
 
     MojiCode = false;
     Jikukaku = 0.0;
@@ -100,25 +78,8 @@ void TJGdata::DataInit() {
     LayStat.fill(0);
     LayName.fill(std::string());
 
-    ReleaseList(EntNo, EntN);
-    ReleaseList(EntLine, EntLineN);
+    DataFree();
     EntSunLine = TJwwEntLine{{0, 0, 0, 1, 1, 0, 0}, 0, 0.0, 0.0, 1.0, 0.0};
-    ReleaseList(EntCirc, EntCircN);
-    ReleaseList(EntArc, EntArcN);
-    ReleaseList(EntText, EntTextN);
-    ReleaseList(EntPnt, EntPntN);
-    ReleaseList(EntMark, EntMarkN);
-    ReleaseList(EntDim, EntDimN);
-    ReleaseList(EntBlk, EntBlkN);
-    ReleaseList(EntSld2, EntSld2N);
-    ReleaseList(EntSld3, EntSld3N);
-    ReleaseList(EntSld4, EntSld4N);
-    ReleaseList(EntSldC, EntSldCN);
-    ReleaseList(EntSldE, EntSldEN);
-    ReleaseList(EntSldO, EntSldON);
-    ReleaseList(EntSldG, EntSldGN);
-    ReleaseList(t_Mem, t_MemN);
-    ReleaseList(t_PLine, t_PLineN);
     aCol = 0;
     aSCol = 0;
 }
@@ -144,6 +105,27 @@ void TJGdata::DataFree() {
     ReleaseList(EntSldG, EntSldGN);
     ReleaseList(t_Mem, t_MemN);
     ReleaseList(t_PLine, t_PLineN);
+}
+
+// A new text takes its attributes, base point, kind and font from the attribute state.
+void TJGdata::FillTextSettings(TJwwEntText& t) const {
+    SetEntAttr(t.att);
+    t.cc = w_Mbs;
+    t.cn = w_Mjs;
+    if (w_Mjs >= 1 && w_Mjs <= 10) {
+        // A numbered text kind takes its size and colour from the drawing's table of text kinds.
+        const MojisyuEntry& kind = Mojisyu[static_cast<std::size_t>(w_Mjs)];
+        t.mw = kind.mw;
+        t.mh = kind.mh;
+        t.md = kind.md;
+        t.att.Col = kind.mc;
+    } else {
+        t.mw = w_MjsW;
+        t.mh = w_MjsH;
+        t.md = w_MjsD;
+        t.att.Col = w_MjsC;
+    }
+    t.fo = w_Font;
 }
 
 void TJGdata::StopJwwGaibu() { ReleaseList(t_Mem, t_MemN); }

@@ -229,6 +229,7 @@ inline constexpr int kLayerCount = 256;     // 16 groups x 16 layers, index grou
 inline constexpr int kIndPointCount = 100;  // numbers 1..99 are used, entry 0 never
 inline constexpr int kRgbCount = 356;
 inline constexpr int kMojisyuCount = 11;     // text kinds 1..10; entry 0 is unused
+inline constexpr int32_t kMaxWidth = 30000;  // widest line width Jw_cad takes
 inline constexpr int32_t kListBlock = 1000;  // lists grow in blocks of this many entries
 // Font of the attribute state before any font record.
 inline constexpr char kDefaultFont[] = "<ＭＳ ゴシック>";
@@ -421,7 +422,6 @@ public:
 private:
     bool EscapePressed() const;
     // Attributes and text settings of an appended text from the current attribute state.
-    void FillAppendedText(TJwwEntText& t) const;
     TJwwEntSldC CircularSolid(double ax, double ay, double ar, double ah, double aka, double asa, double ada,
                               int32_t acod) const;
     TJwwEntSldD RingSolid(double ax, double ay, double ar, double ah, double aka, double asa, double ada,
@@ -463,6 +463,11 @@ private:
     void ReadThreePointSolid(const Fields& f);
     void ReadFourPointSolid(const Fields& f);
     TJwwEntText TextFromFields(int32_t no, const Fields& f) const;
+    // Argument normalisation shared by the attribute commands and the append setters (command_writer.cpp).
+    int32_t NormalizedWidth(int32_t wid) const;
+    void NormalizeTextKind(int32_t& mjs, double& mw, double& mh, double& md, int32_t& col, int32_t mode) const;
+    // Attributes, base point, kind, size and font of a new text, from the attribute state (jgdata.cpp).
+    void FillTextSettings(TJwwEntText& t) const;
     TJwwEntAttr CurrentAttr() const;
     void EndEntity();
     template <class Record>

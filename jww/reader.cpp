@@ -549,27 +549,12 @@ void TJGdata::ReadTextOrDimension(const Fields& f) {
 // colour from the drawing's text kind table, any other kind the free size.
 TJwwEntText TJGdata::TextFromFields(int32_t no, const Fields& f) const {
     TJwwEntText t;
-    t.att = CurrentAttr();
+    FillTextSettings(t);
     t.no = no;
-    t.cc = w_Mbs;
-    t.cn = w_Mjs;
-    if (w_Mjs >= 1 && w_Mjs <= 10) {
-        const MojisyuEntry& kind = Mojisyu[static_cast<std::size_t>(w_Mjs)];
-        t.mw = kind.mw;
-        t.mh = kind.mh;
-        t.md = kind.md;
-        t.att.Col = kind.mc;
-    } else {
-        t.mw = w_MjsW;
-        t.mh = w_MjsH;
-        t.md = w_MjsD;
-        t.att.Col = w_MjsC;
-    }
     t.x1 = TextToReal(f[1]);
     t.y1 = TextToReal(f[2]);
     t.x2 = TextToReal(f[3]);
     t.y2 = TextToReal(f[4]);
-    t.fo = w_Font;
     t.st = f[5];
     return t;
 }
