@@ -11,7 +11,7 @@
 
 namespace hatsol::bench {
 
-struct DrawingSpec {
+struct DrawingParams {
     int32_t solids = 2000;
     double width = 400.0;  // sheet area the solids are scattered over, in paper millimetres
     double height = 300.0;
@@ -39,14 +39,14 @@ inline std::string Num(double value) { return util::RealToText(value); }
 
 // The exchange file text: header, then per solid its layer and colour records and the solid; one line or text per
 // ten solids. Sizes are a few millimetres, so that a spacing of 1 gives each solid a handful of hatch pieces.
-inline std::string GenerateDrawing(const DrawingSpec& spec) {
-    Random random(spec.seed);
+inline std::string GenerateDrawing(const DrawingParams& params) {
+    Random random(params.seed);
     std::string text = "hq\r\nbz\r\nlg0\r\nly0\r\nlc2\r\nlt1\r\nlw0\r\nhp1 0 0\r\n";
     const auto line = [&text](const std::string& record) { text += record + "\r\n"; };
     constexpr double kPi = std::numbers::pi;
-    for (int32_t i = 0; i < spec.solids; ++i) {
-        const double x = random.Uniform(0.0, spec.width);
-        const double y = random.Uniform(0.0, spec.height);
+    for (int32_t i = 0; i < params.solids; ++i) {
+        const double x = random.Uniform(0.0, params.width);
+        const double y = random.Uniform(0.0, params.height);
         const double r = random.Uniform(1.0, 6.0);
         line("ly" + std::string(1, "0123456789ABCDEF"[i % 16]));
         const int32_t colour = 1 + random.Below(8);

@@ -11,7 +11,7 @@
 #include "util/text_number.h"
 
 int main(int argc, char** argv) {
-    hatsol::bench::DrawingSpec spec;
+    hatsol::bench::DrawingParams params;
     std::string output = "JWC_TEMP.TXT";
     for (int i = 1; i < argc; ++i) {
         const std::string_view option = argv[i];
@@ -21,13 +21,13 @@ int main(int argc, char** argv) {
         }
         const std::string value = argv[++i];
         if (option == "--solids") {
-            spec.solids = hatsol::util::TextToInt(value);
+            params.solids = hatsol::util::TextToInt(value);
         } else if (option == "--width") {
-            spec.width = hatsol::util::TextToReal(value);
+            params.width = hatsol::util::TextToReal(value);
         } else if (option == "--height") {
-            spec.height = hatsol::util::TextToReal(value);
+            params.height = hatsol::util::TextToReal(value);
         } else if (option == "--seed") {
-            spec.seed = static_cast<uint64_t>(hatsol::util::TextToInt(value));
+            params.seed = static_cast<uint64_t>(hatsol::util::TextToInt(value));
         } else if (option == "-o") {
             output = value;
         } else {
@@ -35,14 +35,14 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    if (spec.solids <= 0 || !(spec.width > 0.0) || !(spec.height > 0.0)) {
+    if (params.solids <= 0 || !(params.width > 0.0) || !(params.height > 0.0)) {
         std::fprintf(stderr, "gen_drawing: --solids, --width and --height must be positive\n");
         return 2;
     }
-    if (!hatsol::util::ReplaceFileAtomically(output, hatsol::bench::GenerateDrawing(spec))) {
+    if (!hatsol::util::ReplaceFileAtomically(output, hatsol::bench::GenerateDrawing(params))) {
         std::fprintf(stderr, "gen_drawing: cannot write %s\n", output.c_str());
         return 1;
     }
-    std::printf("%s: %d solids\n", output.c_str(), spec.solids);
+    std::printf("%s: %d solids\n", output.c_str(), params.solids);
     return 0;
 }

@@ -23,9 +23,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-hatsol::jww::TJGdata ReadDrawing(const hatsol::bench::DrawingSpec& spec) {
-    const fs::path path = fs::temp_directory_path() / ("hatsol_bench_" + std::to_string(spec.solids) + ".txt");
-    hatsol::util::ReplaceFileAtomically(path.string(), hatsol::bench::GenerateDrawing(spec));
+hatsol::jww::TJGdata ReadDrawing(const hatsol::bench::DrawingParams& params) {
+    const fs::path path = fs::temp_directory_path() / ("hatsol_bench_" + std::to_string(params.solids) + ".txt");
+    hatsol::util::ReplaceFileAtomically(path.string(), hatsol::bench::GenerateDrawing(params));
     hatsol::jww::TJGdata JG;
     JG.OpenTempFile(path.string());
     JG.S_Init();
@@ -59,12 +59,12 @@ double PeakResidentMegabytes() {
 }
 
 void BM_Run(benchmark::State& state) {
-    hatsol::bench::DrawingSpec spec;
-    spec.solids = static_cast<int32_t>(state.range(0));
+    hatsol::bench::DrawingParams params;
+    params.solids = static_cast<int32_t>(state.range(0));
     hatsol::app::HatchSettings settings;
     settings.Spacing = static_cast<double>(state.range(1)) / 10.0;
     settings.Angle = 30.0 / 180.0 * std::numbers::pi;
-    const hatsol::jww::TJGdata drawing = ReadDrawing(spec);
+    const hatsol::jww::TJGdata drawing = ReadDrawing(params);
     const std::string result = (fs::temp_directory_path() / "hatsol_bench_result.txt").string();
 
     double pieces = 0.0;

@@ -36,7 +36,7 @@ enum class ControlFont {
 // Tab order of a control that the Tab key skips.
 constexpr int kNoTabStop = -1;
 
-struct ControlSpec {
+struct ControlEntry {
     app::Control control;
     ControlKind kind;
     ControlParent parent;
@@ -61,7 +61,7 @@ struct DialogLayout {
     bool ownTaskBarButton;
     COLORREF background;
     COLORREF memoBackground;
-    std::span<const ControlSpec> controls;
+    std::span<const ControlEntry> controls;
 };
 
 // Font of both dialogs: Tahoma, 13 pixels character height.

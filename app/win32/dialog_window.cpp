@@ -207,14 +207,14 @@ template <class View>
 INT_PTR DialogWindow<View>::OnCommand(WPARAM wParam) {
     const std::optional<Control> control = ControlOfId(LOWORD(wParam));
     if (!control) return FALSE;
-    const ControlSpec* spec = SpecOf(*control);
+    const ControlEntry* entry = EntryOf(*control);
     const WORD notification = HIWORD(wParam);
-    const bool button = spec->kind == ControlKind::Button || spec->kind == ControlKind::DefaultButton;
+    const bool button = entry->kind == ControlKind::Button || entry->kind == ControlKind::DefaultButton;
     if (button && notification == BN_CLICKED) {
         OnControlEvent(*control, ControlEvent::Click);
         return TRUE;
     }
-    if (spec->kind == ControlKind::ListBox && notification == LBN_DBLCLK) {
+    if (entry->kind == ControlKind::ListBox && notification == LBN_DBLCLK) {
         OnControlEvent(*control, ControlEvent::DoubleClick);
         return TRUE;
     }
@@ -224,7 +224,7 @@ INT_PTR DialogWindow<View>::OnCommand(WPARAM wParam) {
 template <class View>
 INT_PTR DialogWindow<View>::OnControlColor(HDC dc, HWND handle) {
     const std::optional<Control> control = ControlOf(handle);
-    if (control && SpecOf(*control)->kind == ControlKind::Memo) {
+    if (control && EntryOf(*control)->kind == ControlKind::Memo) {
         // A read-only edit asks for its colours as a static control does.
         SetBkColor(dc, layout_.memoBackground);
         ::SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
@@ -241,9 +241,9 @@ template <class View>
 INT_PTR DialogWindow<View>::OnPaint() {
     PAINTSTRUCT paint{};
     const HDC dc = BeginPaint(window_, &paint);
-    for (const ControlSpec& spec : layout_.controls) {
-        if (spec.kind != ControlKind::Panel) continue;
-        RECT rect = ControlRect(spec);
+    for (const ControlEntry& entry : layout_.controls) {
+        if (entry.kind != ControlKind::Panel) continue;
+        RECT rect = ControlRect(entry);
         DrawEdge(dc, &rect, BDR_RAISEDINNER, BF_RECT);
     }
     EndPaint(window_, &paint);
@@ -278,33 +278,33 @@ template <class View>
 void DialogWindow<View>::CreateControls() {
     // The dialog manager moves the focus in creation order, so the controls are created in tab order: the panels'
     // own order first, then the order within each panel. Controls without a tab stop keep their table order.
-    std::vector<const ControlSpec*> order;
-    for (const ControlSpec& spec : layout_.controls) {
-        if (spec.kind != ControlKind::Panel) order.push_back(&spec);
+    std::vector<const ControlEntry*> order;
+    for (const ControlEntry& entry : layout_.controls) {
+        if (entry.kind != ControlKind::Panel) order.push_back(&entry);
     }
-    const auto groupOf = [this](const ControlSpec* spec) {
-        if (spec->parent == ControlParent::Window) return -1;
-        const Control panel = spec->parent == ControlParent::Panel1 ? Control::Panel1 : Control::Panel2;
-        return SpecOf(panel)->tabOrder;
+    const auto groupOf = [this](const ControlEntry* entry) {
+        if (entry->parent == ControlParent::Window) return -1;
+        const Control panel = entry->parent == ControlParent::Panel1 ? Control::Panel1 : Control::Panel2;
+        return EntryOf(panel)->tabOrder;
     };
-    const auto tabKey = [](const ControlSpec* spec) { return spec->tabOrder == kNoTabStop ? 1000 : spec->tabOrder; };
-    std::stable_sort(order.begin(), order.end(), [&](const ControlSpec* a, const ControlSpec* b) {
+    const auto tabKey = [](const ControlEntry* entry) { return entry->tabOrder == kNoTabStop ? 1000 : entry->tabOrder; };
+    std::stable_sort(order.begin(), order.end(), [&](const ControlEntry* a, const ControlEntry* b) {
         if (groupOf(a) != groupOf(b)) return groupOf(a) < groupOf(b);
         return tabKey(a) < tabKey(b);
     });
-    for (const ControlSpec* spec : order) {
-        controls_[static_cast<size_t>(spec->control)] = CreateControl(*spec, ControlRect(*spec));
+    for (const ControlEntry* entry : order) {
+        controls_[static_cast<size_t>(entry->control)] = CreateControl(*entry, ControlRect(*entry));
     }
 }
 
 template <class View>
-HWND DialogWindow<View>::CreateControl(const ControlSpec& spec, RECT rect) {
+HWND DialogWindow<View>::CreateControl(const ControlEntry& entry, RECT rect) {
     const wchar_t* windowClass = WC_BUTTONW;
     DWORD style = WS_CHILD | WS_VISIBLE;
     DWORD exStyle = 0;
-    if (spec.tabOrder != kNoTabStop) style |= WS_TABSTOP | WS_GROUP;
+    if (entry.tabOrder != kNoTabStop) style |= WS_TABSTOP | WS_GROUP;
     int height = rect.bottom - rect.top;
-    switch (spec.kind) {
+    switch (entry.kind) {
         case ControlKind::Panel:
             return nullptr;
         case ControlKind::Label:
@@ -353,12 +353,12 @@ HWND DialogWindow<View>::CreateControl(const ControlSpec& spec, RECT rect) {
             break;
     }
     const HWND handle = CreateWindowExW(
-        exStyle, windowClass, Utf8ToWide(spec.caption).c_str(), style, rect.left, rect.top, rect.right - rect.left,
-        height, window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(ControlId(spec.control))), instance_, nullptr);
+        exStyle, windowClass, Utf8ToWide(entry.caption).c_str(), style, rect.left, rect.top, rect.right - rect.left,
+        height, window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(ControlId(entry.control))), instance_, nullptr);
     if (handle == nullptr) return nullptr;
-    const HFONT font = spec.font == ControlFont::EditButton ? editButtonFont_.get() : font_.get();
+    const HFONT font = entry.font == ControlFont::EditButton ? editButtonFont_.get() : font_.get();
     SendMessageW(handle, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-    if (IsComboBox(spec.kind)) {
+    if (IsComboBox(entry.kind)) {
         // The closed box is its selection field plus a frame, and the field follows the item height that is set,
         // though not always pixel for pixel (Wine pads a height once it is set explicitly, and reports it padded).
         // Correct the requested height by the difference until the closed box has the table's height; a few steps
@@ -381,22 +381,22 @@ HWND DialogWindow<View>::CreateControl(const ControlSpec& spec, RECT rect) {
 }
 
 template <class View>
-RECT DialogWindow<View>::ControlRect(const ControlSpec& spec) const {
+RECT DialogWindow<View>::ControlRect(const ControlEntry& entry) const {
     POINT origin{0, 0};
-    if (spec.parent != ControlParent::Window) {
-        const ControlSpec* panel = SpecOf(spec.parent == ControlParent::Panel1 ? Control::Panel1 : Control::Panel2);
+    if (entry.parent != ControlParent::Window) {
+        const ControlEntry* panel = EntryOf(entry.parent == ControlParent::Panel1 ? Control::Panel1 : Control::Panel2);
         origin = POINT{panel->left, panel->top};
     }
-    SIZE size{spec.width, spec.height};
-    if (size.cx == 0 || size.cy == 0) size = CaptionSize(spec);
-    const int left = origin.x + spec.left;
-    const int top = origin.y + spec.top;
+    SIZE size{entry.width, entry.height};
+    if (size.cx == 0 || size.cy == 0) size = CaptionSize(entry);
+    const int left = origin.x + entry.left;
+    const int top = origin.y + entry.top;
     return RECT{left, top, left + static_cast<int>(size.cx), top + static_cast<int>(size.cy)};
 }
 
 template <class View>
-SIZE DialogWindow<View>::CaptionSize(const ControlSpec& spec) const {
-    const std::wstring caption = Utf8ToWide(spec.caption);
+SIZE DialogWindow<View>::CaptionSize(const ControlEntry& entry) const {
+    const std::wstring caption = Utf8ToWide(entry.caption);
     RECT rect{0, 0, 0, 0};
     const HDC dc = GetDC(window_);
     const HGDIOBJ previous = SelectObject(dc, font_.get());
@@ -422,16 +422,16 @@ std::optional<Control> DialogWindow<View>::ControlOf(HWND handle) const {
 
 template <class View>
 std::optional<Control> DialogWindow<View>::ControlOfId(int id) const {
-    for (const ControlSpec& spec : layout_.controls) {
-        if (spec.kind != ControlKind::Panel && ControlId(spec.control) == id) return spec.control;
+    for (const ControlEntry& entry : layout_.controls) {
+        if (entry.kind != ControlKind::Panel && ControlId(entry.control) == id) return entry.control;
     }
     return std::nullopt;
 }
 
 template <class View>
-const ControlSpec* DialogWindow<View>::SpecOf(Control control) const {
-    for (const ControlSpec& spec : layout_.controls) {
-        if (spec.control == control) return &spec;
+const ControlEntry* DialogWindow<View>::EntryOf(Control control) const {
+    for (const ControlEntry& entry : layout_.controls) {
+        if (entry.control == control) return &entry;
     }
     return nullptr;
 }
@@ -439,12 +439,12 @@ const ControlSpec* DialogWindow<View>::SpecOf(Control control) const {
 template <class View>
 std::string DialogWindow<View>::Text(Control control) const {
     const HWND handle = ControlHandle(control);
-    const ControlSpec* spec = SpecOf(control);
-    if (handle == nullptr || spec == nullptr) return {};
-    if (spec->kind == ControlKind::DropDownList || spec->kind == ControlKind::ListBox) {
+    const ControlEntry* entry = EntryOf(control);
+    if (handle == nullptr || entry == nullptr) return {};
+    if (entry->kind == ControlKind::DropDownList || entry->kind == ControlKind::ListBox) {
         const int32_t index = ItemIndex(control);
         if (index < 0) return {};
-        return ItemText(handle, spec->kind == ControlKind::DropDownList, static_cast<WPARAM>(index));
+        return ItemText(handle, entry->kind == ControlKind::DropDownList, static_cast<WPARAM>(index));
     }
     return WideToUtf8(WindowText(handle));
 }
@@ -452,28 +452,28 @@ std::string DialogWindow<View>::Text(Control control) const {
 template <class View>
 void DialogWindow<View>::SetText(Control control, std::string_view text) {
     const HWND handle = ControlHandle(control);
-    const ControlSpec* spec = SpecOf(control);
-    if (handle == nullptr || spec == nullptr) return;
+    const ControlEntry* entry = EntryOf(control);
+    if (handle == nullptr || entry == nullptr) return;
     const std::wstring wide = Utf8ToWide(text);
-    if (spec->kind == ControlKind::DropDownList) {
+    if (entry->kind == ControlKind::DropDownList) {
         // A list without free text shows only its items: the text selects the item that equals it, if any.
         const LRESULT index =
             SendMessageW(handle, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(wide.c_str()));
         SendMessageW(handle, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
         return;
     }
-    if (spec->kind == ControlKind::ListBox) return;
+    if (entry->kind == ControlKind::ListBox) return;
     SetWindowTextW(handle, wide.c_str());
 }
 
 template <class View>
 std::vector<std::string> DialogWindow<View>::Items(Control control) const {
     const HWND handle = ControlHandle(control);
-    const ControlSpec* spec = SpecOf(control);
-    if (handle == nullptr || spec == nullptr) return {};
-    if (spec->kind == ControlKind::Memo) return SplitMemoLines(WideToUtf8(WindowText(handle)));
-    const bool comboBox = IsComboBox(spec->kind);
-    if (!comboBox && spec->kind != ControlKind::ListBox) return {};
+    const ControlEntry* entry = EntryOf(control);
+    if (handle == nullptr || entry == nullptr) return {};
+    if (entry->kind == ControlKind::Memo) return SplitMemoLines(WideToUtf8(WindowText(handle)));
+    const bool comboBox = IsComboBox(entry->kind);
+    if (!comboBox && entry->kind != ControlKind::ListBox) return {};
     const LRESULT count = SendMessageW(handle, comboBox ? CB_GETCOUNT : LB_GETCOUNT, 0, 0);
     std::vector<std::string> items;
     for (LRESULT i = 0; i < count; ++i) items.push_back(ItemText(handle, comboBox, static_cast<WPARAM>(i)));
@@ -483,9 +483,9 @@ std::vector<std::string> DialogWindow<View>::Items(Control control) const {
 template <class View>
 void DialogWindow<View>::SetItems(Control control, const std::vector<std::string>& items) {
     const HWND handle = ControlHandle(control);
-    const ControlSpec* spec = SpecOf(control);
-    if (handle == nullptr || spec == nullptr) return;
-    if (spec->kind == ControlKind::Memo) {
+    const ControlEntry* entry = EntryOf(control);
+    if (handle == nullptr || entry == nullptr) return;
+    if (entry->kind == ControlKind::Memo) {
         std::string text;
         for (size_t i = 0; i < items.size(); ++i) {
             if (i > 0) text += "\r\n";
@@ -494,35 +494,35 @@ void DialogWindow<View>::SetItems(Control control, const std::vector<std::string
         SetWindowTextW(handle, Utf8ToWide(text).c_str());
         return;
     }
-    const bool comboBox = IsComboBox(spec->kind);
-    if (!comboBox && spec->kind != ControlKind::ListBox) return;
+    const bool comboBox = IsComboBox(entry->kind);
+    if (!comboBox && entry->kind != ControlKind::ListBox) return;
     // Emptying a combo box also empties its input line, which must keep its text.
-    const std::wstring inputLine = spec->kind == ControlKind::EditableComboBox ? WindowText(handle) : std::wstring{};
+    const std::wstring inputLine = entry->kind == ControlKind::EditableComboBox ? WindowText(handle) : std::wstring{};
     SendMessageW(handle, comboBox ? CB_RESETCONTENT : LB_RESETCONTENT, 0, 0);
     for (const std::string& item : items) {
         const std::wstring wide = Utf8ToWide(item);
         SendMessageW(handle, comboBox ? CB_ADDSTRING : LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(wide.c_str()));
     }
-    if (spec->kind == ControlKind::EditableComboBox) SetWindowTextW(handle, inputLine.c_str());
+    if (entry->kind == ControlKind::EditableComboBox) SetWindowTextW(handle, inputLine.c_str());
 }
 
 template <class View>
 int32_t DialogWindow<View>::ItemIndex(Control control) const {
     const HWND handle = ControlHandle(control);
-    const ControlSpec* spec = SpecOf(control);
-    if (handle == nullptr || spec == nullptr) return -1;
-    if (IsComboBox(spec->kind)) return static_cast<int32_t>(SendMessageW(handle, CB_GETCURSEL, 0, 0));
-    if (spec->kind == ControlKind::ListBox) return static_cast<int32_t>(SendMessageW(handle, LB_GETCURSEL, 0, 0));
+    const ControlEntry* entry = EntryOf(control);
+    if (handle == nullptr || entry == nullptr) return -1;
+    if (IsComboBox(entry->kind)) return static_cast<int32_t>(SendMessageW(handle, CB_GETCURSEL, 0, 0));
+    if (entry->kind == ControlKind::ListBox) return static_cast<int32_t>(SendMessageW(handle, LB_GETCURSEL, 0, 0));
     return -1;
 }
 
 template <class View>
 void DialogWindow<View>::SetItemIndex(Control control, int32_t index) {
     const HWND handle = ControlHandle(control);
-    const ControlSpec* spec = SpecOf(control);
-    if (handle == nullptr || spec == nullptr) return;
-    const bool comboBox = IsComboBox(spec->kind);
-    if (!comboBox && spec->kind != ControlKind::ListBox) return;
+    const ControlEntry* entry = EntryOf(control);
+    if (handle == nullptr || entry == nullptr) return;
+    const bool comboBox = IsComboBox(entry->kind);
+    if (!comboBox && entry->kind != ControlKind::ListBox) return;
     const LRESULT count = SendMessageW(handle, comboBox ? CB_GETCOUNT : LB_GETCOUNT, 0, 0);
     const WPARAM selection = index >= 0 && index < count ? static_cast<WPARAM>(index) : static_cast<WPARAM>(-1);
     SendMessageW(handle, comboBox ? CB_SETCURSEL : LB_SETCURSEL, selection, 0);

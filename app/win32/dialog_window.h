@@ -74,15 +74,15 @@ private:
 
     void CreateFonts();
     void CreateControls();
-    HWND CreateControl(const ControlSpec& spec, RECT rect);
-    RECT ControlRect(const ControlSpec& spec) const;
-    SIZE CaptionSize(const ControlSpec& spec) const;
+    HWND CreateControl(const ControlEntry& entry, RECT rect);
+    RECT ControlRect(const ControlEntry& entry) const;
+    SIZE CaptionSize(const ControlEntry& entry) const;
     void SetClientSize();
 
     HWND ControlHandle(app::Control control) const;
     std::optional<app::Control> ControlOf(HWND handle) const;
     std::optional<app::Control> ControlOfId(int id) const;
-    const ControlSpec* SpecOf(app::Control control) const;
+    const ControlEntry* EntryOf(app::Control control) const;
 
     HINSTANCE instance_;
     const DialogLayout& layout_;
