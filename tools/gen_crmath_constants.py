@@ -40,6 +40,54 @@ def fixed_words(v):
     return list(reversed(words))
 
 
+ACOS_DEGREE = 7  # terms d^0 .. d^7; d^0 and d^1 as double-double
+
+
+def asin_taylor(c, n):
+    """Taylor coefficients of asin at c up to d^n, from the derivative
+    g = (1 - x^2)^(-1/2), whose coefficients obey (1 - x^2) g' = x g."""
+    g = [1 / mpmath.sqrt(1 - c * c)]
+    for k in range(n):
+        prev = g[k - 1] if k > 0 else mpf(0)
+        g.append(((2 * k + 1) * c * g[k] + k * prev) / ((k + 1) * (1 - c * c)))
+    return [mpmath.asin(c)] + [g[k - 1] / k for k in range(1, n + 1)]
+
+
+def asin_sqrt_ratio_taylor(c, n, terms=400):
+    """Taylor coefficients at c (0 <= c <= 1/4) of F(t) = asin(sqrt t) / sqrt t,
+    re-expanded from its series sum_m binom(2m, m) / (4^m (2m + 1)) t^m."""
+    e = [mpmath.binomial(2 * m, m) / (mpf(4) ** m * (2 * m + 1)) for m in range(terms)]
+    return [sum(e[m] * mpmath.binomial(m, k) * c ** (m - k) for m in range(k, terms)) for k in range(n + 1)]
+
+
+def emit_acos_table(name, count, taylor, exact, what):
+    """Entries {v0 hi, v0 lo, v1 hi, v1 lo, v2 .. v7} around c = i/512, v1 hi
+    with 26 significant bits so that its products need no splitting; checks
+    that the polynomial with the rounded coefficients meets the function within
+    2^-74 at |d| = 2^-10 (mostly the rounding of v2; truncation is below 2^-78)."""
+    h = mpf(2) ** -10
+    print(f"constexpr AcosEntry {name}[{count}] = {{")
+    worst = mpf(0)
+    for i in range(count):
+        c = mpf(i) / 512
+        coefs = taylor(c, ACOS_DEGREE)
+        v0h, v0l = dd(coefs[0])
+        v1h = top_bits(coefs[1], 26)
+        v1l = float(coefs[1] - mpf(v1h))
+        rest = [float(a) for a in coefs[2:]]
+        rounded = [mpf(v0h) + mpf(v0l), mpf(v1h) + mpf(v1l)] + [mpf(a) for a in rest]
+        for d in (-h, h):
+            if c + d < 0:
+                continue
+            approx = sum(a * d ** k for k, a in enumerate(rounded))
+            worst = max(worst, abs(approx - exact(c + d)))
+        fields = [v0h, v0l, v1h, v1l] + rest
+        print("    {" + ", ".join(hexd(v) for v in fields) + "},")
+    print("};")
+    print(f"// {name}: largest error of the polynomial at |d| = 2^-10 is 2^{float(mpmath.log(worst, 2)):.1f}.")
+    assert worst < mpf(2) ** -74, (what, float(mpmath.log(worst, 2)))
+
+
 def top_bits(v, bits):
     """v rounded to a double with at most `bits` significant bits."""
     e = int(mpmath.floor(mpmath.log(abs(v), 2)))
@@ -134,6 +182,15 @@ def main():
         words = fixed_words(mpmath.atan(mpf(i) / 16))
         print("    {{" + ", ".join(f"0x{w:08X}u" for w in words) + "}},")
     print("};")
+
+    print()
+    print("// acos: Taylor coefficients of asin x at c = i/512 for i = 0 .. 256 (|x| < 1/2),")
+    print("// and of F(t) = asin(sqrt t) / sqrt t at c = i/512 for i = 0 .. 128 (t = (1 - |x|)/2).")
+    with mpmath.workprec(300):
+        emit_acos_table("kAsinTaylor", 257, asin_taylor, mpmath.asin, "asin")
+        print()
+        emit_acos_table("kAsinSqrtRatioTaylor", 129, asin_sqrt_ratio_taylor,
+                        lambda t: mpmath.asin(mpmath.sqrt(t)) / mpmath.sqrt(t) if t > 0 else mpf(1), "F")
 
 
 if __name__ == "__main__":

@@ -13,6 +13,8 @@
 //    the bits of 2/pi beyond), then split the remainder r = a + b with a = i/512
 //    from a table of sin a, cos a and a short series in |b| <= 2^-10. atan uses
 //    atan(p/q) = atan c + atan((p - c q) / (q + c p)) with c = i/512 near p/q.
+//    acos uses pi/2 -+ asin|x| for |x| < 1/2 and 2 asin(sqrt t), t = (1 - |x|)/2,
+//    beyond, both from Taylor polynomials around grid points i/512.
 // 2. A rounding test: if the result plus or minus a safe error bound rounds to
 //    the same double, that double is the correctly rounded result.
 // 3. Otherwise (about one call in ten thousand) a precise evaluation in 288-bit
@@ -38,6 +40,16 @@ struct SinCosEntry {
     double sinLo;
     double cosHi;
     double cosLo;
+};
+
+// Taylor coefficients of a function around a grid point: v0 and v1 as
+// double-double (v1Hi with 26 significant bits), v2 .. v7 as doubles.
+struct AcosEntry {
+    double v0Hi;
+    double v0Lo;
+    double v1Hi;
+    double v1Lo;
+    std::array<double, 6> v;
 };
 
 // Fixed point: w[0] is the integer part, w[1..9] 288 bits of fraction.
@@ -616,10 +628,66 @@ DD AtanOfRatio(DD p, DD q) {
     return FastTwoSum(s.hi, s.lo + (a.lo + (u.lo + tail)));
 }
 
-// Rounding-test bound for atan2 and acos: the analysis gives about 2^-72.5 (the
+// Rounding-test bound for atan2: the analysis gives about 2^-72.5 (the
 // u^3 term of the series dominates) and MPFR comparisons showed at most 2^-72.6;
 // the bound keeps a factor of 16 in hand.
 constexpr double kAtanRelErr = 0x1p-68;
+
+// v0 + v1 d + ... + v7 d^7 as double-double for |d| <= 2^-10. The terms from d^2
+// on stay below 2^-21 and are summed in doubles.
+inline DD EvalTaylor(const AcosEntry& e, double d) {
+    const double d2 = d * d;
+    const double tail =
+        d2 * (e.v[0] + d * (e.v[1] + d * (e.v[2] + d * (e.v[3] + d * (e.v[4] + d * e.v[5])))));
+    // v1Hi * d exactly: Dekker's product with v1Hi already its own high half.
+    double dh = 0.0;
+    double dl = 0.0;
+    Split(d, dh, dl);
+    const double ph = e.v1Hi * d;
+    const double pl = (e.v1Hi * dh - ph) + e.v1Hi * dl;
+    const DD s = TwoSum(e.v0Hi, ph);
+    return FastTwoSum(s.hi, s.lo + (pl + (e.v0Lo + (e.v1Lo * d + tail))));
+}
+
+// acos x for |x| < 1 as double-double (ax = |x|), relative error about 2^-72.5:
+// - |x| < 1/2: pi/2 -+ asin|x|, asin from the Taylor polynomial at the nearest
+//   c = i/512 (|x| - c is exact). The tail of degree 2 and up is below 2^-21.4;
+//   rounding its coefficient and its evaluation cost about 2^-72.5 of a result
+//   of at least pi/3.
+// - |x| >= 1/2: acos|x| = 2 sqrt(t) F(t) with t = (1 - |x|)/2 (exact by
+//   Sterbenz) and F(t) = asin(sqrt t)/sqrt t between 1 and 1.05, evaluated like
+//   asin above around c = i/512 <= 1/4; the tail there is below 2^-23 and costs
+//   about 2^-74. sqrt t is formed to 2^-100 from its exact remainder.
+//   For x <= -1/2, acos x = pi - acos|x| with acos|x| <= pi/3 < acos x / 2.
+DD FastAcos(double x, double ax) {
+    if (ax < 0.5) {
+        const double id = NearestInteger(ax * 512.0);
+        const DD a = EvalTaylor(kAsinTaylor[static_cast<int>(id)], ax - id * 0x1p-9);
+        const double sign = x < 0.0 ? 1.0 : -1.0;
+        const DD s = TwoSum(kHalfPiDD.hi, sign * a.hi);
+        return FastTwoSum(s.hi, (s.lo + kHalfPiDD.lo) + sign * a.lo);
+    }
+    const double t = (1.0 - ax) * 0.5;
+    const double id = NearestInteger(t * 512.0);
+    const DD f = EvalTaylor(kAsinSqrtRatioTaylor[static_cast<int>(id)], t - id * 0x1p-9);
+    const double zh = std::sqrt(t);
+    const DD sq = TwoProd(zh, zh);
+    const double zl = ((t - sq.hi) - sq.lo) / (2.0 * zh);  // t - sq.hi is exact
+    const DD p = TwoProd(zh, f.hi);
+    const DD half = FastTwoSum(p.hi, p.lo + (zh * f.lo + zl * f.hi));
+    // 0 + 2 half or pi - 2 half without a branch on the sign, which is random in
+    // the winding sums; adding to zero is exact.
+    const DD base = x > 0.0 ? DD{0.0, 0.0} : kPiDD;
+    const double factor = x > 0.0 ? 2.0 : -2.0;
+    const DD s = TwoSum(base.hi, factor * half.hi);
+    return FastTwoSum(s.hi, (s.lo + base.lo) + factor * half.lo);
+}
+
+// Rounding-test bound for acos: the analysis above gives about 2^-72.5 and
+// MPFR comparisons of three million arguments showed at most 2^-72.7; the bound
+// keeps a factor of 8 in hand and sends about one call in 50000 to the precise
+// path.
+constexpr double kAcosRelErr = 0x1p-69;
 
 // atan of a fixed-point ratio 0 <= t <= 1 (precise evaluation).
 Fixed PreciseAtan(const Fixed& t) {
@@ -797,17 +865,9 @@ double acos(double x) {
     if (x == -1.0) {
         return kPi;
     }
-    // acos x = angle of the point (x, sqrt(1 - x^2)); 1 - x^2 is formed exactly first.
-    const DD x2 = TwoProd(ax, ax);
-    const DD w0 = TwoSum(1.0, -x2.hi);
-    const DD w = FastTwoSum(w0.hi, w0.lo - x2.lo);
-    const double sh = std::sqrt(w.hi);
-    const DD sq = TwoProd(sh, sh);
-    const double sl = (((w.hi - sq.hi) - sq.lo) + w.lo) / (2.0 * sh);
-    const DD s = FastTwoSum(sh, sl);
-    const DD angle = FastAngle(s, {ax, 0.0}, x < 0.0);
+    const DD angle = FastAcos(x, ax);
     double out = 0.0;
-    if (RoundsSafely(angle, angle.hi * kAtanRelErr, out)) {
+    if (RoundsSafely(angle, angle.hi * kAcosRelErr, out)) {
         return out;
     }
     // Precise path: 1 - x^2 = (1 - |x|)(1 + |x|) exactly in fixed point.

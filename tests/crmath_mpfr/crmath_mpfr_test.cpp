@@ -9,6 +9,9 @@
 //   -> 3 tests PASSED in 58 s: one million arguments in each of 7 ranges for sin
 //      and for cos (14 million), 6 ranges plus 100 zero/infinity pairs for atan2
 //      (6 million) and 3 ranges for acos (3 million), zero mismatches.
+//   Again after acos moved to its own polynomials (2026-12-15): 4 ranges for acos,
+//   zero mismatches with the default seed and with HATSOL_CRMATH_SEED=12345; 16
+//   million acos arguments with HATSOL_CRMATH_SEED=777 HATSOL_CRMATH_ARGS=4000000.
 #include <gtest/gtest.h>
 #include <mpfr.h>
 
@@ -236,6 +239,18 @@ TEST(CrmathMpfr, AcosMatchesNearEveryEdge) {
     Compare("near +-1", n, [&args] { return args.Signed(1.0 - std::abs(args.LogUniform(969, 1021))); }, ours,
             reference);
     Compare("near 0", n, [&args] { return args.LogUniform(0, 1022); }, ours, reference);
+    // The fast path switches polynomial at every i/512 + 1/1024 in |x| < 1/2 and
+    // in t = (1 - |x|)/2 <= 1/4, and its method at |x| = 1/2: grid points moved
+    // by anything from a few ulps to half the grid step.
+    Compare("near the grid of the fast path", n,
+            [&args] {
+                const double k = std::floor(args.Uniform(0.0, 386.0));
+                const double base = k <= 256.0 ? k / 512.0 : 1.0 - (k - 257.0) / 256.0;
+                const double offset = args.Coin() ? args.Uniform(-0x1p-10, 0x1p-10) : args.LogUniform(960, 1013);
+                const double x = base + offset;
+                return args.Signed(x > 1.0 ? base - offset : x);
+            },
+            ours, reference);
 }
 
 }  // namespace
