@@ -85,14 +85,13 @@ void TJGdata::A_Attr(int32_t att) {
 
 void TJGdata::A_Line(double ax1, double ay1, double ax2, double ay2) {
     if (PointsCoincide(ax1, ay1, ax2, ay2)) return;
-    SetEntNo(kKindLine, EntLineN);
     TJwwEntLine e;
     SetEntAttr(e.att);
     e.x1 = ax1;
     e.y1 = ay1;
     e.x2 = ax2;
     e.y2 = ay2;
-    AppendEntry(EntLine, EntLineN, std::move(e));
+    AddEntity(kKindLine, EntLine, EntLineN, std::move(e));
 }
 
 void TJGdata::A_Line(const TJwwEntAttr& at, double ax1, double ay1, double ax2, double ay2) {
@@ -102,13 +101,12 @@ void TJGdata::A_Line(const TJwwEntAttr& at, double ax1, double ay1, double ax2, 
 }
 
 void TJGdata::A_Ten(double ax, double ay) {
-    SetEntNo(kKindPoint, EntPntN);
     TJwwEntPnt e;
     SetEntAttr(e.att);
     e.att.Col = w_PtCol;
     e.px = ax;
     e.py = ay;
-    AppendEntry(EntPnt, EntPntN, std::move(e));
+    AddEntity(kKindPoint, EntPnt, EntPntN, std::move(e));
 }
 
 void TJGdata::A_Ten(const TJwwEntAttr& at, double ax, double ay) {
@@ -118,7 +116,6 @@ void TJGdata::A_Ten(const TJwwEntAttr& at, double ax, double ay) {
 }
 
 void TJGdata::A_Mark(double ax, double ay, double abai, double aang, int32_t acod) {
-    SetEntNo(kKindMark, EntMarkN);
     TJwwEntMark e;
     SetEntAttr(e.att);
     e.att.Col = w_PtCol;
@@ -127,7 +124,7 @@ void TJGdata::A_Mark(double ax, double ay, double abai, double aang, int32_t aco
     e.bai = MarkSize(abai);
     e.ang = aang;
     e.cod = MarkCode(acod);
-    AppendEntry(EntMark, EntMarkN, std::move(e));
+    AddEntity(kKindMark, EntMark, EntMarkN, std::move(e));
 }
 
 void TJGdata::A_Mark(const TJwwEntAttr& at, double ax, double ay, double abai, double aang, int32_t acod) {
@@ -138,13 +135,12 @@ void TJGdata::A_Mark(const TJwwEntAttr& at, double ax, double ay, double abai, d
 
 void TJGdata::A_Circle(double ax, double ay, double ar) {
     if (ar <= kDegenerate) return;
-    SetEntNo(kKindCircle, EntCircN);
     TJwwEntCircle e;
     SetEntAttr(e.att);
     e.cx = ax;
     e.cy = ay;
     e.cr = ar;
-    AppendEntry(EntCirc, EntCircN, std::move(e));
+    AddEntity(kKindCircle, EntCirc, EntCircN, std::move(e));
 }
 
 void TJGdata::A_Circle(const TJwwEntAttr& at, double ax, double ay, double ar) {
@@ -155,7 +151,6 @@ void TJGdata::A_Circle(const TJwwEntAttr& at, double ax, double ay, double ar) {
 
 void TJGdata::A_Arc(double ax, double ay, double ar, double asa, double aea, double ah, double aka) {
     if (ar <= kDegenerate) return;
-    SetEntNo(kKindArc, EntArcN);
     TJwwEntArc e;
     SetEntAttr(e.att);
     e.cx = ax;
@@ -166,7 +161,7 @@ void TJGdata::A_Arc(double ax, double ay, double ar, double asa, double aea, dou
     // A flat arc is taken as a circular one rather than refused.
     e.he = std::fabs(ah) <= kDegenerate ? 1.0 : ah;
     e.ka = aka;
-    AppendEntry(EntArc, EntArcN, std::move(e));
+    AddEntity(kKindArc, EntArc, EntArcN, std::move(e));
 }
 
 void TJGdata::A_Arc(const TJwwEntAttr& at, double ax, double ay, double ar, double asa, double aea, double ah,
@@ -178,7 +173,6 @@ void TJGdata::A_Arc(const TJwwEntAttr& at, double ax, double ay, double ar, doub
 
 void TJGdata::A_Text(int32_t ano, double ax1, double ay1, double ax2, double ay2, const std::string& am) {
     if (IsZeroVector(ax2, ay2) || IsBlankText(am)) return;
-    SetEntNo(kKindText, EntTextN);
     TJwwEntText e;
     FillTextSettings(e);
     e.no = ano < 0 || ano > 9 ? 0 : ano;
@@ -187,7 +181,7 @@ void TJGdata::A_Text(int32_t ano, double ax1, double ay1, double ax2, double ay2
     e.x2 = ax2;
     e.y2 = ay2;
     e.st = am;
-    AppendEntry(EntText, EntTextN, std::move(e));
+    AddEntity(kKindText, EntText, EntTextN, std::move(e));
 }
 
 void TJGdata::A_Text(const TJwwEntAttr& at, int32_t ano, double ax1, double ay1, double ax2, double ay2,
@@ -200,7 +194,6 @@ void TJGdata::A_Text(const TJwwEntAttr& at, int32_t ano, double ax1, double ay1,
 void TJGdata::A_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, double ty1, double tx2, double ty2,
                     const std::string& m) {
     if (PointsCoincide(lx1, ly1, lx2, ly2) || IsZeroVector(tx2, ty2)) return;
-    SetEntNo(kKindDim, EntDimN);
     TJwwEntDim e;
     SetEntAttr(e.att);
     SetEntAttr(e.lin.att);
@@ -216,7 +209,7 @@ void TJGdata::A_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, 
     e.txt.x2 = tx2;
     e.txt.y2 = ty2;
     e.txt.st = IsBlankText(m) ? DimensionLengthText(lx1, ly1, lx2, ly2) : m;
-    AppendEntry(EntDim, EntDimN, std::move(e));
+    AddEntity(kKindDim, EntDim, EntDimN, std::move(e));
 }
 
 void TJGdata::A_Dim(const TJwwEntAttr& at, double lx1, double ly1, double lx2, double ly2, double tx1, double ty1,
@@ -228,7 +221,6 @@ void TJGdata::A_Dim(const TJwwEntAttr& at, double lx1, double ly1, double lx2, d
 
 void TJGdata::A_Solid2(double ax1, double ay1, double ax2, double ay2) {
     if (PointsCoincide(ax1, ay1, ax2, ay2)) return;
-    SetEntNo(kKindSld2, EntSld2N);
     TJwwEntSld2 e;
     SetEntAttr(e.att);
     e.Color = w_SlCol;
@@ -236,7 +228,7 @@ void TJGdata::A_Solid2(double ax1, double ay1, double ax2, double ay2) {
     e.y1 = ay1;
     e.x2 = ax2;
     e.y2 = ay2;
-    AppendEntry(EntSld2, EntSld2N, std::move(e));
+    AddEntity(kKindSld2, EntSld2, EntSld2N, std::move(e));
 }
 
 void TJGdata::A_Solid2(const TJwwEntAttr& at, double ax1, double ay1, double ax2, double ay2) {
@@ -250,7 +242,6 @@ void TJGdata::A_Solid3(double ax1, double ay1, double ax2, double ay2, double ax
         PointsCoincide(ax2, ay2, ax3, ay3)) {
         return;
     }
-    SetEntNo(kKindSld3, EntSld3N);
     TJwwEntSld3 e;
     SetEntAttr(e.att);
     e.Color = w_SlCol;
@@ -260,7 +251,7 @@ void TJGdata::A_Solid3(double ax1, double ay1, double ax2, double ay2, double ax
     e.y2 = ay2;
     e.x3 = ax3;
     e.y3 = ay3;
-    AppendEntry(EntSld3, EntSld3N, std::move(e));
+    AddEntity(kKindSld3, EntSld3, EntSld3N, std::move(e));
 }
 
 void TJGdata::A_Solid3(const TJwwEntAttr& at, double ax1, double ay1, double ax2, double ay2, double ax3, double ay3) {
@@ -285,7 +276,6 @@ void TJGdata::A_Solid4(double ax1, double ay1, double ax2, double ay2, double ax
         case QuadReduction::Keep:
             break;
     }
-    SetEntNo(kKindSld4, EntSld4N);
     TJwwEntSld4 e;
     SetEntAttr(e.att);
     e.Color = w_SlCol;
@@ -297,7 +287,7 @@ void TJGdata::A_Solid4(double ax1, double ay1, double ax2, double ay2, double ax
     e.y3 = ay3;
     e.x4 = ax4;
     e.y4 = ay4;
-    AppendEntry(EntSld4, EntSld4N, std::move(e));
+    AddEntity(kKindSld4, EntSld4, EntSld4N, std::move(e));
 }
 
 void TJGdata::A_Solid4(const TJwwEntAttr& at, double ax1, double ay1, double ax2, double ay2, double ax3, double ay3,
@@ -314,8 +304,7 @@ void TJGdata::A_Solid4(const TJwwEntAttr& at, double ax1, double ay1, double ax2
 void TJGdata::A_SolidC(double ax, double ay, double ar, double ah, double aka, double asa, double ada, int32_t acod) {
     if (CircularDegenerate(ar, ah)) return;
     if (acod != -1 && acod != 0 && acod != 5 && acod != 100) return;
-    SetEntNo(kKindSldC, EntSldCN);
-    AppendEntry(EntSldC, EntSldCN, CircularSolid(ax, ay, ar, ah, aka, asa, ada, acod));
+    AddEntity(kKindSldC, EntSldC, EntSldCN, CircularSolid(ax, ay, ar, ah, aka, asa, ada, acod));
 }
 
 void TJGdata::A_SolidC(const TJwwEntAttr& at, double ax, double ay, double ar, double ah, double aka, double asa,
@@ -328,8 +317,7 @@ void TJGdata::A_SolidC(const TJwwEntAttr& at, double ax, double ay, double ar, d
 void TJGdata::A_SolidD(double ax, double ay, double ar, double ah, double aka, double asa, double ada, int32_t acod) {
     if (CircularDegenerate(ar, ah)) return;
     if (acod != 0 && acod != 100) return;
-    SetEntNo(kKindSldE, EntSldEN);
-    AppendEntry(EntSldE, EntSldEN, CircularSolid(ax, ay, ar, ah, aka, asa, ada, acod));
+    AddEntity(kKindSldE, EntSldE, EntSldEN, CircularSolid(ax, ay, ar, ah, aka, asa, ada, acod));
 }
 
 void TJGdata::A_SolidD(const TJwwEntAttr& at, double ax, double ay, double ar, double ah, double aka, double asa,
@@ -341,8 +329,7 @@ void TJGdata::A_SolidD(const TJwwEntAttr& at, double ax, double ay, double ar, d
 
 void TJGdata::A_SolidO(double ax, double ay, double ar, double ah, double aka, double asa, double ada, double ari) {
     if (RingDegenerate(ar, ah, ari)) return;
-    SetEntNo(kKindSldO, EntSldON);
-    AppendEntry(EntSldO, EntSldON, RingSolid(ax, ay, ar, ah, aka, asa, ada, ari));
+    AddEntity(kKindSldO, EntSldO, EntSldON, RingSolid(ax, ay, ar, ah, aka, asa, ada, ari));
 }
 
 void TJGdata::A_SolidO(const TJwwEntAttr& at, double ax, double ay, double ar, double ah, double aka, double asa,
@@ -354,8 +341,7 @@ void TJGdata::A_SolidO(const TJwwEntAttr& at, double ax, double ay, double ar, d
 
 void TJGdata::A_SolidG(double ax, double ay, double ar, double ah, double aka, double asa, double ada, double ari) {
     if (RingDegenerate(ar, ah, ari)) return;
-    SetEntNo(kKindSldG, EntSldGN);
-    AppendEntry(EntSldG, EntSldGN, RingSolid(ax, ay, ar, ah, aka, asa, ada, ari));
+    AddEntity(kKindSldG, EntSldG, EntSldGN, RingSolid(ax, ay, ar, ah, aka, asa, ada, ari));
 }
 
 void TJGdata::A_SolidG(const TJwwEntAttr& at, double ax, double ay, double ar, double ah, double aka, double asa,

@@ -470,8 +470,12 @@ private:
     void FillTextSettings(TJwwEntText& t) const;
     TJwwEntAttr CurrentAttr() const;
     void EndEntity();
+    // Records the entity in the selection order under the index it is about to get, then appends it.
     template <class Record>
-    void AddEntity(int32_t kind, BlockList<Record>& list, int32_t& count, Record entry);
+    void AddEntity(int32_t kind, BlockList<Record>& list, int32_t& count, Record entry) {
+        SetEntNo(kind, count);
+        AppendEntry(list, count, std::move(entry));
+    }
 
     // Attribute state: while reading, the attributes for the next entity; once the command writer
     // has been started, the attributes last written to the command buffer.

@@ -145,13 +145,6 @@ void CountUp(int32_t& counter) {
 
 }  // namespace
 
-// Records the entity in the selection order under the index it is about to get, then appends it.
-template <class Record>
-void TJGdata::AddEntity(int32_t kind, BlockList<Record>& list, int32_t& count, Record entry) {
-    SetEntNo(kind, count);
-    AppendEntry(list, count, std::move(entry));
-}
-
 // Silent on every failure: without a readable file the object keeps what it holds. The answer is always
 // false; callers judge the outcome by the solid counts.
 bool TJGdata::OpenTempFile(const std::string& fn) {
