@@ -463,6 +463,8 @@ private:
     void ReadThreePointSolid(const Fields& f);
     void ReadFourPointSolid(const Fields& f);
     TJwwEntText TextFromFields(int32_t no, const Fields& f) const;
+    template <class Solid>
+    Solid CircularSolidFields(const Fields& f) const;
     // Argument normalisation shared by the attribute commands and the append setters (command_writer.cpp).
     int32_t NormalizedWidth(int32_t wid) const;
     void NormalizeTextKind(int32_t& mjs, double& mw, double& mh, double& md, int32_t& col, int32_t mode) const;

@@ -335,16 +335,7 @@ void TJGdata::ParseLine(const std::string& line) {
         ReadFourPointSolid(f);
         EndEntity();
     } else if ((f0 == "sc" || f0 == "se") && a >= 9) {
-        TJwwEntSldC e;
-        e.att = CurrentAttr();
-        e.Color = w_SlCol;
-        e.cx = TextToReal(f[1]);
-        e.cy = TextToReal(f[2]);
-        e.cr = TextToReal(f[3]);
-        e.he = TextToReal(f[4]);
-        e.ka = TextToReal(f[5]);
-        e.sa = TextToReal(f[6]);
-        e.da = TextToReal(f[7]);
+        TJwwEntSldC e = CircularSolidFields<TJwwEntSldC>(f);
         e.fl = TextToInt(f[8]);
         if (f0 == "sc") {
             AddEntity(kKindSldC, EntSldC, EntSldCN, std::move(e));
@@ -353,16 +344,7 @@ void TJGdata::ParseLine(const std::string& line) {
         }
         EndEntity();
     } else if ((f0 == "so" || f0 == "sg") && a >= 9) {
-        TJwwEntSldD e;
-        e.att = CurrentAttr();
-        e.Color = w_SlCol;
-        e.cx = TextToReal(f[1]);
-        e.cy = TextToReal(f[2]);
-        e.cr = TextToReal(f[3]);
-        e.he = TextToReal(f[4]);
-        e.ka = TextToReal(f[5]);
-        e.sa = TextToReal(f[6]);
-        e.da = TextToReal(f[7]);
+        TJwwEntSldD e = CircularSolidFields<TJwwEntSldD>(f);
         e.ri = TextToReal(f[8]);
         if (f0 == "so") {
             AddEntity(kKindSldO, EntSldO, EntSldON, std::move(e));
@@ -373,6 +355,23 @@ void TJGdata::ParseLine(const std::string& line) {
     } else if (a == 4) {
         ReadLineRecord(f);
     }
+}
+
+// The fields that circular and ring solids share: attributes, solid colour, centre, radius, flatness, tilt, start
+// and swept angle (fields 1 to 7).
+template <class Solid>
+Solid TJGdata::CircularSolidFields(const Fields& f) const {
+    Solid e;
+    e.att = CurrentAttr();
+    e.Color = w_SlCol;
+    e.cx = TextToReal(f[1]);
+    e.cy = TextToReal(f[2]);
+    e.cr = TextToReal(f[3]);
+    e.he = TextToReal(f[4]);
+    e.ka = TextToReal(f[5]);
+    e.sa = TextToReal(f[6]);
+    e.da = TextToReal(f[7]);
+    return e;
 }
 
 // "lg" and a hexadecimal digit, optionally the group's state.
