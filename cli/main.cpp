@@ -10,6 +10,7 @@
 
 #include "app/confirm_check.h"
 #include "app/hatch_settings.h"
+#include "app/preview_scene.h"
 #include "app/run.h"
 #include "cli/options.h"
 #include "cli/svg_preview.h"
@@ -108,13 +109,12 @@ int Run(const std::vector<std::string>& args) {
         return FailOnCheck(outcome);
     }
     const app::HatchSettings settings = app::MakeHatchSettings(JG, options.dialog);
-    const std::optional<int32_t> firstSweepLine = app::BuildResultCommands(JG, settings);
-    if (!firstSweepLine) {
+    if (!app::BuildResultCommands(JG, settings)) {
         return Fail(kFileError, "the spacing is too small for the size of the solids: too many hatch lines");
     }
     std::string svg;
     if (!options.svgFile.empty()) {
-        svg = MakeSvgPreview(JG, HatchLinesFromCommands(JG, *firstSweepLine));
+        svg = MakeSvgPreview(app::BuildPreviewScene(JG, settings, app::PreviewLimits{}));
     }
     const std::string& resultPath = options.outputFile.empty() ? options.exchangeFile : options.outputFile;
     return WriteOutputs(JG, resultPath, options.svgFile, svg);

@@ -2,16 +2,10 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cmath>
-#include <initializer_list>
-#include <limits>
-#include <numbers>
-#include <optional>
+#include <cstdint>
 #include <string_view>
 #include <utility>
-
-#include "util/crmath.h"
-#include "util/text_number.h"
+#include <vector>
 
 namespace hatsol::cli {
 
@@ -28,185 +22,8 @@ constexpr double kFillOpacity = 0.85;
 constexpr double kHatchStroke = 1.0;
 constexpr double kSegmentSolidStroke = 2.0;
 constexpr double kOutlineStroke = 0.6;
-// Chords per full turn when an arc is drawn: 5 degrees each, fine enough that a circle of the largest size the
-// canvas shows still looks round.
-constexpr int kChordsPerTurn = 72;
-constexpr double kFullTurn = 2.0 * std::numbers::pi;
-constexpr double kFullTurnTolerance = 1e-10;
-
-struct Point {
-    double x = 0.0;
-    double y = 0.0;
-};
-
-// One closed outline; a solid may have two (a full ring: outer turn and inner turn in the opposite sense, so the
-// non-zero fill rule leaves the hole empty).
-using Outline = std::vector<Point>;
-
-struct Shape {
-    std::vector<Outline> outlines;
-    bool isSegment = false;  // a solid that degenerated to a segment: drawn as a thick line
-    int32_t rgb = 0;
-};
-
-bool AllFinite(std::initializer_list<double> values) {
-    return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
-}
-
-Point EllipsePointAt(double cx, double cy, double r, double flat, double tilt, double t) {
-    const double u = r * crmath::cos(t);
-    const double v = r * flat * crmath::sin(t);
-    const double c = crmath::cos(tilt);
-    const double s = crmath::sin(tilt);
-    return {cx + (c * u - s * v), cy + (s * u + c * v)};
-}
-
-int ChordCount(double sweep) {
-    const int count = static_cast<int>(std::ceil(std::abs(sweep) / kFullTurn * kChordsPerTurn));
-    return std::clamp(count, 4, kChordsPerTurn);
-}
-
-// Points of the elliptic arc from parameter start through sweep, both ends included.
-void AppendArc(Outline& outline, double cx, double cy, double r, double flat, double tilt, double start, double sweep) {
-    const int chords = ChordCount(sweep);
-    for (int i = 0; i <= chords; ++i) {
-        outline.push_back(EllipsePointAt(cx, cy, r, flat, tilt, start + sweep * i / chords));
-    }
-}
-
-// Where the tangents at the ends of the arc meet; the centre when they are parallel (a half turn).
-Point TangentApex(double cx, double cy, double r, double flat, double tilt, double start, double sweep) {
-    const double end = start + sweep;
-    const Point a{r * crmath::cos(start), r * flat * crmath::sin(start)};
-    const Point b{r * crmath::cos(end), r * flat * crmath::sin(end)};
-    const Point da{-r * crmath::sin(start), r * flat * crmath::cos(start)};
-    const Point db{-r * crmath::sin(end), r * flat * crmath::cos(end)};
-    const double det = da.x * db.y - da.y * db.x;
-    if (std::abs(det) < 1e-12 * r * r) {
-        return {cx, cy};
-    }
-    const double k = ((b.x - a.x) * db.y - (b.y - a.y) * db.x) / det;
-    const double x = a.x + k * da.x;
-    const double y = a.y + k * da.y;
-    const double c = crmath::cos(tilt);
-    const double s = crmath::sin(tilt);
-    return {cx + (c * x - s * y), cy + (s * x + c * y)};
-}
-
-int32_t SolidRgb(const jww::TJGdata& JG, const jww::TJwwEntAttr& att, int32_t ownColor) {
-    return att.Col == 10 ? ownColor : JG.GetColorDisp(att.Col);
-}
-
-std::optional<Shape> CircularShape(const jww::TJGdata& JG, const jww::TJwwEntSldC& e) {
-    if (!AllFinite({e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da}) || e.cr <= 0.0 || e.he == 0.0) {
-        return std::nullopt;
-    }
-    Outline outline;
-    if (e.fl == 0 || e.fl == 5 || e.fl == -1) {
-        AppendArc(outline, e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da);
-        if (e.fl == 0) {
-            outline.push_back({e.cx, e.cy});
-        } else if (e.fl == -1) {
-            outline.push_back(TangentApex(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da));
-        }
-    } else {
-        AppendArc(outline, e.cx, e.cy, e.cr, e.he, e.ka, 0.0, kFullTurn);
-        outline.pop_back();  // the last point repeats the first
-    }
-    return Shape{{std::move(outline)}, false, SolidRgb(JG, e.att, e.Color)};
-}
-
-std::optional<Shape> RingShape(const jww::TJGdata& JG, const jww::TJwwEntSldD& e, bool equalBand) {
-    if (!AllFinite({e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.ri}) || e.cr <= 0.0 || e.he == 0.0 || e.ri <= 0.0) {
-        return std::nullopt;
-    }
-    // The "sg" form keeps the band equally wide along both axes.
-    const double innerFlat = equalBand ? (e.cr * e.he - e.cr) / e.ri + 1.0 : e.he;
-    if (!std::isfinite(innerFlat) || innerFlat == 0.0) {
-        return std::nullopt;
-    }
-    const double sweep = std::abs(e.da);
-    const bool full = sweep <= kFullTurnTolerance || std::abs(sweep - kFullTurn) <= kFullTurnTolerance;
-    Shape shape{{}, false, SolidRgb(JG, e.att, e.Color)};
-    if (full) {
-        Outline outer;
-        AppendArc(outer, e.cx, e.cy, e.cr, e.he, e.ka, 0.0, kFullTurn);
-        Outline inner;
-        AppendArc(inner, e.cx, e.cy, e.ri, innerFlat, e.ka, kFullTurn, -kFullTurn);
-        shape.outlines = {std::move(outer), std::move(inner)};
-    } else {
-        Outline band;
-        AppendArc(band, e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da);
-        AppendArc(band, e.cx, e.cy, e.ri, innerFlat, e.ka, e.sa + e.da, -e.da);
-        shape.outlines = {std::move(band)};
-    }
-    return shape;
-}
-
-std::vector<Shape> SelectedSolids(const jww::TJGdata& JG) {
-    std::vector<Shape> shapes;
-    for (int32_t i = 0; i < JG.EntN; ++i) {
-        const jww::TJwwEntNo entry = JG.EntNo[static_cast<std::size_t>(i)];
-        const auto no = static_cast<std::size_t>(entry.no);
-        std::optional<Shape> shape;
-        switch (entry.yn) {
-            case jww::kKindSld2: {
-                const jww::TJwwEntSld2& e = JG.EntSld2[no];
-                shape = Shape{{{{e.x1, e.y1}, {e.x2, e.y2}}}, true, SolidRgb(JG, e.att, e.Color)};
-                break;
-            }
-            case jww::kKindSld3: {
-                const jww::TJwwEntSld3& e = JG.EntSld3[no];
-                shape = Shape{{{{e.x1, e.y1}, {e.x2, e.y2}, {e.x3, e.y3}}}, false, SolidRgb(JG, e.att, e.Color)};
-                break;
-            }
-            case jww::kKindSld4: {
-                const jww::TJwwEntSld4& e = JG.EntSld4[no];
-                shape = Shape{
-                    {{{e.x1, e.y1}, {e.x2, e.y2}, {e.x3, e.y3}, {e.x4, e.y4}}}, false, SolidRgb(JG, e.att, e.Color)};
-                break;
-            }
-            case jww::kKindSldC:
-                shape = CircularShape(JG, JG.EntSldC[no]);
-                break;
-            case jww::kKindSldE:
-                shape = CircularShape(JG, JG.EntSldE[no]);
-                break;
-            case jww::kKindSldO:
-                shape = RingShape(JG, JG.EntSldO[no], false);
-                break;
-            case jww::kKindSldG:
-                shape = RingShape(JG, JG.EntSldG[no], true);
-                break;
-            default:
-                break;
-        }
-        if (shape) {
-            shapes.push_back(std::move(*shape));
-        }
-    }
-    return shapes;
-}
-
-std::vector<std::string_view> SplitFields(std::string_view line) {
-    std::vector<std::string_view> fields;
-    std::size_t pos = 0;
-    while (pos < line.size()) {
-        const std::size_t start = line.find_first_not_of(' ', pos);
-        if (start == std::string_view::npos) {
-            break;
-        }
-        const std::size_t end = std::min(line.find(' ', start), line.size());
-        fields.push_back(line.substr(start, end - start));
-        pos = end;
-    }
-    return fields;
-}
-
-bool IsNumber(std::string_view field) {
-    return !field.empty() && field.find_first_not_of("0123456789+-.E") == std::string_view::npos;
-}
-
+constexpr double kContextStroke = 0.8;
+constexpr double kContextMarkHalf = 2.0;  // half the size of the cross that marks a text's base point or a point
 // Maps drawing coordinates to canvas pixels: y flipped, the bounds fitted with a margin.
 class Canvas {
 public:
@@ -249,7 +66,7 @@ void AppendNumber(std::string& out, double value) {
     out += text;
 }
 
-void AppendPoint(std::string& out, const Canvas& canvas, char command, Point p) {
+void AppendPoint(std::string& out, const Canvas& canvas, char command, app::ScenePoint p) {
     out += command;
     AppendNumber(out, canvas.X(p.x));
     out += ',';
@@ -297,110 +114,126 @@ private:
     std::vector<std::pair<int32_t, std::string>> paths_;
 };
 
-}  // namespace
-
-std::vector<PreviewLine> HatchLinesFromCommands(const jww::TJGdata& JG, int32_t first) {
-    std::vector<PreviewLine> lines;
-    int32_t rgb = 0;
-    for (int32_t i = std::max(first, 0); i < JG.t_MemN; ++i) {
-        const std::vector<std::string_view> fields = SplitFields(JG.t_Mem[static_cast<std::size_t>(i)]);
-        if (fields.empty()) {
-            continue;
-        }
-        if (fields[0].starts_with("lc")) {
-            const int32_t code = util::TextToInt(fields[0].substr(2));
-            rgb = (code == 10 && fields.size() >= 2) ? util::TextToInt(fields[1]) : JG.GetColorDisp(code);
-            continue;
-        }
-        if (fields.size() == 4 && std::all_of(fields.begin(), fields.end(), IsNumber)) {
-            lines.push_back({util::TextToReal(fields[0]), util::TextToReal(fields[1]), util::TextToReal(fields[2]),
-                             util::TextToReal(fields[3]), rgb});
-        }
+void AppendPolyline(std::string& out, const Canvas& canvas, const app::ScenePolyline& polyline) {
+    for (std::size_t i = 0; i < polyline.points.size(); ++i) {
+        AppendPoint(out, canvas, i == 0 ? 'M' : 'L', polyline.points[i]);
     }
-    return lines;
+    if (polyline.closed) {
+        out += 'Z';
+    }
 }
 
-std::string MakeSvgPreview(const jww::TJGdata& JG, const std::vector<PreviewLine>& hatchLines) {
-    const std::vector<Shape> shapes = SelectedSolids(JG);
+void AppendStroke(std::string& svg, const char* name, double value) {
+    svg += ' ';
+    svg += name;
+    svg += "=\"";
+    AppendNumber(svg, value);
+    svg += '"';
+}
 
-    double minX = std::numeric_limits<double>::infinity();
-    double minY = minX;
-    double maxX = -minX;
-    double maxY = -minX;
-    const auto widen = [&](double x, double y) {
-        if (std::isfinite(x) && std::isfinite(y)) {
-            minX = std::min(minX, x);
-            minY = std::min(minY, y);
-            maxX = std::max(maxX, x);
-            maxY = std::max(maxY, y);
-        }
-    };
-    for (const Shape& shape : shapes) {
-        for (const Outline& outline : shape.outlines) {
-            for (const Point& p : outline) {
-                widen(p.x, p.y);
-            }
-        }
+std::string Description(const app::PreviewScene& scene) {
+    std::string text;
+    if (scene.hatch == app::SceneHatch::Cut) {
+        text += "Only the first " + std::to_string(scene.pieces.size()) + " of " +
+                std::to_string(scene.piecesProduced) + " hatch pieces are drawn. ";
+    } else if (scene.hatch == app::SceneHatch::NotRun) {
+        text += "The hatch could not be computed with these settings. ";
     }
-    for (const PreviewLine& line : hatchLines) {
-        widen(line.x1, line.y1);
-        widen(line.x2, line.y2);
+    if (scene.leftOut > 0) {
+        text += std::to_string(scene.leftOut) + " entities or pieces with numbers too large to draw are left out. ";
     }
-    if (minX > maxX) {
-        minX = minY = 0.0;
-        maxX = maxY = 1.0;
+    if (!text.empty()) {
+        text.pop_back();
     }
-    const Canvas canvas(minX, minY, maxX, maxY);
+    return text;
+}
 
+}  // namespace
+
+std::string MakeSvgPreview(const app::PreviewScene& scene) {
+    const app::SceneBox box = scene.box.empty ? app::SceneBox{false, 0.0, 0.0, 1.0, 1.0} : scene.box;
+    const Canvas canvas(box.minX, box.minY, box.maxX, box.maxY);
+
+    std::string context;
+    for (const app::ScenePolyline& polyline : scene.context) {
+        AppendPolyline(context, canvas, polyline);
+    }
+    for (const app::ScenePoint& p : scene.contextPoints) {
+        AppendPoint(context, canvas, 'M', p);
+        context += 'm';
+        AppendNumber(context, -kContextMarkHalf);
+        context += ",0h";
+        AppendNumber(context, 2 * kContextMarkHalf);
+        context += 'm';
+        AppendNumber(context, -kContextMarkHalf);
+        context += ',';
+        AppendNumber(context, -kContextMarkHalf);
+        context += 'v';
+        AppendNumber(context, 2 * kContextMarkHalf);
+    }
+
+    // One path per solid inside its colour's group: a ring's hole is a second outline of the same path, and
+    // even-odd leaves it empty whichever way either outline runs; separate paths keep overlapping solids filled.
     PathsByColor fills;
     PathsByColor segmentSolids;
-    for (const Shape& shape : shapes) {
-        std::string& data = shape.isSegment ? segmentSolids.For(shape.rgb) : fills.For(shape.rgb);
-        for (const Outline& outline : shape.outlines) {
-            for (std::size_t i = 0; i < outline.size(); ++i) {
-                AppendPoint(data, canvas, i == 0 ? 'M' : 'L', outline[i]);
-            }
-            if (!shape.isSegment) {
-                data += 'Z';
-            }
+    for (std::size_t i = 0; i < scene.solids.size(); ++i) {
+        const app::ScenePolyline& polyline = scene.solids[i];
+        if (!polyline.closed) {
+            AppendPolyline(segmentSolids.For(polyline.rgb), canvas, polyline);
+            continue;
         }
+        std::string& group = fills.For(polyline.rgb);
+        group += "<path d=\"";
+        AppendPolyline(group, canvas, polyline);
+        while (i + 1 < scene.solids.size() && scene.solids[i + 1].hole) {
+            AppendPolyline(group, canvas, scene.solids[++i]);
+        }
+        group += "\"/>";
     }
     PathsByColor hatch;
-    for (const PreviewLine& line : hatchLines) {
-        std::string& data = hatch.For(line.rgb);
-        AppendPoint(data, canvas, 'M', {line.x1, line.y1});
-        AppendPoint(data, canvas, 'L', {line.x2, line.y2});
+    for (const app::ScenePiece& piece : scene.pieces) {
+        std::string& data = hatch.For(piece.rgb);
+        AppendPoint(data, canvas, 'M', {piece.x1, piece.y1});
+        AppendPoint(data, canvas, 'L', {piece.x2, piece.y2});
     }
 
-    std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"";
-    AppendNumber(svg, canvas.Width());
-    svg += "\" height=\"";
-    AppendNumber(svg, canvas.Height());
-    svg += "\" viewBox=\"0 0 ";
+    std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\"";
+    AppendStroke(svg, "width", canvas.Width());
+    AppendStroke(svg, "height", canvas.Height());
+    svg += " viewBox=\"0 0 ";
     AppendNumber(svg, canvas.Width());
     svg += ' ';
     AppendNumber(svg, canvas.Height());
-    svg += "\">\n<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n";
-    svg += "<g id=\"solids\" fill-rule=\"nonzero\" stroke-linejoin=\"round\">\n";
-    for (const auto& [rgb, data] : fills.All()) {
-        svg += "<path fill=\"" + RgbText(Tint(rgb)) + "\" fill-opacity=\"";
-        AppendNumber(svg, kFillOpacity);
-        svg += "\" stroke=\"" + RgbText(rgb) + "\" stroke-opacity=\"0.6\" stroke-width=\"";
-        AppendNumber(svg, kOutlineStroke);
-        svg += "\" d=\"" + data + "\"/>\n";
+    svg += "\">\n";
+    const std::string description = Description(scene);
+    if (!description.empty()) {
+        svg += "<desc>" + description + "</desc>\n";
+    }
+    svg += "<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n";
+    svg += "<g id=\"context\" fill=\"none\" stroke-linejoin=\"round\">\n";
+    if (!context.empty()) {
+        svg += "<path stroke=\"" + RgbText(app::kContextRgb) + "\"";
+        AppendStroke(svg, "stroke-width", kContextStroke);
+        svg += " d=\"" + context + "\"/>\n";
+    }
+    svg += "</g>\n<g id=\"solids\" fill-rule=\"evenodd\" stroke-linejoin=\"round\">\n";
+    for (const auto& [rgb, paths] : fills.All()) {
+        svg += "<g fill=\"" + RgbText(Tint(rgb)) + "\"";
+        AppendStroke(svg, "fill-opacity", kFillOpacity);
+        svg += " stroke=\"" + RgbText(rgb) + "\" stroke-opacity=\"0.6\"";
+        AppendStroke(svg, "stroke-width", kOutlineStroke);
+        svg += ">" + paths + "</g>\n";
     }
     for (const auto& [rgb, data] : segmentSolids.All()) {
-        svg += "<path fill=\"none\" stroke=\"" + RgbText(rgb) +
-               "\" stroke-opacity=\"0.6\" stroke-linecap=\"round\" "
-               "stroke-width=\"";
-        AppendNumber(svg, kSegmentSolidStroke);
-        svg += "\" d=\"" + data + "\"/>\n";
+        svg += "<path fill=\"none\" stroke=\"" + RgbText(rgb) + "\" stroke-opacity=\"0.6\" stroke-linecap=\"round\"";
+        AppendStroke(svg, "stroke-width", kSegmentSolidStroke);
+        svg += " d=\"" + data + "\"/>\n";
     }
     svg += "</g>\n<g id=\"hatch\" fill=\"none\" stroke-linecap=\"butt\">\n";
     for (const auto& [rgb, data] : hatch.All()) {
-        svg += "<path stroke=\"" + RgbText(rgb) + "\" stroke-width=\"";
-        AppendNumber(svg, kHatchStroke);
-        svg += "\" d=\"" + data + "\"/>\n";
+        svg += "<path stroke=\"" + RgbText(rgb) + "\"";
+        AppendStroke(svg, "stroke-width", kHatchStroke);
+        svg += " d=\"" + data + "\"/>\n";
     }
     svg += "</g>\n</svg>\n";
     return svg;

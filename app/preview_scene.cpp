@@ -1,0 +1,425 @@
+#include "app/preview_scene.h"
+
+#include <algorithm>
+#include <cmath>
+#include <initializer_list>
+#include <numbers>
+#include <utility>
+
+#include "hatch/clip_circular.h"
+#include "hatch/hatch_work.h"
+#include "hatch/plane_geometry.h"
+#include "hatch/sweep.h"
+
+namespace hatsol::app {
+
+namespace {
+
+constexpr double kTurn = 2.0 * std::numbers::pi;
+// No chord of a drawn curve strays from it by more than this share of the scene's diagonal: below a pixel even
+// when the scene fills a large screen.
+constexpr double kChordErrorShare = 1.0 / 4000.0;
+// The first pass, which only finds the box, strays by at most this share of each curve's own size.
+constexpr double kCoarseChordError = 1e-3;
+// Even a curve that is tiny in the scene keeps this many chords per turn, so it still reads as round when zoomed.
+constexpr double kMinChordsPerTurn = 16.0;
+constexpr double kMaxChordsPerCurve = 8192.0;
+// Points further out than this are not drawn. No drawing comes near it, and below it the box's extent, its
+// diagonal and a canvas scale stay finite whatever else the scene holds.
+constexpr double kMaxDrawnCoordinate = 1e100;
+
+bool Drawable(double x, double y) { return std::fabs(x) <= kMaxDrawnCoordinate && std::fabs(y) <= kMaxDrawnCoordinate; }
+
+bool Drawable(const std::vector<ScenePolyline>& polylines) {
+    return std::all_of(polylines.begin(), polylines.end(), [](const ScenePolyline& polyline) {
+        return !polyline.points.empty() && std::all_of(polyline.points.begin(), polyline.points.end(),
+                                                       [](const ScenePoint& p) { return Drawable(p.x, p.y); });
+    });
+}
+
+void Widen(SceneBox& box, double x, double y) {
+    if (box.empty) {
+        box = {false, x, y, x, y};
+        return;
+    }
+    box.minX = std::min(box.minX, x);
+    box.minY = std::min(box.minY, y);
+    box.maxX = std::max(box.maxX, x);
+    box.maxY = std::max(box.maxY, y);
+}
+
+// How many chords an arc gets: enough that none strays from the curve by more than the tolerance.
+class ChordBudget {
+public:
+    static ChordBudget Coarse() { return ChordBudget(0.0, kCoarseChordError); }
+    static ChordBudget ForBox(const SceneBox& box) {
+        return ChordBudget(std::hypot(box.maxX - box.minX, box.maxY - box.minY) * kChordErrorShare, 0.0);
+    }
+
+    // Chords for the arc of an ellipse whose larger semi-axis is reach, over the parameter range sweep.
+    int32_t Chords(double reach, double sweep) const {
+        const double tolerance = absolute_ + relative_ * reach;
+        // Sampled evenly in the parameter, a chord over the step h strays by at most reach * h * h / 8.
+        const double step = std::sqrt(8.0 * tolerance / reach);
+        double count = std::ceil(std::fabs(sweep) / step);
+        const double least = std::ceil(std::fabs(sweep) / kTurn * kMinChordsPerTurn);
+        if (!(count >= least)) count = least;  // also when the tolerance or the reach is 0
+        if (!(count >= 1.0)) return 1;
+        if (!(count <= kMaxChordsPerCurve)) return static_cast<int32_t>(kMaxChordsPerCurve);
+        return static_cast<int32_t>(count);
+    }
+
+private:
+    ChordBudget(double absolute, double relative) : absolute_(absolute), relative_(relative) {}
+    double absolute_;
+    double relative_;
+};
+
+struct Ellipse {
+    double cx = 0.0;
+    double cy = 0.0;
+    double r = 0.0;
+    double flat = 1.0;
+    double tilt = 0.0;
+    double Reach() const { return std::max(std::fabs(r), std::fabs(r * flat)); }
+    ScenePoint At(double t) const {
+        const hatch::Point2 p = hatch::EllipsePoint(cx, cy, r, flat, tilt, t);
+        return {p.x, p.y};
+    }
+};
+
+// Points of the arc from parameter start through sweep, both ends included. A sweep beyond a full turn only
+// retraces the curve.
+void AppendArc(std::vector<ScenePoint>& points, const Ellipse& e, double start, double sweep,
+               const ChordBudget& budget) {
+    sweep = std::clamp(sweep, -kTurn, kTurn);
+    const int32_t chords = budget.Chords(e.Reach(), sweep);
+    for (int32_t i = 0; i < chords; ++i) {
+        points.push_back(e.At(start + sweep * i / chords));
+    }
+    points.push_back(e.At(start + sweep));
+}
+
+// The whole curve as a closed outline.
+ScenePolyline WholeCurve(const Ellipse& e, int32_t rgb, const ChordBudget& budget) {
+    ScenePolyline outline{{}, rgb, true, false};
+    AppendArc(outline.points, e, 0.0, kTurn, budget);
+    outline.points.pop_back();  // falls on the first
+    return outline;
+}
+
+ScenePolyline Polygon(std::vector<ScenePoint> corners, int32_t rgb) { return {std::move(corners), rgb, true, false}; }
+
+// The start parameter brought into 0..2*pi, as the hatch takes it.
+double NormalizedStart(double sa) {
+    return hatch::NormalizeDeg(sa * hatch::kDegreesPerRadian) * hatch::kRadiansPerDegree;
+}
+
+// A circular solid by its form code: sector (0), segment (5), corner region between the arc and its end
+// tangents (-1), otherwise the whole curve.
+std::vector<ScenePolyline> CircularOutline(const jww::TJwwEntSldC& e, int32_t rgb, const ChordBudget& budget) {
+    const Ellipse curve{e.cx, e.cy, e.cr, e.he, e.ka};
+    if (e.fl != 0 && e.fl != 5 && e.fl != -1) return {WholeCurve(curve, rgb, budget)};
+    const double s = NormalizedStart(e.sa);
+    ScenePolyline outline{{}, rgb, true, false};
+    AppendArc(outline.points, curve, s, e.da, budget);
+    if (e.fl == 0) {
+        outline.points.push_back({e.cx, e.cy});
+    } else if (e.fl == -1) {
+        const hatch::Point2 apex = hatch::ArcTangentApex(e.cx, e.cy, e.cr, e.he, e.ka, s, e.da);
+        outline.points.push_back({apex.x, apex.y});
+    }
+    return {std::move(outline)};
+}
+
+// A ring solid: form 1 ("so") keeps the outer flatness inside, form 2 ("sg") keeps the band equally wide. A full
+// ring is the outer curve with the inner one as a hole; a ring sector runs out along the outer arc and back along
+// the inner one.
+std::vector<ScenePolyline> RingOutline(const jww::TJwwEntSldD& e, bool equalBand, int32_t rgb,
+                                       const ChordBudget& budget) {
+    const double innerFlat = equalBand ? (e.cr * e.he - e.cr) / e.ri + 1.0 : e.he;
+    const Ellipse outer{e.cx, e.cy, e.cr, e.he, e.ka};
+    const Ellipse inner{e.cx, e.cy, e.ri, innerFlat, e.ka};
+    const double sweep = std::fabs(e.da);
+    if (hatch::NearlyEqual(sweep, 0.0) || hatch::NearlyEqual(sweep, hatch::kFullTurn)) {
+        ScenePolyline hole = WholeCurve(inner, rgb, budget);
+        hole.hole = true;
+        return {WholeCurve(outer, rgb, budget), std::move(hole)};
+    }
+    const double s = NormalizedStart(e.sa);
+    ScenePolyline band{{}, rgb, true, false};
+    AppendArc(band.points, outer, s, e.da, budget);
+    AppendArc(band.points, inner, s + e.da, -e.da, budget);
+    return {std::move(band)};
+}
+
+// A solid shown in its own colour: the RGB value it carries for colour 10, else the display colour of its code.
+int32_t SolidRgb(const jww::TJGdata& JG, const jww::TJwwEntAttr& att, int32_t ownColor) {
+    return att.Col == 10 ? ownColor : JG.GetColorDisp(att.Col);
+}
+
+// An arc record in degrees, from its start angle counter-clockwise to its end angle; equal angles make the whole
+// curve.
+ScenePolyline ArcLine(const jww::TJwwEntArc& e, const ChordBudget& budget) {
+    const Ellipse curve{e.cx, e.cy, e.cr, e.he, e.ka * hatch::kRadiansPerDegree};
+    double sweep = hatch::NormalizeDeg(e.ea - e.sa);
+    if (sweep == 0.0) sweep = 360.0;
+    ScenePolyline line{{}, kContextRgb, false, false};
+    AppendArc(line.points, curve, e.sa * hatch::kRadiansPerDegree, sweep * hatch::kRadiansPerDegree, budget);
+    return line;
+}
+
+ScenePolyline Segment(double x1, double y1, double x2, double y2, int32_t rgb) {
+    return {{{x1, y1}, {x2, y2}}, rgb, false, false};
+}
+
+template <typename List>
+const typename List::value_type* Entry(const List& list, int32_t count, int32_t no) {
+    if (no < 0 || no >= count || static_cast<std::size_t>(no) >= list.size()) return nullptr;
+    return &list[static_cast<std::size_t>(no)];
+}
+
+// Everything drawn apart from the hatch, sampled with one chord budget.
+struct Figures {
+    std::vector<ScenePolyline> solids;
+    std::vector<ScenePolyline> context;
+    std::vector<ScenePoint> contextPoints;
+    int32_t leftOut = 0;
+};
+
+// Adds one entity's polylines, or counts it as left out when a point is not drawable.
+void Add(std::vector<ScenePolyline>& target, std::vector<ScenePolyline> polylines, int32_t& leftOut) {
+    if (!Drawable(polylines)) {
+        ++leftOut;
+        return;
+    }
+    for (ScenePolyline& polyline : polylines) target.push_back(std::move(polyline));
+}
+
+void AddPoints(std::vector<ScenePoint>& target, std::initializer_list<ScenePoint> points, int32_t& leftOut) {
+    for (const ScenePoint& p : points) {
+        if (!Drawable(p.x, p.y)) {
+            ++leftOut;
+            return;
+        }
+    }
+    target.insert(target.end(), points);
+}
+
+void AddEntity(const jww::TJGdata& JG, const jww::TJwwEntNo& entry, const ChordBudget& budget, Figures& figures) {
+    int32_t& leftOut = figures.leftOut;
+    const int32_t no = entry.no;
+    switch (entry.yn) {
+        case jww::kKindLine:
+            if (const auto* e = Entry(JG.EntLine, JG.EntLineN, no)) {
+                Add(figures.context, {Segment(e->x1, e->y1, e->x2, e->y2, kContextRgb)}, leftOut);
+            }
+            break;
+        case jww::kKindCircle:
+            if (const auto* e = Entry(JG.EntCirc, JG.EntCircN, no)) {
+                ScenePolyline circle = WholeCurve({e->cx, e->cy, e->cr, 1.0, 0.0}, kContextRgb, budget);
+                Add(figures.context, {std::move(circle)}, leftOut);
+            }
+            break;
+        case jww::kKindArc:
+            if (const auto* e = Entry(JG.EntArc, JG.EntArcN, no)) Add(figures.context, {ArcLine(*e, budget)}, leftOut);
+            break;
+        case jww::kKindText:
+            if (const auto* e = Entry(JG.EntText, JG.EntTextN, no)) {
+                AddPoints(figures.contextPoints, {{e->x1, e->y1}}, leftOut);
+            }
+            break;
+        case jww::kKindPoint:
+            if (const auto* e = Entry(JG.EntPnt, JG.EntPntN, no)) {
+                AddPoints(figures.contextPoints, {{e->px, e->py}}, leftOut);
+            }
+            break;
+        case jww::kKindMark:
+            if (const auto* e = Entry(JG.EntMark, JG.EntMarkN, no)) {
+                AddPoints(figures.contextPoints, {{e->px, e->py}}, leftOut);
+            }
+            break;
+        case jww::kKindDim:
+            if (const auto* e = Entry(JG.EntDim, JG.EntDimN, no)) {
+                const jww::TJwwEntLine& line = e->lin;
+                const ScenePolyline dimension = Segment(line.x1, line.y1, line.x2, line.y2, kContextRgb);
+                if (Drawable({dimension}) && Drawable(e->txt.x1, e->txt.y1)) {
+                    figures.context.push_back(dimension);
+                    figures.contextPoints.push_back({e->txt.x1, e->txt.y1});
+                } else {
+                    ++leftOut;
+                }
+            }
+            break;
+        case jww::kKindSld2:
+            if (const auto* e = Entry(JG.EntSld2, JG.EntSld2N, no)) {
+                Add(figures.solids, {Segment(e->x1, e->y1, e->x2, e->y2, SolidRgb(JG, e->att, e->Color))}, leftOut);
+            }
+            break;
+        case jww::kKindSld3:
+            if (const auto* e = Entry(JG.EntSld3, JG.EntSld3N, no)) {
+                const int32_t rgb = SolidRgb(JG, e->att, e->Color);
+                Add(figures.solids, {Polygon({{e->x1, e->y1}, {e->x2, e->y2}, {e->x3, e->y3}}, rgb)}, leftOut);
+            }
+            break;
+        case jww::kKindSld4:
+            if (const auto* e = Entry(JG.EntSld4, JG.EntSld4N, no)) {
+                const int32_t rgb = SolidRgb(JG, e->att, e->Color);
+                Add(figures.solids, {Polygon({{e->x1, e->y1}, {e->x2, e->y2}, {e->x3, e->y3}, {e->x4, e->y4}}, rgb)},
+                    leftOut);
+            }
+            break;
+        case jww::kKindSldC:
+            if (const auto* e = Entry(JG.EntSldC, JG.EntSldCN, no)) {
+                Add(figures.solids, CircularOutline(*e, SolidRgb(JG, e->att, e->Color), budget), leftOut);
+            }
+            break;
+        case jww::kKindSldE:
+            if (const auto* e = Entry(JG.EntSldE, JG.EntSldEN, no)) {
+                Add(figures.solids, CircularOutline(*e, SolidRgb(JG, e->att, e->Color), budget), leftOut);
+            }
+            break;
+        case jww::kKindSldO:
+            if (const auto* e = Entry(JG.EntSldO, JG.EntSldON, no)) {
+                Add(figures.solids, RingOutline(*e, false, SolidRgb(JG, e->att, e->Color), budget), leftOut);
+            }
+            break;
+        case jww::kKindSldG:
+            if (const auto* e = Entry(JG.EntSldG, JG.EntSldGN, no)) {
+                Add(figures.solids, RingOutline(*e, true, SolidRgb(JG, e->att, e->Color), budget), leftOut);
+            }
+            break;
+        default:
+            // Block references are not written back by a run.
+            break;
+    }
+}
+
+Figures CollectFigures(const jww::TJGdata& JG, const ChordBudget& budget) {
+    Figures figures;
+    for (int32_t i = 0; i < JG.EntN && static_cast<std::size_t>(i) < JG.EntNo.size(); ++i) {
+        AddEntity(JG, JG.EntNo[static_cast<std::size_t>(i)], budget, figures);
+    }
+    return figures;
+}
+
+void WidenBy(SceneBox& box, const std::vector<ScenePolyline>& polylines) {
+    for (const ScenePolyline& polyline : polylines) {
+        for (const ScenePoint& p : polyline.points) Widen(box, p.x, p.y);
+    }
+}
+
+void WidenBy(SceneBox& box, const std::vector<ScenePoint>& points) {
+    for (const ScenePoint& p : points) Widen(box, p.x, p.y);
+}
+
+void WidenBy(SceneBox& box, const std::vector<ScenePiece>& pieces) {
+    for (const ScenePiece& piece : pieces) {
+        Widen(box, piece.x1, piece.y1);
+        Widen(box, piece.x2, piece.y2);
+    }
+}
+
+bool Cancelled(const PreviewLimits& limits) {
+    return limits.cancel != nullptr && limits.cancel->load(std::memory_order_relaxed);
+}
+
+// Records the sweep's pieces with the display colour of their colour code, up to the limit, until cancelled.
+class PieceRecorder final : public hatch::PieceWriter {
+public:
+    PieceRecorder(const jww::TJGdata& JG, const PreviewLimits& limits, PreviewScene& scene)
+        : JG_(JG), limits_(limits), scene_(scene) {}
+
+    void WritePiece(int32_t colour, double x1, double y1, double x2, double y2) override {
+        ++scene_.piecesProduced;
+        if (stopped_) return;
+        if (Cancelled(limits_)) {
+            Stop(SceneHatch::Cancelled);
+            return;
+        }
+        if (static_cast<int64_t>(scene_.pieces.size()) >= limits_.maxPieces) {
+            Stop(SceneHatch::Cut);
+            return;
+        }
+        if (!Drawable(x1, y1) || !Drawable(x2, y2)) {
+            ++scene_.leftOut;
+            return;
+        }
+        if (colour != lastColour_ || !haveColour_) {
+            lastRgb_ = JG_.GetColorDisp(colour);
+            lastColour_ = colour;
+            haveColour_ = true;
+        }
+        scene_.pieces.push_back({x1, y1, x2, y2, lastRgb_});
+    }
+
+    // Complete, or why recording stopped.
+    SceneHatch Outcome() const { return outcome_; }
+
+private:
+    void Stop(SceneHatch why) {
+        stopped_ = true;
+        outcome_ = why;
+    }
+
+    const jww::TJGdata& JG_;
+    const PreviewLimits& limits_;
+    PreviewScene& scene_;
+    bool stopped_ = false;
+    SceneHatch outcome_ = SceneHatch::Complete;
+    bool haveColour_ = false;
+    int32_t lastColour_ = 0;
+    int32_t lastRgb_ = 0;
+};
+
+// Runs the sweep as the result does and records its pieces into the scene.
+void RecordHatch(const jww::TJGdata& JG, const HatchSettings& settings, const PreviewLimits& limits,
+                 PreviewScene& scene) {
+    hatch::HatchWork work;
+    const hatch::SweepStart start = hatch::PrepareSweep(JG, work, settings.Spacing, settings.Angle);
+    if (!start.fits) {
+        scene.hatch = SceneHatch::NotRun;
+        return;
+    }
+    PieceRecorder recorder(JG, limits, scene);
+    if (!hatch::RunSweep(JG, work, recorder, start, settings.Spacing, settings.Angle, settings.HatchCol,
+                         settings.RecolorStd, settings.RecolorSxf)) {
+        scene.hatch = SceneHatch::NotRun;
+        return;
+    }
+    scene.hatch = recorder.Outcome();
+}
+
+}  // namespace
+
+PreviewScene BuildPreviewScene(const jww::TJGdata& JG, const HatchSettings& settings, const PreviewLimits& limits) {
+    PreviewScene scene;
+    if (Cancelled(limits)) {
+        scene.hatch = SceneHatch::Cancelled;
+        return scene;
+    }
+    // How finely curves are sampled depends on the size of the whole scene, so a coarse first pass finds it.
+    SceneBox box;
+    {
+        const Figures coarse = CollectFigures(JG, ChordBudget::Coarse());
+        WidenBy(box, coarse.solids);
+        WidenBy(box, coarse.context);
+        WidenBy(box, coarse.contextPoints);
+    }
+    RecordHatch(JG, settings, limits, scene);
+    if (scene.hatch == SceneHatch::Cancelled) return scene;
+    WidenBy(box, scene.pieces);
+
+    Figures figures = CollectFigures(JG, ChordBudget::ForBox(box));
+    scene.solids = std::move(figures.solids);
+    scene.context = std::move(figures.context);
+    scene.contextPoints = std::move(figures.contextPoints);
+    scene.leftOut += figures.leftOut;
+    WidenBy(scene.box, scene.solids);
+    WidenBy(scene.box, scene.context);
+    WidenBy(scene.box, scene.contextPoints);
+    WidenBy(scene.box, scene.pieces);
+    return scene;
+}
+
+}  // namespace hatsol::app

@@ -1,0 +1,94 @@
+#pragma once
+
+// What a picture of a run shows, computed from the run itself: every selected solid's outline in its display
+// colour, the hatch pieces the sweep produces for the given settings (from the same calls that write the result),
+// the other selected entities in grey for orientation, and the box that holds them all. No toolkit: the CLI's SVG
+// and the Windows preview both draw this.
+
+#include <atomic>
+#include <cstdint>
+#include <vector>
+
+#include "app/hatch_settings.h"
+#include "jww/jgdata.h"
+
+namespace hatsol::app {
+
+// The colour of the entities that are written back unchanged: light enough that solids and hatch stand out.
+inline constexpr int32_t kContextRgb = 0xC0C0C0;
+// Pieces recorded at most; the sweep of a very fine spacing over a large drawing can produce tens of millions.
+inline constexpr int64_t kDefaultMaxPieces = 2'000'000;
+
+struct ScenePoint {
+    double x = 0.0;
+    double y = 0.0;
+    bool operator==(const ScenePoint&) const = default;
+};
+
+// One outline or open polyline. Closed outlines join their last point to the first, which is not repeated.
+struct ScenePolyline {
+    std::vector<ScenePoint> points;
+    int32_t rgb = 0;  // display colour, packed R + 256 G + 65536 B
+    bool closed = false;
+    bool hole = false;  // cut out of the closed outline before it: the inner curve of a full ring
+    bool operator==(const ScenePolyline&) const = default;
+};
+
+// One hatch piece in the colour it is drawn in.
+struct ScenePiece {
+    double x1 = 0.0;
+    double y1 = 0.0;
+    double x2 = 0.0;
+    double y2 = 0.0;
+    int32_t rgb = 0;
+    bool operator==(const ScenePiece&) const = default;
+};
+
+struct SceneBox {
+    bool empty = true;
+    double minX = 0.0;
+    double minY = 0.0;
+    double maxX = 0.0;
+    double maxY = 0.0;
+    bool operator==(const SceneBox&) const = default;
+};
+
+// How far the hatch of the scene got.
+enum class SceneHatch {
+    Complete,   // every piece of the sweep is in the scene
+    Cut,        // the sweep produced more pieces than the limit; the scene holds the first ones
+    Cancelled,  // a newer request cancelled the build; the scene is incomplete, fit only to be thrown away
+    NotRun,     // the sweep cannot run with these settings (too many lines, or a number not finite)
+};
+
+struct PreviewLimits {
+    int64_t maxPieces = kDefaultMaxPieces;
+    // When set and true, the build stops recording and reports Cancelled; read, never written.
+    const std::atomic<bool>* cancel = nullptr;
+};
+
+struct PreviewScene {
+    // Outlines of the selected solids in selection order: triangles, quadrilaterals, circular solids (sampled from
+    // their true curves) and rings, whose full form adds the inner curve as a hole; a solid that is only a segment
+    // is an open polyline.
+    std::vector<ScenePolyline> solids;
+    // The hatch pieces in the order the result writes them.
+    std::vector<ScenePiece> pieces;
+    // Lines, circles, arcs and dimension lines that the result writes back, in kContextRgb.
+    std::vector<ScenePolyline> context;
+    // Base points of texts and dimension values, points and marks, in kContextRgb.
+    std::vector<ScenePoint> contextPoints;
+    SceneBox box;  // holds every point above
+    SceneHatch hatch = SceneHatch::NotRun;
+    int64_t piecesProduced = 0;  // pieces the sweep produced, also those beyond the limit
+    // Entities and pieces left out of the picture because a number is not finite or lies too far out to draw.
+    int32_t leftOut = 0;
+    bool operator==(const PreviewScene&) const = default;
+};
+
+// Builds the scene of the run that settings describe. JG is read only (its command buffer is not touched), so this
+// can run beside the dialog on its own thread. Curves are sampled so finely that no chord strays by more than
+// 1/4000 of the scene's diagonal.
+PreviewScene BuildPreviewScene(const jww::TJGdata& JG, const HatchSettings& settings, const PreviewLimits& limits);
+
+}  // namespace hatsol::app
