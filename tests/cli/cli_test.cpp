@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -279,6 +280,76 @@ TEST_F(CliTest, SvgPreviewIsWellFormedAndDrawsEveryHatchPiece) {
     ASSERT_NE(solidsGroup, std::string::npos);
     EXPECT_NE(svg->substr(solidsGroup, hatchGroup - solidsGroup).find("<path"), std::string::npos);
     EXPECT_NE(hatch.find("stroke=\"#00c0c0\""), std::string::npos);
+}
+
+// The part of the SVG from the group with this id to the end of that group.
+std::string Group(const std::string& svg, const std::string& id) {
+    const std::size_t start = svg.find("<g id=\"" + id + "\"");
+    if (start == std::string::npos) {
+        return "";
+    }
+    std::size_t depth = 0;
+    for (std::size_t pos = start; (pos = svg.find("<", pos)) != std::string::npos; ++pos) {
+        if (svg.compare(pos, 3, "<g ") == 0 || svg.compare(pos, 3, "<g>") == 0) {
+            ++depth;
+        } else if (svg.compare(pos, 4, "</g>") == 0 && --depth == 0) {
+            return svg.substr(start, pos + 4 - start);
+        }
+    }
+    return "";
+}
+
+std::size_t Count(const std::string& text, const std::string& part) {
+    std::size_t count = 0;
+    for (std::size_t pos = 0; (pos = text.find(part, pos)) != std::string::npos; pos += part.size()) {
+        ++count;
+    }
+    return count;
+}
+
+TEST_F(CliTest, SvgPreviewDrawsEveryPieceInItsOwnColour) {
+    // The line writes "lc3" into the result, so the triangle's pieces follow without a colour command of their own.
+    WriteBytes(Work() / "JWC_TEMP.TXT", "hq\r\nlc3\r\n0 0 10 10\r\nsl 0 0 10 0 0 10\r\n");
+    const Outcome outcome = Run({"--svg", "preview.svg"});
+    ASSERT_EQ(outcome.status, 0) << outcome.err;
+    const std::string svg = ReadBytes(Work() / "preview.svg").value();
+    const std::string result = ReadBytes(Work() / "JWC_TEMP.TXT").value();
+    const std::string hatch = Group(svg, "hatch");
+    EXPECT_EQ(Count(hatch, "<path"), 1u) << hatch;
+    EXPECT_EQ(Count(hatch, "stroke=\"#00c000\""), 1u) << hatch;
+    EXPECT_EQ(Count(hatch, "M"), Count(result, "z1\r\n"));
+    EXPECT_GT(Count(hatch, "M"), 0u);
+    // The line stays in the drawing and is shown in grey.
+    EXPECT_EQ(Count(Group(svg, "context"), "stroke=\"#c0c0c0\""), 1u) << svg;
+}
+
+TEST_F(CliTest, SvgPreviewShowsRingsWithTheirHoles) {
+    WriteBytes(Work() / "JWC_TEMP.TXT", "lc3\r\nso 0 0 2 1 0 0 0 1\r\n");
+    ASSERT_EQ(Run({"--svg", "preview.svg"}).status, 0);
+    const std::string solids = Group(ReadBytes(Work() / "preview.svg").value(), "solids");
+    EXPECT_NE(solids.find("fill-rule=\"evenodd\""), std::string::npos);
+    // One path, two closed outlines: the outer curve and the hole.
+    EXPECT_EQ(Count(solids, "<path"), 1u);
+    EXPECT_EQ(Count(solids, "Z"), 2u);
+}
+
+TEST_F(CliTest, SvgPreviewLeavesOutWhatCannotBeDrawnAndSaysSo) {
+    const char* records[] = {"se 0 0 1e308 1 0 0 0 100", "sl -1e308 0 1e308 0", "-1e308 5 1e308 5"};
+    for (const char* record : records) {
+        SCOPED_TRACE(record);
+        fs::remove_all(Work());
+        fs::create_directories(Work());
+        WriteBytes(Work() / "JWC_TEMP.TXT", std::string("lc3\r\nsl 0 0 10 0 0 10\r\n") + record + "\r\n");
+        ASSERT_EQ(Run({"--svg", "preview.svg"}).status, 0);
+        const std::string svg = ReadBytes(Work() / "preview.svg").value();
+        ASSERT_TRUE(ElementsIfWellFormed(svg).has_value());
+        std::string lower = svg;
+        std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+        EXPECT_EQ(lower.find("nan"), std::string::npos) << svg;
+        EXPECT_EQ(lower.find("inf"), std::string::npos) << svg;
+        EXPECT_NE(svg.find("<desc>1 entities or pieces"), std::string::npos) << svg;
+        EXPECT_GT(Count(Group(svg, "hatch"), "M"), 0u);
+    }
 }
 
 }  // namespace
