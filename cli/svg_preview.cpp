@@ -23,7 +23,7 @@ constexpr double kHatchStroke = 1.0;
 constexpr double kSegmentSolidStroke = 2.0;
 constexpr double kOutlineStroke = 0.6;
 constexpr double kContextStroke = 0.8;
-constexpr double kContextMarkHalf = 2.0;  // half the size of the cross that marks a text's base point or a point
+constexpr double kContextMarkHalf = 3.0;  // half the size of the cross that marks a text's base point or a point
 // Maps drawing coordinates to canvas pixels: y flipped, the bounds fitted with a margin.
 class Canvas {
 public:
