@@ -86,9 +86,10 @@ struct PreviewScene {
     bool operator==(const PreviewScene&) const = default;
 };
 
-// Builds the scene of the run that settings describe. JG is read only (its command buffer is not touched), so this
-// can run beside the dialog on its own thread. Curves are sampled so finely that no chord strays by more than
-// 1/4000 of the scene's diagonal.
+// Builds the scene of the run that settings describe. JG is only read (its command buffer is not touched), so a
+// worker thread can build the scene while nothing writes to JG. Curves are sampled so finely that no chord strays
+// by more than 1/4000 of the scene's diagonal. The cap and the cancel flag are checked as each piece arrives; the
+// sweep itself runs to its end.
 PreviewScene BuildPreviewScene(const jww::TJGdata& JG, const HatchSettings& settings, const PreviewLimits& limits);
 
 }  // namespace hatsol::app
