@@ -52,7 +52,8 @@ void WriteBack(jww::TJGdata& JG, const jww::TJwwEntNo& entry) {
 
 }  // namespace
 
-std::optional<int32_t> BuildResultCommands(jww::TJGdata& JG, const HatchSettings& settings) {
+std::optional<int32_t> BuildResultCommands(jww::TJGdata& JG, const HatchSettings& settings,
+                                           hatch::SweepProgress* progress) {
     hatch::HatchWork work;
     const hatch::SweepStart start = hatch::PrepareSweep(JG, work, settings.Spacing, settings.Angle);
     if (!start.fits) {
@@ -73,8 +74,10 @@ std::optional<int32_t> BuildResultCommands(jww::TJGdata& JG, const HatchSettings
     JG.S_Ltp(settings.HatchLtp, 0);
     JG.S_Wid(settings.HatchWid);
     const int32_t firstSweepLine = JG.t_MemN;
-    hatch::RunSweep(JG, work, start, settings.Spacing, settings.Angle, settings.HatchCol, settings.RecolorStd,
-                    settings.RecolorSxf);
+    if (hatch::RunSweep(JG, work, start, settings.Spacing, settings.Angle, settings.HatchCol, settings.RecolorStd,
+                        settings.RecolorSxf, progress) != hatch::SweepOutcome::Done) {
+        return std::nullopt;
+    }
     return firstSweepLine;
 }
 

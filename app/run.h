@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/hatch_settings.h"
+#include "hatch/hatch_work.h"
 #include "jww/jgdata.h"
 
 namespace hatsol::app {
@@ -19,8 +20,11 @@ namespace hatsol::app {
 // command writer to have been started (S_Init) after reading.
 // Returns the index in t_Mem of the first line after the hatch attributes, where the sweep's output begins; nothing
 // (and an untouched buffer) when the sweep cannot be run: the spacing is so small against the box that the lines
-// would not fit in memory, or a number is not finite. A result without its hatch would delete the solids.
-std::optional<int32_t> BuildResultCommands(jww::TJGdata& JG, const HatchSettings& settings);
+// would not fit in memory, or a number is not finite. A result without its hatch would delete the solids. Nothing
+// also when progress (told after every hatch line) stopped the sweep; the buffer then holds a partial result that
+// must not be saved.
+std::optional<int32_t> BuildResultCommands(jww::TJGdata& JG, const HatchSettings& settings,
+                                           hatch::SweepProgress* progress = nullptr);
 
 // The whole run: BuildResultCommands, then the buffer replaces the file at exchangeFilePath. Returns whether the
 // result file was written; when it was not, the file is left as it was.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "hatch/plane_geometry.h"
+#include "hatch/sweep_index.h"
 
 namespace hatsol::hatch {
 
@@ -20,6 +21,18 @@ public:
     virtual ~PieceWriter() = default;
     virtual void WritePiece(int32_t colour, double x1, double y1, double x2, double y2) = 0;
 };
+
+// Told after each hatch line how far the sweep has come; answers false to stop the sweep.
+class SweepProgress {
+public:
+    virtual ~SweepProgress() = default;
+    // linesDone of about linesTotal lines (the lines of the family that meet the box) have been handed to the solids.
+    virtual bool Continue(int64_t linesDone, int64_t linesTotal) = 0;
+};
+
+// How a sweep ended: every line done, refused because the lines do not fit (nothing written), or stopped by its
+// SweepProgress (the pieces of the lines before the stop are written).
+enum class SweepOutcome { Done, DoesNotFit, Cancelled };
 
 // A closed outline for the inside test: the first point repeated at the end (or falling onto it).
 struct Outline {
@@ -94,6 +107,9 @@ struct HatchWork {
     std::vector<CircleShape> circleShapes;  // EntSldC
     std::vector<RingShape> ringShapesO;     // EntSldO
     std::vector<RingShape> ringShapesG;     // EntSldG
+    // The solids each line of the running sweep can touch; empty outside RunSweep, and then every line visits
+    // every selected solid.
+    SweepIndex index;
 };
 
 }  // namespace hatsol::hatch

@@ -1,7 +1,13 @@
 #include "hatch/sweep.h"
 
+#include <algorithm>
 #include <cmath>
+#include <initializer_list>
+#include <limits>
 #include <numbers>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include "hatch/clip_circular.h"
 #include "hatch/clip_polygon.h"
@@ -41,6 +47,143 @@ double HalfLength(const HatchWork& work) {
 // Lines of one loop that can still meet the box: every line that meets it lies within half the box diagonal
 // (at most L / 4) of the centre, the start line within one spacing, and one more line misses and ends the loop.
 double LinesPerSide(double L, double spacing) { return L / (4.0 * spacing) + 3.0; }
+
+void SizeShapeLists(const jww::TJGdata& JG, HatchWork& work) {
+    if (work.circleShapes.size() < JG.EntSldC.size()) work.circleShapes.resize(JG.EntSldC.size());
+    if (work.ringShapesO.size() < JG.EntSldO.size()) work.ringShapesO.resize(JG.EntSldO.size());
+    if (work.ringShapesG.size() < JG.EntSldG.size()) work.ringShapesG.resize(JG.EntSldG.size());
+}
+
+// The line-independent shape of circular solid no of EntSldC, worked out the first time it is needed.
+CircleShape& PreparedCircle(const jww::TJGdata& JG, HatchWork& work, int32_t no) {
+    const jww::TJwwEntSldC& r = JG.EntSldC[no];
+    CircleShape& shape = work.circleShapes[no];
+    if (!shape.prepared) shape = PrepareCircleShape(r.fl, r.cx, r.cy, r.cr, r.he, r.ka, r.sa, r.da);
+    return shape;
+}
+
+// The same for ring solid no of EntSldO (form 1) or EntSldG (form 2).
+RingShape& PreparedRing(const jww::TJGdata& JG, HatchWork& work, bool formOne, int32_t no) {
+    const jww::TJwwEntSldD& r = formOne ? JG.EntSldO[no] : JG.EntSldG[no];
+    RingShape& shape = formOne ? work.ringShapesO[no] : work.ringShapesG[no];
+    if (!shape.prepared) shape = PrepareRingShape(formOne ? 1 : 2, r.cx, r.cy, r.cr, r.he, r.ka, r.sa, r.da, r.ri);
+    return shape;
+}
+
+// Offsets across the hatch direction between which a line can meet the solid of selection position i, or nothing
+// when no line can give it a piece (a kind that is not hatched, a non-finite corner, an unhatchable shape).
+//
+// A polygon's crossings are points that CrossSegments finds on one of its edges: within the edge's box (1e-8
+// margin) and on the hatch line up to rounding, so a line further than that from the solid's box has none. A
+// circular solid is skipped by its own test whenever the line passes further than its reach from the centre. The
+// margin covers those tolerances and, generously, the rounding of offsets and crossings at coordinates of the
+// size of the sweep (scale); it may let a line visit a solid it misses, never skip one it meets.
+std::optional<IndexedSolid> SolidExtent(const jww::TJGdata& JG, HatchWork& work, const SweepFrame& frame, double scale,
+                                        int32_t i) {
+    constexpr double kAbsoluteMargin = 1e-6;
+    constexpr double kRelativeMargin = 1e-8;
+    const auto boxExtent = [&](std::initializer_list<double> xs,
+                               std::initializer_list<double> ys) -> std::optional<IndexedSolid> {
+        for (double v : xs) {
+            if (!Finite(v)) return std::nullopt;
+        }
+        for (double v : ys) {
+            if (!Finite(v)) return std::nullopt;
+        }
+        const double minX = std::min(xs);
+        const double maxX = std::max(xs);
+        const double minY = std::min(ys);
+        const double maxY = std::max(ys);
+        double low = std::numeric_limits<double>::infinity();
+        double high = -low;
+        for (double x : {minX, maxX}) {
+            for (double y : {minY, maxY}) {
+                const double t = frame.Offset(x, y);
+                low = std::min(low, t);
+                high = std::max(high, t);
+            }
+        }
+        const double size = std::fabs(minX) + std::fabs(maxX) + std::fabs(minY) + std::fabs(maxY);
+        const double margin = kAbsoluteMargin + kRelativeMargin * (scale + size);
+        return IndexedSolid{i, low - margin, high + margin};
+    };
+    const auto roundExtent = [&](double cx, double cy, bool hatchable, double reach) -> std::optional<IndexedSolid> {
+        if (!hatchable) return std::nullopt;
+        const double t = frame.Offset(cx, cy);
+        const double margin =
+            kAbsoluteMargin + kRelativeMargin * (scale + std::fabs(cx) + std::fabs(cy) + std::fabs(reach));
+        return IndexedSolid{i, t - reach - margin, t + reach + margin};
+    };
+    const int32_t no = JG.EntNo[static_cast<std::size_t>(i)].no;
+    switch (JG.EntNo[static_cast<std::size_t>(i)].yn) {
+        case jww::kKindSld3:
+            if (ValidIndex(JG.EntSld3, JG.EntSld3N, no)) {
+                const jww::TJwwEntSld3& r = JG.EntSld3[no];
+                return boxExtent({r.x1, r.x2, r.x3}, {r.y1, r.y2, r.y3});
+            }
+            break;
+        case jww::kKindSld4:
+            if (ValidIndex(JG.EntSld4, JG.EntSld4N, no)) {
+                const jww::TJwwEntSld4& r = JG.EntSld4[no];
+                return boxExtent({r.x1, r.x2, r.x3, r.x4}, {r.y1, r.y2, r.y3, r.y4});
+            }
+            break;
+        case jww::kKindSldC:
+            if (ValidIndex(JG.EntSldC, JG.EntSldCN, no)) {
+                const CircleShape& shape = PreparedCircle(JG, work, no);
+                return roundExtent(shape.cx, shape.cy, shape.hatchable, shape.reach);
+            }
+            break;
+        case jww::kKindSldO:
+        case jww::kKindSldG: {
+            const bool formOne = JG.EntNo[static_cast<std::size_t>(i)].yn == jww::kKindSldO;
+            if (ValidIndex(formOne ? JG.EntSldO : JG.EntSldG, formOne ? JG.EntSldON : JG.EntSldGN, no)) {
+                const RingShape& shape = PreparedRing(JG, work, formOne, no);
+                return roundExtent(shape.cx, shape.cy, shape.hatchable, shape.reach);
+            }
+            break;
+        }
+        default:
+            break;
+    }
+    return std::nullopt;
+}
+
+// The offsets of the box corners across the hatch direction, and how many lines of the family lie between them.
+struct LineRange {
+    double low = 0.0;
+    double high = 0.0;
+    int64_t count = 1;
+};
+
+LineRange LinesMeetingBox(const HatchWork& work, const SweepFrame& frame, double spacing) {
+    LineRange range{std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(), 1};
+    for (double x : {work.MinWx, work.MaxWx}) {
+        for (double y : {work.MinWy, work.MaxWy}) {
+            const double t = frame.Offset(x, y);
+            range.low = std::min(range.low, t);
+            range.high = std::max(range.high, t);
+        }
+    }
+    // SweepFits has bounded the number of lines, so the count fits.
+    const double count = std::floor(range.high / spacing) - std::ceil(range.low / spacing) + 1.0;
+    if (count > 1.0) range.count = static_cast<int64_t>(count);
+    return range;
+}
+
+// Builds the index of the solids for the lines of the frame. lineLow .. lineHigh: the offsets of the lines that
+// meet the box.
+void BuildSweepIndex(const jww::TJGdata& JG, HatchWork& work, const SweepFrame& frame, double spacing, double L,
+                     double lineLow, double lineHigh) {
+    SizeShapeLists(JG, work);
+    const double scale = std::fabs(frame.sx) + std::fabs(frame.sy) + 8.0 * L + std::fabs(work.MinWx) +
+                         std::fabs(work.MaxWx) + std::fabs(work.MinWy) + std::fabs(work.MaxWy);
+    std::vector<IndexedSolid> solids;
+    for (int32_t i = 0; i < JG.EntN && static_cast<std::size_t>(i) < JG.EntNo.size(); ++i) {
+        if (const std::optional<IndexedSolid> solid = SolidExtent(JG, work, frame, scale, i)) solids.push_back(*solid);
+    }
+    work.index.Build(frame, std::move(solids), spacing, lineLow, lineHigh);
+}
 
 }  // namespace
 
@@ -144,67 +287,79 @@ int32_t HatchColor(int32_t c, int32_t HatchCol, bool RecolorStd, bool RecolorSxf
     return c;
 }
 
-bool HatchLine(const jww::TJGdata& JG, HatchWork& work, PieceWriter& writer, int32_t HatchCol, bool RecolorStd,
-               bool RecolorSxf, double Angle, double e2x, double e2y, double e1x, double e1y) {
-    if (!LineCrossesBox(work, e2x, e2y, e1x, e1y)) return false;
-    if (work.circleShapes.size() < JG.EntSldC.size()) work.circleShapes.resize(JG.EntSldC.size());
-    if (work.ringShapesO.size() < JG.EntSldO.size()) work.ringShapesO.resize(JG.EntSldO.size());
-    if (work.ringShapesG.size() < JG.EntSldG.size()) work.ringShapesG.resize(JG.EntSldG.size());
+namespace {
+
+// Hands the line E2-E1 to the selected solid at position i of the selection order, when it is one of the hatched
+// kinds.
+void HatchEntry(const jww::TJGdata& JG, HatchWork& work, PieceWriter& writer, int32_t HatchCol, bool RecolorStd,
+                bool RecolorSxf, double a, double e2x, double e2y, double e1x, double e1y, int32_t i) {
     const auto colour = [&](const jww::TJwwEntAttr& att) {
         return HatchColor(att.Col, HatchCol, RecolorStd, RecolorSxf);
     };
-    const double a = Angle;
-    for (int32_t i = 0; i < JG.EntN && static_cast<std::size_t>(i) < JG.EntNo.size(); ++i) {
-        const int32_t no = JG.EntNo[i].no;
-        switch (JG.EntNo[i].yn) {
-            case jww::kKindSld3:
-                if (ValidIndex(JG.EntSld3, JG.EntSld3N, no)) {
-                    const jww::TJwwEntSld3& r = JG.EntSld3[no];
-                    HatchTriangle(work, writer, colour(r.att), a, e2x, e2y, e1x, e1y, r.x1, r.y1, r.x2, r.y2, r.x3,
-                                  r.y3);
-                }
-                break;
-            case jww::kKindSld4:
-                if (ValidIndex(JG.EntSld4, JG.EntSld4N, no)) {
-                    const jww::TJwwEntSld4& r = JG.EntSld4[no];
-                    HatchQuad(work, writer, colour(r.att), a, e2x, e2y, e1x, e1y, r.x1, r.y1, r.x2, r.y2, r.x3, r.y3,
-                              r.x4, r.y4);
-                }
-                break;
-            case jww::kKindSldC:
-                if (ValidIndex(JG.EntSldC, JG.EntSldCN, no)) {
-                    const jww::TJwwEntSldC& r = JG.EntSldC[no];
-                    CircleShape& shape = work.circleShapes[no];
-                    if (!shape.prepared) shape = PrepareCircleShape(r.fl, r.cx, r.cy, r.cr, r.he, r.ka, r.sa, r.da);
-                    HatchCircleSolid(work, writer, shape, colour(r.att), a, e2x, e2y, e1x, e1y);
-                }
-                break;
-            case jww::kKindSldO:
-            case jww::kKindSldG: {
-                const bool formOne = JG.EntNo[i].yn == jww::kKindSldO;
-                const auto& list = formOne ? JG.EntSldO : JG.EntSldG;
-                if (ValidIndex(list, formOne ? JG.EntSldON : JG.EntSldGN, no)) {
-                    const jww::TJwwEntSldD& r = list[no];
-                    RingShape& shape = formOne ? work.ringShapesO[no] : work.ringShapesG[no];
-                    if (!shape.prepared) {
-                        shape = PrepareRingShape(formOne ? 1 : 2, r.cx, r.cy, r.cr, r.he, r.ka, r.sa, r.da, r.ri);
-                    }
-                    HatchRingSolid(work, writer, shape, colour(r.att), a, e2x, e2y, e1x, e1y);
-                }
-                break;
+    const int32_t no = JG.EntNo[static_cast<std::size_t>(i)].no;
+    switch (JG.EntNo[static_cast<std::size_t>(i)].yn) {
+        case jww::kKindSld3:
+            if (ValidIndex(JG.EntSld3, JG.EntSld3N, no)) {
+                const jww::TJwwEntSld3& r = JG.EntSld3[no];
+                HatchTriangle(work, writer, colour(r.att), a, e2x, e2y, e1x, e1y, r.x1, r.y1, r.x2, r.y2, r.x3, r.y3);
             }
-            default:
-                break;
+            break;
+        case jww::kKindSld4:
+            if (ValidIndex(JG.EntSld4, JG.EntSld4N, no)) {
+                const jww::TJwwEntSld4& r = JG.EntSld4[no];
+                HatchQuad(work, writer, colour(r.att), a, e2x, e2y, e1x, e1y, r.x1, r.y1, r.x2, r.y2, r.x3, r.y3, r.x4,
+                          r.y4);
+            }
+            break;
+        case jww::kKindSldC:
+            if (ValidIndex(JG.EntSldC, JG.EntSldCN, no)) {
+                const jww::TJwwEntSldC& r = JG.EntSldC[no];
+                HatchCircleSolid(work, writer, PreparedCircle(JG, work, no), colour(r.att), a, e2x, e2y, e1x, e1y);
+            }
+            break;
+        case jww::kKindSldO:
+        case jww::kKindSldG: {
+            const bool formOne = JG.EntNo[static_cast<std::size_t>(i)].yn == jww::kKindSldO;
+            const auto& list = formOne ? JG.EntSldO : JG.EntSldG;
+            if (ValidIndex(list, formOne ? JG.EntSldON : JG.EntSldGN, no)) {
+                HatchRingSolid(work, writer, PreparedRing(JG, work, formOne, no), colour(list[no].att), a, e2x, e2y,
+                               e1x, e1y);
+            }
+            break;
         }
+        default:
+            break;
     }
+}
+
+}  // namespace
+
+bool HatchLine(const jww::TJGdata& JG, HatchWork& work, PieceWriter& writer, int32_t HatchCol, bool RecolorStd,
+               bool RecolorSxf, double Angle, double e2x, double e2y, double e1x, double e1y) {
+    if (!LineCrossesBox(work, e2x, e2y, e1x, e1y)) return false;
+    SizeShapeLists(JG, work);
+    const double a = Angle;
+    const auto hatch = [&](int32_t i) {
+        HatchEntry(JG, work, writer, HatchCol, RecolorStd, RecolorSxf, a, e2x, e2y, e1x, e1y, i);
+    };
+    if (work.index.Serves(a)) {
+        // The solids the index lists for this line are the only ones it can touch; the others would write nothing.
+        const double t = work.index.Frame().Offset((e2x + e1x) / 2.0, (e2y + e1y) / 2.0);
+        work.index.ForEachAt(t, hatch);
+        return true;
+    }
+    for (int32_t i = 0; i < JG.EntN && static_cast<std::size_t>(i) < JG.EntNo.size(); ++i) hatch(i);
     return true;
 }
 
-bool RunSweep(const jww::TJGdata& JG, HatchWork& work, PieceWriter& writer, const SweepStart& start, double Spacing,
-              double Angle, int32_t HatchCol, bool RecolorStd, bool RecolorSxf) {
+SweepOutcome RunSweep(const jww::TJGdata& JG, HatchWork& work, PieceWriter& writer, const SweepStart& start,
+                      double Spacing, double Angle, int32_t HatchCol, bool RecolorStd, bool RecolorSxf,
+                      SweepProgress* progress) {
     const double p = Spacing;
     const double a = Angle;
-    if (!start.fits || !SweepFits(work, p, a) || !Finite(start.Sx) || !Finite(start.Sy)) return false;
+    if (!start.fits || !SweepFits(work, p, a) || !Finite(start.Sx) || !Finite(start.Sy)) {
+        return SweepOutcome::DoesNotFit;
+    }
     // The shapes of a previous run may belong to other solids.
     work.circleShapes.clear();
     work.ringShapesO.clear();
@@ -216,9 +371,24 @@ bool RunSweep(const jww::TJGdata& JG, HatchWork& work, PieceWriter& writer, cons
     const double forwardY = crmath::sin(a);
     const double backwardX = crmath::cos(a + kPi);
     const double backwardY = crmath::sin(a + kPi);
-    const auto line = [&](double px, double py) {
+    const double leftX = crmath::cos(a + kPi / 2.0);
+    const double leftY = crmath::sin(a + kPi / 2.0);
+    const double rightX = crmath::cos(a - kPi / 2.0);
+    const double rightY = crmath::sin(a - kPi / 2.0);
+
+    const SweepFrame frame{a, start.Sx, start.Sy, leftX, leftY};
+    const LineRange lines = LinesMeetingBox(work, frame, p);
+    BuildSweepIndex(JG, work, frame, p, L, lines.low - p, lines.high + p);
+
+    int64_t linesDone = 0;
+    bool cancelled = false;
+    const auto hatchLine = [&](double px, double py) {
         return HatchLine(JG, work, writer, HatchCol, RecolorStd, RecolorSxf, a, px + L * forwardX, py + L * forwardY,
                          px + L * backwardX, py + L * backwardY);
+    };
+    const auto report = [&] {
+        ++linesDone;
+        if (progress != nullptr && !progress->Continue(linesDone, lines.count)) cancelled = true;
     };
     // Rounding can make a step shorter than the spacing far from the origin; twice the geometric count leaves room
     // for that and still ends the loop.
@@ -226,27 +396,31 @@ bool RunSweep(const jww::TJGdata& JG, HatchWork& work, PieceWriter& writer, cons
     const auto outward = [&](double nx, double ny) {
         double px = start.Sx;
         double py = start.Sy;
-        for (double count = 0.0; count < maxLines; count += 1.0) {
+        for (double count = 0.0; count < maxLines && !cancelled; count += 1.0) {
             const double nextX = px + p * nx;
             const double nextY = py + p * ny;
             // A step lost in rounding would repeat the same line for ever.
             if (nextX == px && nextY == py) break;
             px = nextX;
             py = nextY;
-            if (!line(px, py)) break;
+            if (!hatchLine(px, py)) break;
+            report();
         }
     };
 
-    line(start.Sx, start.Sy);
-    outward(crmath::cos(a + kPi / 2.0), crmath::sin(a + kPi / 2.0));
-    outward(crmath::cos(a - kPi / 2.0), crmath::sin(a - kPi / 2.0));
-    return true;
+    // The start line is processed whether or not it meets the box.
+    hatchLine(start.Sx, start.Sy);
+    report();
+    outward(leftX, leftY);
+    outward(rightX, rightY);
+    work.index.Clear();
+    return cancelled ? SweepOutcome::Cancelled : SweepOutcome::Done;
 }
 
-bool RunSweep(jww::TJGdata& JG, HatchWork& work, const SweepStart& start, double Spacing, double Angle,
-              int32_t HatchCol, bool RecolorStd, bool RecolorSxf) {
+SweepOutcome RunSweep(jww::TJGdata& JG, HatchWork& work, const SweepStart& start, double Spacing, double Angle,
+                      int32_t HatchCol, bool RecolorStd, bool RecolorSxf, SweepProgress* progress) {
     CommandBufferWriter writer(JG);
-    return RunSweep(JG, work, writer, start, Spacing, Angle, HatchCol, RecolorStd, RecolorSxf);
+    return RunSweep(JG, work, writer, start, Spacing, Angle, HatchCol, RecolorStd, RecolorSxf, progress);
 }
 
 }  // namespace hatsol::hatch

@@ -56,21 +56,25 @@ bool LineCrossesBox(const HatchWork& work, double e2x, double e2y, double e1x, d
 // pen colours 1..8 with RecolorStd, SXF colours 101 and above with RecolorSxf; every other code keeps c.
 int32_t HatchColor(int32_t c, int32_t HatchCol, bool RecolorStd, bool RecolorSxf);
 
-// Hatches every selected solid with the line E2-E1, in selection order. False (and nothing done) when the line
-// misses the box. The line-independent shapes of the circular solids are kept in work from line to line, so one
-// work object serves one exchange object; RunSweep starts them afresh.
+// Hatches every selected solid with the line E2-E1, in selection order (only those the index lists, when it was
+// built for lines of this angle). False (and nothing done) when the line misses the box. The line-independent shapes of
+// the circular solids are kept in work from line to line, so one work object serves one exchange object; RunSweep
+// starts them afresh.
 bool HatchLine(const jww::TJGdata& JG, HatchWork& work, PieceWriter& writer, int32_t HatchCol, bool RecolorStd,
                bool RecolorSxf, double Angle, double e2x, double e2y, double e1x, double e1y);
 
 // Steps the lines across the box: the start line, then outward on the left of the hatch direction until a line
-// misses the box, then outward on the right. The base point moves by repeated addition. Returns false and writes
-// nothing when the start does not fit; a loop also ends when the base point stops moving or after more lines than
-// the box can hold, so the sweep ends for every input.
-bool RunSweep(const jww::TJGdata& JG, HatchWork& work, PieceWriter& writer, const SweepStart& start, double Spacing,
-              double Angle, int32_t HatchCol, bool RecolorStd, bool RecolorSxf);
+// misses the box, then outward on the right. The base point moves by repeated addition. Each line visits only the
+// solids it can touch (work.index, built for the run and cleared at its end), in selection order. Returns
+// DoesNotFit and writes nothing when the start does not fit; a loop also ends when the base point stops moving or
+// after more lines than the box can hold, so the sweep ends for every input. After every line handed to the
+// solids, progress (when given) is told and may stop the sweep: then Cancelled.
+SweepOutcome RunSweep(const jww::TJGdata& JG, HatchWork& work, PieceWriter& writer, const SweepStart& start,
+                      double Spacing, double Angle, int32_t HatchCol, bool RecolorStd, bool RecolorSxf,
+                      SweepProgress* progress = nullptr);
 
 // RunSweep writing into the exchange object's command buffer.
-bool RunSweep(jww::TJGdata& JG, HatchWork& work, const SweepStart& start, double Spacing, double Angle,
-              int32_t HatchCol, bool RecolorStd, bool RecolorSxf);
+SweepOutcome RunSweep(jww::TJGdata& JG, HatchWork& work, const SweepStart& start, double Spacing, double Angle,
+                      int32_t HatchCol, bool RecolorStd, bool RecolorSxf, SweepProgress* progress = nullptr);
 
 }  // namespace hatsol::hatch

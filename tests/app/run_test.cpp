@@ -54,6 +54,17 @@ TEST(BuildResultCommands, DeletesWritesBackInOrderThenHatchesOnTheCurrentLayer) 
     EXPECT_EQ(*firstSweepLine, 10);
 }
 
+TEST(BuildResultCommands, CancelledSweepGivesNothing) {
+    struct StopAtOnce final : hatch::SweepProgress {
+        bool Continue(int64_t, int64_t) override { return false; }
+    };
+    TempFolder folder;
+    jww::TJGdata JG;
+    LoadExchangeText(JG, folder, kLinesAndTriangle);
+    StopAtOnce stop;
+    EXPECT_FALSE(BuildResultCommands(JG, Settings(100.0, 2), &stop).has_value());
+}
+
 TEST(BuildResultCommands, PaperUnitsAreDeclaredRightAfterTheDelete) {
     TempFolder folder;
     jww::TJGdata JG;

@@ -53,7 +53,7 @@ SweepRun Sweep(const TJGdata& JG, double spacing, double angle) {
     SweepRun run;
     PieceRecorder recorder;
     run.start = PrepareSweep(JG, run.work, spacing, angle);
-    run.swept = RunSweep(JG, run.work, recorder, run.start, spacing, angle, 1, false, false);
+    run.swept = RunSweep(JG, run.work, recorder, run.start, spacing, angle, 1, false, false) == SweepOutcome::Done;
     run.pieces = recorder.pieces;
     return run;
 }
@@ -275,11 +275,85 @@ TEST(Sweep, RunSweepWritesColourAttributeAndLineForEachPiece) {
     JG.S_Init();
     HatchWork work;
     const SweepStart start = PrepareSweep(JG, work, 2.5, 0);
-    ASSERT_TRUE(RunSweep(JG, work, start, 2.5, 0, 6, false, false));
+    ASSERT_EQ(RunSweep(JG, work, start, 2.5, 0, 6, false, false), SweepOutcome::Done);
     // Colour 10 takes the hatch colour; the repeated colour is written once, "z1" before every line.
     const std::vector<std::string> expected{"lc6", "z1", "0 5 5 5", "z1", "0 7.5 2.5 7.5", "z1", "0 2.5 7.5 2.5"};
     EXPECT_EQ(JG.t_Mem, expected);
     EXPECT_EQ(JG.t_MemN, 7);
+}
+
+// Records what the sweep reports after each line, with the number of pieces written by then; stops the sweep
+// after stopAfter lines (never when negative).
+class ProgressLog final : public SweepProgress {
+public:
+    ProgressLog(const PieceRecorder& recorder, int64_t stopAfter) : recorder_(recorder), stopAfter_(stopAfter) {}
+    bool Continue(int64_t linesDone, int64_t linesTotal) override {
+        done.push_back(linesDone);
+        total.push_back(linesTotal);
+        piecesSoFar.push_back(recorder_.pieces.size());
+        return linesDone != stopAfter_;
+    }
+    std::vector<int64_t> done;
+    std::vector<int64_t> total;
+    std::vector<std::size_t> piecesSoFar;
+
+private:
+    const PieceRecorder& recorder_;
+    int64_t stopAfter_;
+};
+
+TJGdata TwoTrianglesAndACircle() {
+    TJGdata JG;
+    AddTriangle(JG, 0, 0, 10, 0, 0, 10);
+    AddQuad(JG, 3, 2, 14, 1, 12, 9, 4, 7, 5);
+    JG.EntSldC.push_back({Colour(3), 0, 6, 4, 5, 0.5, 0.3, 0, 0, 1});
+    JG.EntSldCN = 1;
+    JG.SetEntNo(jww::kKindSldC, 0);
+    return JG;
+}
+
+TEST(Sweep, ProgressCountsEveryLineUpToTheTotal) {
+    const TJGdata JG = TwoTrianglesAndACircle();
+    for (const double angle : {0.0, 0.7, 2.0}) {
+        SCOPED_TRACE(angle);
+        HatchWork work;
+        PieceRecorder recorder;
+        ProgressLog log(recorder, -1);
+        const SweepStart start = PrepareSweep(JG, work, 0.5, angle);
+        ASSERT_EQ(RunSweep(JG, work, recorder, start, 0.5, angle, 1, false, false, &log), SweepOutcome::Done);
+        ASSERT_FALSE(log.done.empty());
+        for (std::size_t i = 0; i < log.done.size(); ++i) {
+            EXPECT_EQ(log.done[i], static_cast<int64_t>(i) + 1);
+            EXPECT_EQ(log.total[i], log.total[0]);
+        }
+        // Lines that only graze a box corner may fall either side of it.
+        EXPECT_NEAR(static_cast<double>(log.done.back()), static_cast<double>(log.total[0]), 1.0);
+        EXPECT_EQ(log.piecesSoFar.back(), recorder.pieces.size());
+    }
+}
+
+TEST(Sweep, CancelStopsAfterTheLineThatWasRefused) {
+    const TJGdata JG = TwoTrianglesAndACircle();
+    HatchWork fullWork;
+    PieceRecorder full;
+    ProgressLog fullLog(full, -1);
+    const SweepStart start = PrepareSweep(JG, fullWork, 0.5, 0.7);
+    ASSERT_EQ(RunSweep(JG, fullWork, full, start, 0.5, 0.7, 1, false, false, &fullLog), SweepOutcome::Done);
+    // The start line alone, a few lines, all lines but the last.
+    ASSERT_GT(fullLog.done.size(), 6u);
+    for (const int64_t stopAfter : {int64_t{1}, int64_t{5}, static_cast<int64_t>(fullLog.done.size()) - 1}) {
+        SCOPED_TRACE(stopAfter);
+        HatchWork work;
+        PieceRecorder recorder;
+        ProgressLog log(recorder, stopAfter);
+        ASSERT_EQ(PrepareSweep(JG, work, 0.5, 0.7).Sy, start.Sy);
+        EXPECT_EQ(RunSweep(JG, work, recorder, start, 0.5, 0.7, 1, false, false, &log), SweepOutcome::Cancelled);
+        EXPECT_EQ(log.done.size(), static_cast<std::size_t>(stopAfter));
+        const std::size_t kept = fullLog.piecesSoFar[static_cast<std::size_t>(stopAfter) - 1];
+        ASSERT_EQ(recorder.pieces.size(), kept);
+        ExpectPieces(recorder.pieces, {full.pieces.begin(), full.pieces.begin() + static_cast<std::ptrdiff_t>(kept)},
+                     0.0);
+    }
 }
 
 }  // namespace
