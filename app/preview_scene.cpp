@@ -324,23 +324,17 @@ bool Cancelled(const PreviewLimits& limits) {
     return limits.cancel != nullptr && limits.cancel->load(std::memory_order_relaxed);
 }
 
-// Records the sweep's pieces with the display colour of their colour code, up to the limit, until cancelled.
-class PieceRecorder final : public hatch::PieceWriter {
+// Records the sweep's pieces with the display colour of their colour code, up to the limit, and stops the sweep
+// when the limit is reached or the build is cancelled.
+class PieceRecorder final : public hatch::PieceWriter, public hatch::SweepProgress {
 public:
     PieceRecorder(const jww::TJGdata& JG, const PreviewLimits& limits, PreviewScene& scene)
         : JG_(JG), limits_(limits), scene_(scene) {}
 
     void WritePiece(int32_t colour, double x1, double y1, double x2, double y2) override {
         ++scene_.piecesProduced;
-        if (stopped_) return;
-        if (Cancelled(limits_)) {
-            Stop(SceneHatch::Cancelled);
-            return;
-        }
-        if (static_cast<int64_t>(scene_.pieces.size()) >= limits_.maxPieces) {
-            Stop(SceneHatch::Cut);
-            return;
-        }
+        // The sweep stops only after the line in progress; its pieces beyond the limit are counted, not kept.
+        if (static_cast<int64_t>(scene_.pieces.size()) >= limits_.maxPieces) return;
         if (!Drawable(x1, y1) || !Drawable(x2, y2)) {
             ++scene_.leftOut;
             return;
@@ -353,19 +347,25 @@ public:
         scene_.pieces.push_back({x1, y1, x2, y2, lastRgb_});
     }
 
-    // Complete, or why recording stopped.
+    bool Continue(int64_t /*linesDone*/, int64_t /*linesTotal*/) override {
+        if (Cancelled(limits_)) {
+            outcome_ = SceneHatch::Cancelled;
+            return false;
+        }
+        if (scene_.piecesProduced > limits_.maxPieces) {
+            outcome_ = SceneHatch::Cut;
+            return false;
+        }
+        return true;
+    }
+
+    // Complete, or why the sweep was stopped.
     SceneHatch Outcome() const { return outcome_; }
 
 private:
-    void Stop(SceneHatch why) {
-        stopped_ = true;
-        outcome_ = why;
-    }
-
     const jww::TJGdata& JG_;
     const PreviewLimits& limits_;
     PreviewScene& scene_;
-    bool stopped_ = false;
     SceneHatch outcome_ = SceneHatch::Complete;
     bool haveColour_ = false;
     int32_t lastColour_ = 0;
@@ -382,12 +382,10 @@ void RecordHatch(const jww::TJGdata& JG, const HatchSettings& settings, const Pr
         return;
     }
     PieceRecorder recorder(JG, limits, scene);
-    if (!hatch::RunSweep(JG, work, recorder, start, settings.Spacing, settings.Angle, settings.HatchCol,
-                         settings.RecolorStd, settings.RecolorSxf)) {
-        scene.hatch = SceneHatch::NotRun;
-        return;
-    }
-    scene.hatch = recorder.Outcome();
+    const hatch::SweepOutcome outcome = hatch::RunSweep(JG, work, recorder, start, settings.Spacing, settings.Angle,
+                                                        settings.HatchCol, settings.RecolorStd, settings.RecolorSxf,
+                                                        &recorder);
+    scene.hatch = outcome == hatch::SweepOutcome::DoesNotFit ? SceneHatch::NotRun : recorder.Outcome();
 }
 
 }  // namespace

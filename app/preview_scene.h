@@ -56,14 +56,14 @@ struct SceneBox {
 // How far the hatch of the scene got.
 enum class SceneHatch {
     Complete,   // every piece of the sweep is in the scene
-    Cut,        // the sweep produced more pieces than the limit; the scene holds the first ones
+    Cut,        // the sweep passed the limit and was stopped; the scene holds the first pieces
     Cancelled,  // a newer request cancelled the build; the scene is incomplete, fit only to be thrown away
     NotRun,     // the sweep cannot run with these settings (too many lines, or a number not finite)
 };
 
 struct PreviewLimits {
     int64_t maxPieces = kDefaultMaxPieces;
-    // When set and true, the build stops recording and reports Cancelled; read, never written.
+    // When set and true, the build stops and reports Cancelled; read, never written.
     const std::atomic<bool>* cancel = nullptr;
 };
 
@@ -80,7 +80,7 @@ struct PreviewScene {
     std::vector<ScenePoint> contextPoints;
     SceneBox box;  // holds every point above
     SceneHatch hatch = SceneHatch::NotRun;
-    int64_t piecesProduced = 0;  // pieces the sweep produced, also those beyond the limit
+    int64_t piecesProduced = 0;  // pieces the sweep produced before it ended or was stopped, also beyond the limit
     // Entities and pieces left out of the picture because a number is not finite or lies too far out to draw.
     int32_t leftOut = 0;
     bool operator==(const PreviewScene&) const = default;
@@ -88,8 +88,8 @@ struct PreviewScene {
 
 // Builds the scene of the run that settings describe. JG is only read (its command buffer is not touched), so a
 // worker thread can build the scene while nothing writes to JG. Curves are sampled so finely that no chord strays
-// by more than 1/4000 of the scene's diagonal. The cap and the cancel flag are checked as each piece arrives; the
-// sweep itself runs to its end.
+// by more than 1/4000 of the scene's diagonal. The cap and the cancel flag are checked after every hatch line, and
+// stop the sweep there.
 PreviewScene BuildPreviewScene(const jww::TJGdata& JG, const HatchSettings& settings, const PreviewLimits& limits);
 
 }  // namespace hatsol::app

@@ -358,7 +358,9 @@ TEST(PreviewScene, LimitsCutOrCancelTheHatch) {
 
     const PreviewScene cut = SceneOf(kTriangle, Settings(0.5, 0, 1), {3, nullptr});
     EXPECT_EQ(cut.hatch, SceneHatch::Cut);
-    EXPECT_EQ(cut.piecesProduced, full.piecesProduced);
+    // The sweep stops after the line that passed the limit.
+    EXPECT_GT(cut.piecesProduced, 3);
+    EXPECT_LT(cut.piecesProduced, full.piecesProduced);
     EXPECT_EQ(cut.pieces, std::vector<ScenePiece>(full.pieces.begin(), full.pieces.begin() + 3));
     EXPECT_EQ(cut.solids, full.solids);
 
