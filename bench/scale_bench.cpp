@@ -3,7 +3,8 @@
 //   scale_bench [--cases NAME,NAME,...] [--repeat N] [--reference] [--dir DIR]
 // Cases: mixed1k, mixed10k, mixed50k, circular10k, triangles200k (default: all). --repeat N keeps the best of N
 // runs (default 1). --reference adds the sweep time of the frozen reference engine. Drawings and results are
-// written into DIR (default: the system's temporary folder) and removed afterwards.
+// written into DIR (default: a folder of this invocation's own in the system's temporary folder, since several
+// people may run it on one machine) and removed afterwards.
 //
 // Every measurement runs in a child process of its own (this program, started again with --child), so that the
 // peak resident memory is that of one run and nothing else, and no run inherits another's heap:
@@ -281,7 +282,7 @@ struct Options {
     std::vector<const Case*> cases;
     int repeat = 1;
     bool reference = false;
-    fs::path dir = fs::temp_directory_path();
+    fs::path dir;  // empty: a folder of its own, made and removed by main
 };
 
 std::optional<Options> ParseOptions(int argc, char** argv) {
@@ -381,6 +382,28 @@ int RunChildMode(int argc, char** argv) {
     return 2;
 }
 
+// Prints the table: its header, then one row per case as it is measured. Returns the exit status.
+int MeasureCases(const std::string& self, const Options& options) {
+    std::printf("Angle %.*s degrees; best of %d; times in seconds; peak RSS of the run in MiB.\n\n",
+                static_cast<int>(kAngle.size()), kAngle.data(), options.repeat);
+    std::string header =
+        "| case | solids | spacing | pieces | records | run s | pieces/s | floor s | run/floor | sweep s | peak RSS MiB |";
+    std::string rule = "|---|--:|--:|--:|--:|--:|--:|--:|--:|--:|--:|";
+    if (options.reference) {
+        header += " reference sweep s | reference/sweep | same pieces |";
+        rule += "--:|--:|:-:|";
+    }
+    std::printf("%s\n%s\n", header.c_str(), rule.c_str());
+    std::fflush(stdout);
+    for (const Case* c : options.cases) {
+        if (!MeasureCase(self, options, *c)) {
+            std::fprintf(stderr, "scale_bench: case %.*s failed\n", static_cast<int>(c->name.size()), c->name.data());
+            return 1;
+        }
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -397,22 +420,16 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "scale_bench: cannot find its own executable\n");
         return 1;
     }
-    std::printf("Angle %.*s degrees; best of %d; times in seconds; peak RSS of the run in MiB.\n\n",
-                static_cast<int>(kAngle.size()), kAngle.data(), options->repeat);
-    std::string header =
-        "| case | solids | spacing | pieces | records | run s | pieces/s | floor s | run/floor | sweep s | peak RSS MiB |";
-    std::string rule = "|---|--:|--:|--:|--:|--:|--:|--:|--:|--:|--:|";
-    if (options->reference) {
-        header += " reference sweep s | reference/sweep | same pieces |";
-        rule += "--:|--:|:-:|";
-    }
-    std::printf("%s\n%s\n", header.c_str(), rule.c_str());
-    std::fflush(stdout);
-    for (const Case* c : options->cases) {
-        if (!MeasureCase(self, *options, *c)) {
-            std::fprintf(stderr, "scale_bench: case %.*s failed\n", static_cast<int>(c->name.size()), c->name.data());
+    Options settings = *options;
+    const bool ownDir = settings.dir.empty();
+    if (ownDir) {
+        settings.dir = fs::temp_directory_path() / ("hatsol_scale_" + std::to_string(getpid()));
+        if (!fs::create_directory(settings.dir, error)) {
+            std::fprintf(stderr, "scale_bench: cannot make %s\n", settings.dir.string().c_str());
             return 1;
         }
     }
-    return 0;
+    const int status = MeasureCases(self, settings);
+    if (ownDir) fs::remove_all(settings.dir, error);
+    return status;
 }
