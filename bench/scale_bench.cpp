@@ -1,5 +1,5 @@
-// The run of hatsol-cli on large generated drawings, against the floor that no engine can beat: formatting and
-// writing the same pieces. Prints one Markdown table:
+// The run of hatsol-cli on large generated drawings, against a floor: formatting and writing the same pieces
+// without any geometry. Prints one Markdown table:
 //   scale_bench [--cases NAME,NAME,...] [--repeat N] [--reference] [--dir DIR]
 // Cases: mixed1k, mixed10k, mixed50k, circular10k, triangles200k (default: all). --repeat N keeps the best of N
 // runs (default 1). --reference adds the sweep time of the frozen reference engine. Drawings and results are
