@@ -1,8 +1,10 @@
-// Writes a large exchange file for trying hatsol-cli or hatsol.exe on thousands of mixed solids:
-//   gen_drawing [--solids N] [--width MM] [--height MM] [--seed S] [-o FILE]   (default: JWC_TEMP.TXT)
+// Writes a large exchange file for trying hatsol-cli or hatsol.exe on thousands of solids:
+//   gen_drawing [--kind mixed|circular|triangles] [--solids N] [--width MM] [--height MM] [--seed S] [-o FILE]
+// (defaults: mixed, 2000 solids over 400 x 300 mm, seed 1, JWC_TEMP.TXT)
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -20,7 +22,14 @@ int main(int argc, char** argv) {
             return 2;
         }
         const std::string value = argv[++i];
-        if (option == "--solids") {
+        if (option == "--kind") {
+            const std::optional<hatsol::bench::DrawingKind> kind = hatsol::bench::DrawingKindFromName(value);
+            if (!kind) {
+                std::fprintf(stderr, "gen_drawing: --kind is mixed, circular or triangles\n");
+                return 2;
+            }
+            params.kind = *kind;
+        } else if (option == "--solids") {
             params.solids = hatsol::util::TextToInt(value);
         } else if (option == "--width") {
             params.width = hatsol::util::TextToReal(value);
