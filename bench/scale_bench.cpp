@@ -37,6 +37,7 @@
 #include "app/run.h"
 #include "drawing_generator.h"
 #include "hatch/hatch_work.h"
+#include "hatch/reference/sweep.h"
 #include "hatch/sweep.h"
 #include "jww/jgdata.h"
 #include "util/file_ops.h"
@@ -64,22 +65,63 @@ constexpr Case kCases[] = {
     {"triangles200k", DrawingKind::Triangles, 200000, "0.1"},
 };
 
-// The hatch angle of every case: the dialog's default.
-constexpr std::string_view kAngle = "0";
+// The hatch angle of every case: a slanted family, so that no line runs along the axis-parallel edges of the
+// drawings.
+constexpr std::string_view kAngle = "30";
 
-// A sweep engine: steps the hatch lines across the solids and hands every piece to the writer.
-using SweepFunction = bool (*)(const hatsol::jww::TJGdata&, hatsol::hatch::HatchWork&, hatsol::hatch::PieceWriter&,
-                               const hatsol::hatch::SweepStart&, double, double, int32_t, bool, bool);
+double SecondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// A sweep engine: prepares the sweep of the drawing and steps the hatch lines across the solids, handing every
+// piece to the writer. Returns the seconds of the stepping alone, or nothing when the sweep does not fit.
+using SweepFunction = std::optional<double> (*)(const hatsol::jww::TJGdata&, const hatsol::app::HatchSettings&,
+                                                hatsol::hatch::PieceWriter&);
+
+template <typename Work, typename Prepare, typename Run>
+std::optional<double> TimedSweep(const hatsol::jww::TJGdata& JG, const hatsol::app::HatchSettings& settings,
+                                 hatsol::hatch::PieceWriter& writer, Prepare prepare, Run run) {
+    Work work;
+    const auto start = prepare(JG, work, settings.Spacing, settings.Angle);
+    if (!start.fits) return std::nullopt;
+    const auto begin = std::chrono::steady_clock::now();
+    run(JG, work, writer, start, settings.Spacing, settings.Angle, settings.HatchCol, settings.RecolorStd,
+        settings.RecolorSxf);
+    return SecondsSince(begin);
+}
+
+std::optional<double> CurrentSweep(const hatsol::jww::TJGdata& JG, const hatsol::app::HatchSettings& settings,
+                                   hatsol::hatch::PieceWriter& writer) {
+    namespace hatch = hatsol::hatch;
+    return TimedSweep<hatch::HatchWork>(
+        JG, settings, writer, &hatch::PrepareSweep,
+        [](const hatsol::jww::TJGdata& drawing, hatch::HatchWork& work, hatch::PieceWriter& sink,
+           const hatch::SweepStart& start, double spacing, double angle, int32_t colour, bool std, bool sxf) {
+            return hatch::RunSweep(drawing, work, sink, start, spacing, angle, colour, std, sxf);
+        });
+}
+
+std::optional<double> ReferenceSweep(const hatsol::jww::TJGdata& JG, const hatsol::app::HatchSettings& settings,
+                                     hatsol::hatch::PieceWriter& writer) {
+    namespace reference = hatsol::hatch::reference;
+    return TimedSweep<reference::HatchWork>(JG, settings, writer, &reference::PrepareSweep,
+                                            [](const hatsol::jww::TJGdata& drawing, reference::HatchWork& work,
+                                               hatsol::hatch::PieceWriter& sink, const reference::SweepStart& start,
+                                               double spacing, double angle, int32_t colour, bool std, bool sxf) {
+                                                return reference::RunSweep(drawing, work, sink, start, spacing, angle,
+                                                                           colour, std, sxf);
+                                            });
+}
 
 struct Engine {
     std::string_view name;
     SweepFunction sweep;
 };
 
-// The engine the program runs, and the frozen copy of the original one that speed work is checked against
-// (a row {"reference", &hatsol::hatch::reference::RunSweep} once that copy is in the tree).
+// The engine the program runs, and the frozen copy of the original one that speed work is checked against.
 constexpr Engine kEngines[] = {
-    {"current", &hatsol::hatch::RunSweep},
+    {"current", &CurrentSweep},
+    {"reference", &ReferenceSweep},
 };
 
 std::optional<SweepFunction> FindEngine(std::string_view name) {
@@ -120,9 +162,6 @@ private:
     }
 };
 
-double SecondsSince(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
 
 hatsol::app::HatchSettings SettingsFor(const hatsol::jww::TJGdata& JG, const std::string& spacing) {
     hatsol::app::HatchDialogValues values;
@@ -156,15 +195,7 @@ std::optional<double> CollectPieces(const std::string& engineName, const std::st
     if (!sweep) return std::nullopt;
     JG.OpenTempFile(drawing);
     JG.S_Init();
-    const hatsol::app::HatchSettings settings = SettingsFor(JG, spacing);
-    hatsol::hatch::HatchWork work;
-    const hatsol::hatch::SweepStart start =
-        hatsol::hatch::PrepareSweep(JG, work, settings.Spacing, settings.Angle);
-    if (!start.fits) return std::nullopt;
-    const auto begin = std::chrono::steady_clock::now();
-    (*sweep)(JG, work, collector, start, settings.Spacing, settings.Angle, settings.HatchCol, settings.RecolorStd,
-             settings.RecolorSxf);
-    return SecondsSince(begin);
+    return (*sweep)(JG, SettingsFor(JG, spacing), collector);
 }
 
 // Prints the sweep seconds, the piece count and checksum of the engine.
@@ -410,10 +441,6 @@ int main(int argc, char** argv) {
     if (argc > 1 && std::string_view(argv[1]) == "--child") return RunChildMode(argc, argv);
     const std::optional<Options> options = ParseOptions(argc, argv);
     if (!options) return Usage();
-    if (options->reference && !FindEngine("reference")) {
-        std::fprintf(stderr, "scale_bench: this build has no reference engine\n");
-        return 2;
-    }
     std::error_code error;
     const std::string self = fs::read_symlink("/proc/self/exe", error).string();
     if (error) {
