@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <numbers>
 #include <string>
 
@@ -52,6 +53,19 @@ double SweepLineCount(const hatsol::jww::TJGdata& JG, const hatsol::app::HatchSe
     return std::floor(high / settings.Spacing) - std::ceil(low / settings.Spacing) + 1.0;
 }
 
+// The line records of the result file from line `first` on, where the sweep's output begins. The sweep writes
+// colour records, "z1" and line records.
+double CountPieces(const std::string& path, int32_t first) {
+    std::ifstream file(path, std::ios::binary);
+    std::string record;
+    double pieces = 0.0;
+    for (int32_t i = 0; std::getline(file, record); ++i) {
+        if (!record.empty() && record.back() == '\r') record.pop_back();
+        if (i >= first && record != "z1" && !record.starts_with("lc")) pieces += 1.0;
+    }
+    return pieces;
+}
+
 double PeakResidentMegabytes() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
@@ -72,15 +86,12 @@ void BM_Run(benchmark::State& state) {
         state.PauseTiming();
         hatsol::jww::TJGdata JG = drawing;
         state.ResumeTiming();
+        // As a run does: the result streams into the file while the sweep produces it.
+        JG.StreamResultTo(result);
         const auto first = hatsol::app::BuildResultCommands(JG, settings);
         JG.SaveTempFile(result);
         state.PauseTiming();
-        pieces = 0.0;
-        for (int32_t i = first.value_or(JG.t_MemN); i < JG.t_MemN; ++i) {
-            // The sweep writes colour records, "z1" and line records; count the line records.
-            const std::string& record = JG.t_Mem[static_cast<std::size_t>(i)];
-            pieces += (record != "z1" && !record.starts_with("lc")) ? 1.0 : 0.0;
-        }
+        pieces = CountPieces(result, first.value_or(JG.t_MemN));
         state.ResumeTiming();
     }
     fs::remove(result);

@@ -14,6 +14,7 @@
 #include "cli/options.h"
 #include "cli/svg_preview.h"
 #include "jww/jgdata.h"
+#include "util/atomic_file_writer.h"
 #include "util/file_ops.h"
 
 #ifdef _WIN32
@@ -56,6 +57,11 @@ int FailOnCheck(app::ConfirmOutcome outcome) {
     return kWritten;
 }
 
+int FailOnWrite(const std::string& resultPath, util::WriteError error) {
+    return Fail(kFileError, "cannot write the result \"" + resultPath + "\": " + std::string(util::WriteErrorText(error)) +
+                                "; the drawing is unchanged");
+}
+
 // Writes the preview first and the result second, so that a failing result can still take the preview back: the
 // run writes either both files or neither.
 int WriteOutputs(jww::TJGdata& JG, const std::string& resultPath, const std::string& svgPath, const std::string& svg) {
@@ -74,7 +80,7 @@ int WriteOutputs(jww::TJGdata& JG, const std::string& resultPath, const std::str
                 util::DeleteFileAt(svgPath);
             }
         }
-        return Fail(kFileError, "cannot write the result \"" + resultPath + "\"");
+        return FailOnWrite(resultPath, JG.ResultWriteError());
     }
     return kWritten;
 }
@@ -108,15 +114,21 @@ int Run(const std::vector<std::string>& args) {
         return FailOnCheck(outcome);
     }
     const app::HatchSettings settings = app::MakeHatchSettings(JG, options.dialog);
+    const std::string& resultPath = options.outputFile.empty() ? options.exchangeFile : options.outputFile;
+    // The preview needs every hatch line in memory; without one the result streams to its file as it is produced.
+    const bool streamed = options.svgFile.empty();
+    if (streamed && !JG.StreamResultTo(resultPath)) {
+        return FailOnWrite(resultPath, JG.ResultWriteError());
+    }
     const std::optional<int32_t> firstSweepLine = app::BuildResultCommands(JG, settings);
     if (!firstSweepLine) {
+        JG.AbandonResult();
         return Fail(kFileError, "the spacing is too small for the size of the solids: too many hatch lines");
     }
     std::string svg;
-    if (!options.svgFile.empty()) {
+    if (!streamed) {
         svg = MakeSvgPreview(JG, HatchLinesFromCommands(JG, *firstSweepLine));
     }
-    const std::string& resultPath = options.outputFile.empty() ? options.exchangeFile : options.outputFile;
     return WriteOutputs(JG, resultPath, options.svgFile, svg);
 }
 

@@ -302,8 +302,9 @@ private:
 std::vector<PreviewLine> HatchLinesFromCommands(const jww::TJGdata& JG, int32_t first) {
     std::vector<PreviewLine> lines;
     int32_t rgb = 0;
-    for (int32_t i = std::max(first, 0); i < JG.t_MemN; ++i) {
-        const std::vector<std::string_view> fields = SplitFields(JG.t_Mem[static_cast<std::size_t>(i)]);
+    const std::vector<std::string_view> commands = JG.MemLines();
+    for (std::size_t i = static_cast<std::size_t>(std::max(first, 0)); i < commands.size(); ++i) {
+        const std::vector<std::string_view> fields = SplitFields(commands[i]);
         if (fields.empty()) {
             continue;
         }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "jww/jgdata.h"
+#include "tests/jww/sent_lines.h"
 #include "util/file_ops.h"
 
 namespace hatsol::jww {
@@ -33,8 +34,8 @@ void ExpectBuffers(const std::vector<CommandCase>& cases, const std::function<vo
         if (prepare) prepare(jg);
         jg.S_Init();
         c.commands(jg);
-        EXPECT_EQ(jg.t_Mem, c.expected);
-        EXPECT_EQ(jg.t_MemN, static_cast<int32_t>(jg.t_Mem.size()));
+        EXPECT_EQ(SentLines(jg), c.expected);
+        EXPECT_EQ(jg.t_MemN, static_cast<int32_t>(SentLines(jg).size()));
     }
 }
 
@@ -256,16 +257,17 @@ TEST(CommandWriter, EmptiedBufferKeepsTheLastWrittenState) {
     EXPECT_EQ(jg.t_MemN, 0);
     jg.S_Init();
     jg.S_Col(3, 0);
-    EXPECT_EQ(jg.t_Mem, Lines{"lc3"});
+    EXPECT_EQ(SentLines(jg), Lines{"lc3"});
 }
 
-TEST(CommandWriter, BufferGrowsInBlocksOfAThousandLines) {
+// One block of text holds every line; each reads back whole and in order, the empty one included.
+TEST(CommandWriter, BufferKeepsEveryLineInOrder) {
     TJGdata jg;
-    for (int i = 0; i < 1000; ++i) jg.SendMem("x");
-    EXPECT_EQ(jg.t_Mem.capacity(), 1000u);
-    jg.SendMem("x");
-    EXPECT_EQ(jg.t_Mem.capacity(), 2000u);
-    EXPECT_EQ(jg.t_MemN, 1001);
+    Lines expected;
+    for (int i = 0; i < 3000; ++i) expected.push_back(i % 7 == 0 ? "" : "0 0 1 " + std::to_string(i));
+    for (const std::string& line : expected) jg.SendMem(line);
+    EXPECT_EQ(jg.t_MemN, 3000);
+    EXPECT_EQ(SentLines(jg), expected);
 }
 
 // A folder of its own for each test, removed afterwards.
