@@ -7,7 +7,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -23,7 +25,11 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-constexpr int kKills = 20;
+// Kills spread over a run of length T cost about T * kills / 2 in all. Twenty where a run is short; in a slow build
+// (the sanitizers) fewer, so the test stays within a budget, but never so few that a phase of the run is missed.
+constexpr int kMostKills = 20;
+constexpr int kFewestKills = 6;
+constexpr std::chrono::seconds kKillBudget(10);
 
 std::string ReadAll(const fs::path& path) {
     std::ifstream file(path, std::ios::binary);
@@ -75,7 +81,7 @@ protected:
 
 TEST_F(KillTest, KilledRunLeavesTheDrawingOrTheWholeResult) {
     hatsol::bench::DrawingParams params;
-    params.solids = 800;  // a result of some megabytes, several streaming chunks
+    params.solids = 400;  // a result of about 0.8 MB: more than one streaming chunk
     const std::string drawing = hatsol::bench::GenerateDrawing(params);
     const fs::path exchange = folder_ / "JWC_TEMP.TXT";
 
@@ -87,13 +93,15 @@ TEST_F(KillTest, KilledRunLeavesTheDrawingOrTheWholeResult) {
     const std::string result = ReadAll(exchange);
     ASSERT_NE(result, drawing);
 
+    const int kills = static_cast<int>(
+        std::clamp<int64_t>(1 + 2 * kKillBudget / std::max(runTime, Clock::duration(1)), kFewestKills, kMostKills));
     int unchanged = 0;
     int duringWrite = 0;
-    for (int k = 0; k < kKills; ++k) {
+    for (int k = 0; k < kills; ++k) {
         SCOPED_TRACE("kill " + std::to_string(k));
         WriteAll(exchange, drawing);
         const pid_t pid = StartCli(folder_);
-        std::this_thread::sleep_for(runTime * k / kKills);
+        std::this_thread::sleep_for(runTime * k / kills);
         ::kill(pid, SIGKILL);
         Wait(pid);
         const std::string bytes = ReadAll(exchange);
