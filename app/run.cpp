@@ -82,7 +82,13 @@ std::optional<int32_t> BuildResultCommands(jww::TJGdata& JG, const HatchSettings
 }
 
 bool RunGaibuProc(jww::TJGdata& JG, const HatchSettings& settings, const std::string& exchangeFilePath) {
+    // The result goes to the file as the sweep produces it, so memory stays set by the drawing however many hatch
+    // lines there are; the exchange file itself changes only when the whole result has been written.
+    if (!JG.StreamResultTo(exchangeFilePath)) {
+        return false;
+    }
     if (!BuildResultCommands(JG, settings)) {
+        JG.AbandonResult();
         return false;
     }
     return JG.SaveTempFile(exchangeFilePath);

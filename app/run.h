@@ -26,8 +26,9 @@ namespace hatsol::app {
 std::optional<int32_t> BuildResultCommands(jww::TJGdata& JG, const HatchSettings& settings,
                                            hatch::SweepProgress* progress = nullptr);
 
-// The whole run: BuildResultCommands, then the buffer replaces the file at exchangeFilePath. Returns whether the
-// result file was written; when it was not, the file is left as it was.
+// The whole run: BuildResultCommands with the result streaming into a temporary file, which then replaces the file
+// at exchangeFilePath. Returns whether the result file was written; when it was not, the file is left as it was
+// (JG.ResultWriteError() says why) and no temporary file remains. The buffer holds only the result's last lines.
 bool RunGaibuProc(jww::TJGdata& JG, const HatchSettings& settings, const std::string& exchangeFilePath);
 
 }  // namespace hatsol::app

@@ -15,6 +15,7 @@
 #include "cli/options.h"
 #include "cli/svg_preview.h"
 #include "jww/jgdata.h"
+#include "util/atomic_file_writer.h"
 #include "util/file_ops.h"
 
 #ifdef _WIN32
@@ -57,6 +58,11 @@ int FailOnCheck(app::ConfirmOutcome outcome) {
     return kWritten;
 }
 
+int FailOnWrite(const std::string& resultPath, util::WriteError error) {
+    return Fail(kFileError, "cannot write the result \"" + resultPath + "\": " + std::string(util::WriteErrorText(error)) +
+                                "; the drawing is unchanged");
+}
+
 // Writes the preview first and the result second, so that a failing result can still take the preview back: the
 // run writes either both files or neither.
 int WriteOutputs(jww::TJGdata& JG, const std::string& resultPath, const std::string& svgPath, const std::string& svg) {
@@ -75,7 +81,7 @@ int WriteOutputs(jww::TJGdata& JG, const std::string& resultPath, const std::str
                 util::DeleteFileAt(svgPath);
             }
         }
-        return Fail(kFileError, "cannot write the result \"" + resultPath + "\"");
+        return FailOnWrite(resultPath, JG.ResultWriteError());
     }
     return kWritten;
 }
@@ -109,14 +115,19 @@ int Run(const std::vector<std::string>& args) {
         return FailOnCheck(outcome);
     }
     const app::HatchSettings settings = app::MakeHatchSettings(JG, options.dialog);
+    const std::string& resultPath = options.outputFile.empty() ? options.exchangeFile : options.outputFile;
+    // The result streams to its file as it is produced; the preview scene runs the sweep on its own.
+    if (!JG.StreamResultTo(resultPath)) {
+        return FailOnWrite(resultPath, JG.ResultWriteError());
+    }
     if (!app::BuildResultCommands(JG, settings)) {
+        JG.AbandonResult();
         return Fail(kFileError, "the spacing is too small for the size of the solids: too many hatch lines");
     }
     std::string svg;
     if (!options.svgFile.empty()) {
         svg = MakeSvgPreview(app::BuildPreviewScene(JG, settings, app::PreviewLimits{}));
     }
-    const std::string& resultPath = options.outputFile.empty() ? options.exchangeFile : options.outputFile;
     return WriteOutputs(JG, resultPath, options.svgFile, svg);
 }
 

@@ -2,12 +2,13 @@
 // and the result file itself.
 #include <charconv>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "jww/jgdata.h"
 #include "util/code_page.h"
-#include "util/file_ops.h"
 #include "util/text_number.h"
 
 namespace hatsol::jww {
@@ -77,7 +78,23 @@ void TJGdata::S_Init() {
     w_SlCol = 0;
 }
 
-void TJGdata::SendMem(const std::string& s) { AppendEntry(t_Mem, t_MemN, s); }
+void TJGdata::SendMem(const std::string& s) {
+    ++t_MemN;
+    t_Mem.append(s).append("\r\n");
+    if (t_Stream.writer && t_Mem.size() >= kStreamChunk) FlushMem();
+}
+
+std::vector<std::string_view> TJGdata::MemLines() const {
+    std::vector<std::string_view> lines;
+    std::string_view rest(t_Mem);
+    while (!rest.empty()) {
+        const std::size_t end = rest.find("\r\n");
+        lines.push_back(rest.substr(0, end));
+        if (end == std::string_view::npos) break;
+        rest.remove_prefix(end + 2);
+    }
+    return lines;
+}
 
 void TJGdata::S_Comment(const std::string& s) { SendMem("h#" + s); }
 
@@ -206,22 +223,60 @@ void TJGdata::S_Attr(bool at1, bool at2, bool at3, bool at4, bool at5) {
     if (at5) SendMem("z5");
 }
 
+void TJGdata::WriteEncoded(std::string_view text) {
+    util::AtomicFileWriter& writer = *t_Stream.writer;
+    if (!t_Stream.markWritten) {
+        if (MojiCode) writer.Write("\xEF\xBB\xBF");
+        t_Stream.markWritten = true;
+    }
+    const util::TextEncoding encoding = MojiCode ? util::TextEncoding::Utf8 : util::TextEncoding::Ansi;
+    // Cut after a line feed, which no multi-byte character contains: each piece then encodes exactly as it would
+    // within the whole, and a buffer of any size needs only one piece's encoding in memory.
+    while (!text.empty()) {
+        const std::size_t lineFeed = text.size() > kStreamChunk ? text.find('\n', kStreamChunk) : std::string_view::npos;
+        const std::size_t end = lineFeed == std::string_view::npos ? text.size() : lineFeed + 1;
+        // A failed write removes the temporary file and refuses every later write; Commit then reports it.
+        writer.Write(util::EncodeText(text.substr(0, end), encoding));
+        text.remove_prefix(end);
+    }
+}
+
+void TJGdata::FlushMem() {
+    WriteEncoded(t_Mem);
+    t_Mem.clear();  // keeps its storage for the next chunk
+}
+
+bool TJGdata::StreamResultTo(const std::string& fn) {
+    auto writer = std::make_unique<util::AtomicFileWriter>();
+    const bool opened = writer->Open(fn);
+    t_Stream.error = writer->Error();
+    t_Stream.writer = opened ? std::move(writer) : nullptr;
+    t_Stream.markWritten = false;
+    return opened;
+}
+
 bool TJGdata::SaveTempFile(const std::string& fn) {
-    std::string text;
+    if (t_Stream.writer && t_Stream.writer->Target() != fn) {
+        t_Stream.writer.reset();
+        t_Stream.error = util::WriteError::RenameFailed;
+        return false;
+    }
+    const bool streamed = t_Stream.writer != nullptr;
+    // Written through the same writer as a stream, so the file is replaced as a whole: Jw_cad must never apply half
+    // a result, where a partial list after "hd" would delete the selection without drawing it back.
+    if (!streamed && !StreamResultTo(fn)) return false;
     if (t_MemN == 0) {
         // Jw_cad reads "hq" as "nothing to apply".
-        text = "hq\r\n";
+        WriteEncoded("hq\r\n");
     } else {
-        for (int32_t i = 0; i < t_MemN; ++i) {
-            text += t_Mem[static_cast<size_t>(i)];
-            text += "\r\n";
-        }
+        WriteEncoded(t_Mem);
     }
-    const std::string bytes = MojiCode ? "\xEF\xBB\xBF" + util::EncodeText(text, util::TextEncoding::Utf8)
-                                       : util::EncodeText(text, util::TextEncoding::Ansi);
-    // Replaced as a whole: Jw_cad must never apply half a result, where a partial list after "hd" would delete
-    // the selection without drawing it back.
-    return util::ReplaceFileAtomically(fn, bytes);
+    // A streamed result lives in its file only.
+    if (streamed) t_Mem.clear();
+    const bool written = t_Stream.writer->Commit();
+    t_Stream.error = t_Stream.writer->Error();
+    t_Stream.writer.reset();
+    return written;
 }
 
 }  // namespace hatsol::jww

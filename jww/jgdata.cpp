@@ -1,16 +1,20 @@
 // Life cycle and small helpers of the exchange object.
 #include "jww/jgdata.h"
 
+#include <utility>
+
 #include "util/text_number.h"
 
 namespace hatsol::jww {
 
 namespace {
 
-// Empties a list and gives its storage back.
+// Empties a list and gives its storage back. Swapped rather than assigned: a string assigned an empty one keeps
+// its storage.
 template <class List>
 void ReleaseList(List& list, int32_t& count) {
-    list = List();
+    List released;
+    std::swap(list, released);
     count = 0;
 }
 
@@ -128,7 +132,15 @@ void TJGdata::FillTextSettings(TJwwEntText& t) const {
     t.fo = w_Font;
 }
 
-void TJGdata::StopJwwGaibu() { ReleaseList(t_Mem, t_MemN); }
+void TJGdata::StopJwwGaibu() {
+    ReleaseList(t_Mem, t_MemN);
+    // What was already streamed is withdrawn too: the file starts again from nothing.
+    if (t_Stream.writer) {
+        const std::string target = t_Stream.writer->Target();
+        t_Stream.writer.reset();
+        StreamResultTo(target);
+    }
+}
 
 void TJGdata::SetEntNo(int32_t a_yn, int32_t a_no) { AppendEntry(EntNo, EntN, TJwwEntNo{a_yn, a_no}); }
 

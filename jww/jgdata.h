@@ -6,11 +6,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "jww/block_list.h"
+#include "util/atomic_file_writer.h"
 
 namespace hatsol::jww {
 
@@ -231,14 +234,18 @@ inline constexpr int kRgbCount = 356;
 inline constexpr int kMojisyuCount = 11;     // text kinds 1..10; entry 0 is unused
 inline constexpr int32_t kMaxWidth = 30000;  // widest line width Jw_cad takes
 inline constexpr int32_t kListBlock = 1000;  // lists grow in blocks of this many entries
+// Bytes of result text that a streaming command buffer collects before handing them to the file: large enough that
+// writes stay few, small enough that memory is set by the drawing and not by the result.
+inline constexpr std::size_t kStreamChunk = std::size_t{512} * 1024;
 // Font of the attribute state before any font record.
 inline constexpr char kDefaultFont[] = "<ＭＳ ゴシック>";
 
 class TJGdataPeer;  // test access to the private attribute state
 
 // The exchange object. One instance lives for the whole run: it is filled by OpenTempFile, drained
-// by the S_ commands into t_Mem, and written by SaveTempFile. Every list is a BlockList whose size()
-// equals its count field; storage is added in blocks of 1000 entries (capacity() shows it).
+// by the S_ commands into t_Mem, and written by SaveTempFile (or streamed to the file as it is produced, after
+// StreamResultTo). Every list is a BlockList whose size() equals its count field; storage is added in blocks of 1000
+// entries (capacity() shows it). A copy does not take over a streaming write: it starts with none.
 class TJGdata final {
 public:
     // Create: every field gets its initial value.
@@ -251,7 +258,7 @@ public:
     // ---- Object management -------------------------------------------------------------------
     void DataInit();
     void DataFree();
-    // Empties the command buffer and releases its storage.
+    // Empties the command buffer and releases its storage; a streaming result starts again from nothing.
     void StopJwwGaibu();
     // Appends (a_yn, a_no) to the selection order.
     void SetEntNo(int32_t a_yn, int32_t a_no);
@@ -275,8 +282,11 @@ public:
     // Forgets what the result file has set: the next command of every attribute kind is written whatever its
     // value. Call once before the first command.
     void S_Init();
-    // Appends s as one line of the result file, unchecked.
+    // Appends s as one line of the result file, unchecked. While the result streams, a full buffer goes to the file.
     void SendMem(const std::string& s);
+    // The lines held in the buffer, in the order sent; while the result streams, only those not yet in the file.
+    // A line that itself holds CR LF reads back as two.
+    std::vector<std::string_view> MemLines() const;
     void S_Comment(const std::string& s);
     void S_Area();
     // Attribute commands. Each writes its record only when its value differs from the one last written or its
@@ -299,10 +309,20 @@ public:
     void S_Attr(int32_t att);
     void S_Attr(bool at1, bool at2, bool at3, bool at4, bool at5);
     void S_Attr(int32_t at1, int32_t at2, int32_t at3, int32_t at4, int32_t at5);
-    // Writes the buffer, or "hq" when it is empty, as CR LF lines into fn: UTF-8 with its byte-order mark when the
-    // exchange file was UTF-8, else the ANSI code page. The file is replaced as a whole; on failure fn stays as it
-    // was. Answers whether fn now holds the result. The buffer is kept.
+    // Has the lines from now on written into a temporary file beside fn as they are produced, so that a result of
+    // any size needs only kStreamChunk bytes of buffer; SaveTempFile(fn) completes it. Answers false when the
+    // temporary file cannot be created (ResultWriteError says why); the buffer then keeps every line.
+    bool StreamResultTo(const std::string& fn);
+    // Ends a streaming result without writing it: the temporary file is removed and its target stays as it was.
+    void AbandonResult() { t_Stream.writer.reset(); }
+    // Writes the buffer, or "hq" when no line was sent, as CR LF lines into fn: UTF-8 with its byte-order mark when
+    // the exchange file was UTF-8, else the ANSI code page. The file is replaced as a whole; on failure fn stays as
+    // it was (ResultWriteError says why). Answers whether fn now holds the result. The buffer is kept, except that
+    // a streamed result is in the file only: the stream ends here, and a streamed fn other than this one is
+    // abandoned and answers false.
     bool SaveTempFile(const std::string& fn);
+    // Why the last StreamResultTo or SaveTempFile failed; WriteError::None after a success.
+    util::WriteError ResultWriteError() const { return t_Stream.error; }
 
     // ==== Entity output commands (section owned by the command writer) =========================
     // Entity records, written with whatever attributes were set last. Degenerate geometry (points closer than
@@ -581,12 +601,35 @@ public:
     BlockList<TJwwEntSldD> EntSldG;
 
     // ---- Command buffer ----------------------------------------------------------------------
+    // Every line sent, each ended by CR LF as the result file has it, so that writing is one encoding pass over one
+    // block of text instead of a heap string per line. t_MemN counts every line sent, also those already streamed.
     int32_t t_MemN = 0;
-    BlockList<std::string> t_Mem;
+    std::string t_Mem;
     int32_t t_PLineN = 0;
     std::vector<TJwwPLine> t_PLine;
     int32_t aCol = 0;   // display colour of the last colour set by the append operations
     int32_t aSCol = 0;  // display colour of the last solid colour set by the append operations
+
+private:
+    // The streaming write of the result. A copy starts without one: one temporary file has one writer.
+    struct ResultStream {
+        ResultStream() = default;
+        ResultStream(const ResultStream&) {}
+        ResultStream& operator=(const ResultStream&) {
+            writer.reset();
+            markWritten = false;
+            error = util::WriteError::None;
+            return *this;
+        }
+        std::unique_ptr<util::AtomicFileWriter> writer;  // set while the result streams
+        bool markWritten = false;                        // the byte-order mark (if any) is in the file
+        util::WriteError error = util::WriteError::None;
+    };
+    // Encodes whole lines of text into the result's encoding and hands them to the streaming writer.
+    void WriteEncoded(std::string_view text);
+    // Hands the buffer to the streaming writer and empties it.
+    void FlushMem();
+    ResultStream t_Stream;
 };
 
 }  // namespace hatsol::jww

@@ -18,10 +18,10 @@ bool DeleteFileAt(const std::string& path);
 // The whole content of the file, or nothing when it cannot be opened or read.
 std::optional<std::string> ReadFileBytes(const std::string& path);
 
-// Writes bytes into a temporary file in the folder of path, flushes it to disk and renames it over path, so
-// readers see either the old file or the complete new one, never a partial write. Answers whether path now holds
-// bytes. On any failure the temporary file is removed and path is left exactly as it was. A symbolic link at path
-// is replaced by the new file, not followed. A replaced file keeps its permissions (POSIX).
+// Writes bytes through an AtomicFileWriter: readers see either the old file or the complete new one, never a partial
+// write. Answers whether path now holds bytes. On any failure (a read-only file or folder included) no temporary
+// file is left and path is left exactly as it was. A symbolic link at path is replaced by the new file, not
+// followed. A replaced file keeps its permissions (POSIX).
 bool ReplaceFileAtomically(const std::string& path, std::string_view bytes);
 
 }  // namespace hatsol::util

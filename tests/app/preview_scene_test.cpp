@@ -208,8 +208,9 @@ struct WrittenPiece {
 std::vector<WrittenPiece> WrittenPieces(const jww::TJGdata& JG, int32_t first) {
     std::vector<WrittenPiece> pieces;
     int32_t colour = 0;
-    for (int32_t i = 0; i < JG.t_MemN; ++i) {
-        const std::string& line = JG.t_Mem[static_cast<std::size_t>(i)];
+    const std::vector<std::string_view> lines = JG.MemLines();
+    for (int32_t i = 0; i < static_cast<int32_t>(lines.size()); ++i) {
+        const std::string line(lines[static_cast<std::size_t>(i)]);
         if (line.starts_with("lc")) {
             colour = util::TextToInt(
                 line.substr(2, line.find(' ') == std::string::npos ? std::string::npos : line.find(' ') - 2));

@@ -3,11 +3,15 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "exchange_fixture.h"
+#include "util/atomic_file_writer.h"
+#include "util/code_page.h"
 #include "util/file_ops.h"
 
 namespace hatsol::app {
@@ -17,7 +21,19 @@ using ::testing::ElementsAre;
 using testing::LoadExchangeText;
 using testing::TempFolder;
 
-std::vector<std::string> Buffer(const jww::TJGdata& JG) { return {JG.t_Mem.begin(), JG.t_Mem.begin() + JG.t_MemN}; }
+std::vector<std::string> Buffer(const jww::TJGdata& JG) {
+    const std::vector<std::string_view> lines = JG.MemLines();
+    return {lines.begin(), lines.end()};
+}
+
+// Names in the folder, to see that no temporary file is left.
+std::vector<std::string> Names(const TempFolder& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.File(""))) {
+        names.push_back(entry.path().filename().string());
+    }
+    return names;
+}
 
 HatchSettings Settings(double spacing, int32_t ltp) {
     HatchSettings settings;
@@ -117,9 +133,10 @@ TEST(BuildResultCommands, WritesBackEveryKindThatStaysInSelectionOrder) {
                      "sg 110 110 5 1 0 0 0 2\n");
     const std::optional<int32_t> firstSweepLine = BuildResultCommands(JG, Settings(100.0, 1));
     ASSERT_TRUE(firstSweepLine.has_value());
+    const std::vector<std::string> buffer = Buffer(JG);
     std::vector<std::string> records;
     for (int32_t i = 1; i < *firstSweepLine; ++i) {
-        const std::string& line = JG.t_Mem[static_cast<std::size_t>(i)];
+        const std::string& line = buffer[static_cast<std::size_t>(i)];
         const bool attribute = line.starts_with("l") || line.starts_with("cn") || line.starts_with("cc") ||
                                line.starts_with("pn") || line.starts_with("z");
         if (!attribute) {
@@ -131,17 +148,43 @@ TEST(BuildResultCommands, WritesBackEveryKindThatStaysInSelectionOrder) {
                             "msg", "0 20 10 20", "cs 5 21 1 0 \"10", "sl 60 60 70 60", "se 90 90 5 1 0 0 0 100"));
 }
 
+// The streamed file holds exactly the bytes of the whole buffer written at once: for a small result, and for results
+// of several chunks with a text that each encoding writes differently.
 TEST(RunGaibuProc, ReplacesTheExchangeFileWithTheBuffer) {
-    TempFolder folder;
-    jww::TJGdata JG;
-    LoadExchangeText(JG, folder, kLinesAndTriangle);
-    const std::string path = folder.File("JWC_TEMP.TXT");
-    ASSERT_TRUE(RunGaibuProc(JG, Settings(100.0, 2), path));
-    std::string expected;
-    for (const std::string& line : Buffer(JG)) {
-        expected += line + "\r\n";
+    // A triangle of 1000 x 1000 at spacing 0.02: some 50,000 pieces, a result of several streaming chunks.
+    const std::string large = "hp1 0 0.01\nlc1\nsl 0 0 1000 0 0 1000\nch 1 1 1 0 \"";
+    struct Case {
+        const char* name;
+        std::string input;
+        double spacing;
+    };
+    const Case cases[] = {
+        {"small", kLinesAndTriangle, 100.0},
+        {"large ANSI", large + "\x93\xFA\x96\x7B\n", 0.02},
+        {"large UTF-8", "\xEF\xBB\xBF" + large + "日本\n", 0.02},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        jww::TJGdata inMemory;
+        LoadExchangeText(inMemory, folder, c.input);
+        ASSERT_TRUE(BuildResultCommands(inMemory, Settings(c.spacing, 2)));
+        std::string expected = inMemory.MojiCode ? "\xEF\xBB\xBF" : "";
+        for (const std::string& line : Buffer(inMemory)) {
+            expected += line + "\r\n";
+        }
+        if (!inMemory.MojiCode) expected = util::EncodeText(expected, util::TextEncoding::Ansi);
+
+        jww::TJGdata JG;
+        LoadExchangeText(JG, folder, c.input);
+        const std::string path = folder.File("JWC_TEMP.TXT");
+        ASSERT_TRUE(RunGaibuProc(JG, Settings(c.spacing, 2), path));
+        EXPECT_EQ(util::ReadFileBytes(path), expected);
+        EXPECT_EQ(Names(folder), std::vector<std::string>{"JWC_TEMP.TXT"});
+        if (c.spacing < 1.0) {
+            EXPECT_GT(expected.size(), 2 * jww::kStreamChunk);
+        }
     }
-    EXPECT_EQ(util::ReadFileBytes(path), expected);
 }
 
 // Ten million lines of 0.01 across a box of a kilometre: refused before anything is written, because a result
@@ -156,6 +199,21 @@ TEST(RunGaibuProc, SweepTooLargeWritesNothing) {
     EXPECT_FALSE(RunGaibuProc(JG, Settings(0.01, 1), path));
     EXPECT_EQ(JG.t_MemN, 0);
     EXPECT_EQ(util::ReadFileBytes(path), before);
+    EXPECT_EQ(Names(folder), std::vector<std::string>{"JWC_TEMP.TXT"});
+}
+
+TEST(RunGaibuProc, ReadOnlyExchangeFileIsRefusedAndKept) {
+    TempFolder folder;
+    jww::TJGdata JG;
+    LoadExchangeText(JG, folder, kLinesAndTriangle);
+    const std::string path = folder.File("JWC_TEMP.TXT");
+    const std::optional<std::string> before = util::ReadFileBytes(path);
+    std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
+                                           std::filesystem::perms::others_read);
+    EXPECT_FALSE(RunGaibuProc(JG, Settings(100.0, 2), path));
+    EXPECT_EQ(JG.ResultWriteError(), util::WriteError::TargetReadOnly);
+    EXPECT_EQ(util::ReadFileBytes(path), before);
+    EXPECT_EQ(Names(folder), std::vector<std::string>{"JWC_TEMP.TXT"});
 }
 
 TEST(RunGaibuProc, UnwritableTargetAnswersFalse) {

@@ -184,24 +184,62 @@ TEST_F(CliTest, RefusalsWriteNothingAndSayWhyInOneLine) {
         {"result folder missing", kTriangle, {"-o", "no/such/folder/result.txt"}, 1},
         {"spacing too fine for the drawing", "lc1\r\nsl 0 0 1000000 0 0 1000000\r\n", {"--spacing", "0.01"}, 1},
     };
-    for (const Case& c : kCases) {
-        SCOPED_TRACE(c.name);
-        fs::remove_all(Work());
-        fs::create_directories(Work() / "sub");
-        if (c.input != nullptr) {
-            WriteBytes(Work() / "JWC_TEMP.TXT", c.input);
+    // With a preview the result is made in memory; without one it streams into a temporary file.
+    for (const bool preview : {true, false}) {
+        for (const Case& c : kCases) {
+            SCOPED_TRACE(std::string(c.name) + (preview ? ", with preview" : ", streamed"));
+            fs::remove_all(Work());
+            fs::create_directories(Work() / "sub");
+            if (c.input != nullptr) {
+                WriteBytes(Work() / "JWC_TEMP.TXT", c.input);
+            }
+            const std::vector<std::string> before = WorkFiles();
+            std::vector<std::string> args;
+            if (preview) args = {"--svg", "preview.svg"};
+            args.insert(args.end(), c.args.begin(), c.args.end());
+            const Outcome outcome = Run(args);
+            EXPECT_EQ(outcome.status, c.status);
+            EXPECT_EQ(outcome.out, "");
+            ASSERT_FALSE(outcome.err.empty());
+            EXPECT_EQ(outcome.err.find('\n'), outcome.err.size() - 1) << outcome.err;
+            EXPECT_EQ(WorkFiles(), before);
+            if (c.input != nullptr) {
+                EXPECT_EQ(ReadBytes(Work() / "JWC_TEMP.TXT"), std::string(c.input));
+            }
         }
-        const std::vector<std::string> before = WorkFiles();
-        std::vector<std::string> args = {"--svg", "preview.svg"};
-        args.insert(args.end(), c.args.begin(), c.args.end());
-        const Outcome outcome = Run(args);
-        EXPECT_EQ(outcome.status, c.status);
-        EXPECT_EQ(outcome.out, "");
-        ASSERT_FALSE(outcome.err.empty());
-        EXPECT_EQ(outcome.err.find('\n'), outcome.err.size() - 1) << outcome.err;
-        EXPECT_EQ(WorkFiles(), before);
-        if (c.input != nullptr) {
-            EXPECT_EQ(ReadBytes(Work() / "JWC_TEMP.TXT"), std::string(c.input));
+    }
+}
+
+// A read-only exchange file or folder is refused with its reason; the file keeps its bytes and no temporary file
+// is left. (The superuser could write both; the mark is kept all the same.)
+TEST_F(CliTest, ReadOnlyResultIsRefusedWithItsReason) {
+    struct Case {
+        const char* name;
+        const char* path;  // made read-only
+        const char* reason;
+    };
+    const Case kCases[] = {
+        {"file", "JWC_TEMP.TXT", "is read-only; the drawing is unchanged"},
+        {"folder", ".", "folder is read-only; the drawing is unchanged"},
+    };
+    for (const bool preview : {true, false}) {
+        for (const Case& c : kCases) {
+            SCOPED_TRACE(std::string(c.name) + (preview ? ", with preview" : ", streamed"));
+            fs::remove_all(Work());
+            fs::create_directories(Work());
+            WriteBytes(Work() / "JWC_TEMP.TXT", kTriangle);
+            fs::permissions(Work() / c.path, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                            fs::perm_options::remove);
+            std::vector<std::string> args;
+            // The preview goes elsewhere: in a read-only folder it would be refused before the result.
+            if (preview) args = {"--svg", (Work() / ".." / "preview.svg").string()};
+            const Outcome outcome = Run(args);
+            fs::permissions(Work() / c.path, fs::perms::owner_write, fs::perm_options::add);
+            EXPECT_EQ(outcome.status, 1);
+            EXPECT_NE(outcome.err.find(c.reason), std::string::npos) << outcome.err;
+            EXPECT_EQ(WorkFiles(), std::vector<std::string>{"JWC_TEMP.TXT"});
+            EXPECT_EQ(ReadBytes(Work() / "JWC_TEMP.TXT"), std::string(kTriangle));
+            EXPECT_FALSE(fs::exists(Work() / ".." / "preview.svg"));
         }
     }
 }

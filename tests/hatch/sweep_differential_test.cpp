@@ -70,7 +70,10 @@ PathResult RunFast(const TJGdata& drawing, const RunSettings& s, Totals& totals)
     HatchWork again;
     const SweepStart same = PrepareSweep(JG, again, s.spacing, s.angle);
     RunSweep(JG, again, same, s.spacing, s.angle, s.hatchCol, s.recolorStd, s.recolorSxf);
-    result.commands.assign(JG.t_Mem.begin(), JG.t_Mem.begin() + JG.t_MemN);
+    {
+        const std::vector<std::string_view> lines = JG.MemLines();
+        result.commands.assign(lines.begin(), lines.end());
+    }
     totals.fastSeconds += SecondsSince(t0);
     return result;
 }
@@ -88,7 +91,10 @@ PathResult RunReference(const TJGdata& drawing, const RunSettings& s, Totals& to
     reference::HatchWork again;
     const reference::SweepStart same = reference::PrepareSweep(JG, again, s.spacing, s.angle);
     reference::RunSweep(JG, again, same, s.spacing, s.angle, s.hatchCol, s.recolorStd, s.recolorSxf);
-    result.commands.assign(JG.t_Mem.begin(), JG.t_Mem.begin() + JG.t_MemN);
+    {
+        const std::vector<std::string_view> lines = JG.MemLines();
+        result.commands.assign(lines.begin(), lines.end());
+    }
     totals.referenceSeconds += SecondsSince(t0);
     return result;
 }

@@ -11,6 +11,7 @@
 
 #include "jww/jgdata.h"
 #include "piece_checks.h"
+#include "tests/jww/sent_lines.h"
 
 namespace hatsol::hatch {
 namespace {
@@ -278,7 +279,7 @@ TEST(Sweep, RunSweepWritesColourAttributeAndLineForEachPiece) {
     ASSERT_EQ(RunSweep(JG, work, start, 2.5, 0, 6, false, false), SweepOutcome::Done);
     // Colour 10 takes the hatch colour; the repeated colour is written once, "z1" before every line.
     const std::vector<std::string> expected{"lc6", "z1", "0 5 5 5", "z1", "0 7.5 2.5 7.5", "z1", "0 2.5 7.5 2.5"};
-    EXPECT_EQ(JG.t_Mem, expected);
+    EXPECT_EQ(SentLines(JG), expected);
     EXPECT_EQ(JG.t_MemN, 7);
 }
 

@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "jww/jgdata.h"
+#include "tests/jww/sent_lines.h"
+#include "util/atomic_file_writer.h"
 #include "util/file_ops.h"
 
 namespace hatsol::jww {
@@ -33,8 +35,8 @@ void ExpectBuffers(const std::vector<CommandCase>& cases, const std::function<vo
         if (prepare) prepare(jg);
         jg.S_Init();
         c.commands(jg);
-        EXPECT_EQ(jg.t_Mem, c.expected);
-        EXPECT_EQ(jg.t_MemN, static_cast<int32_t>(jg.t_Mem.size()));
+        EXPECT_EQ(SentLines(jg), c.expected);
+        EXPECT_EQ(jg.t_MemN, static_cast<int32_t>(SentLines(jg).size()));
     }
 }
 
@@ -256,16 +258,17 @@ TEST(CommandWriter, EmptiedBufferKeepsTheLastWrittenState) {
     EXPECT_EQ(jg.t_MemN, 0);
     jg.S_Init();
     jg.S_Col(3, 0);
-    EXPECT_EQ(jg.t_Mem, Lines{"lc3"});
+    EXPECT_EQ(SentLines(jg), Lines{"lc3"});
 }
 
-TEST(CommandWriter, BufferGrowsInBlocksOfAThousandLines) {
+// One block of text holds every line; each reads back whole and in order, the empty one included.
+TEST(CommandWriter, BufferKeepsEveryLineInOrder) {
     TJGdata jg;
-    for (int i = 0; i < 1000; ++i) jg.SendMem("x");
-    EXPECT_EQ(jg.t_Mem.capacity(), 1000u);
-    jg.SendMem("x");
-    EXPECT_EQ(jg.t_Mem.capacity(), 2000u);
-    EXPECT_EQ(jg.t_MemN, 1001);
+    Lines expected;
+    for (int i = 0; i < 3000; ++i) expected.push_back(i % 7 == 0 ? "" : "0 0 1 " + std::to_string(i));
+    for (const std::string& line : expected) jg.SendMem(line);
+    EXPECT_EQ(jg.t_MemN, 3000);
+    EXPECT_EQ(SentLines(jg), expected);
 }
 
 // A folder of its own for each test, removed afterwards.
@@ -354,6 +357,104 @@ TEST_F(ResultFile, WriteFailingPartWayLeavesTheOriginalFile) {
     EXPECT_EQ(Bytes(), original);
     // Nothing else is left in the folder: the partial temporary file is gone.
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_), std::filesystem::directory_iterator()), 1);
+}
+
+// Lines of every kind of character, enough for several streaming chunks.
+void SendManyLines(TJGdata& jg) {
+    jg.SendMem("hd");
+    for (int i = 0; i < 100000; ++i) {
+        jg.SendMem(i % 1000 == 0 ? "ch 0 0 1 0 \"日本é" + std::to_string(i) : "0 0 100 " + std::to_string(i));
+    }
+}
+
+// A streamed result is byte for byte the whole buffer written at once, in either encoding, and the target keeps
+// its old bytes until SaveTempFile.
+TEST_F(ResultFile, StreamedResultEqualsTheWholeBuffer) {
+    for (const bool utf8 : {false, true}) {
+        SCOPED_TRACE(utf8 ? "UTF-8" : "ANSI");
+        const std::string original = "hq\r\nhk 0\r\n";
+        WriteOriginal(original);
+        TJGdata whole;
+        whole.MojiCode = utf8;
+        SendManyLines(whole);
+        const std::string wholePath = (folder_ / "whole.txt").string();
+        ASSERT_TRUE(whole.SaveTempFile(wholePath));
+
+        TJGdata streamed;
+        streamed.MojiCode = utf8;
+        ASSERT_TRUE(streamed.StreamResultTo(path_));
+        SendManyLines(streamed);
+        EXPECT_LT(streamed.t_Mem.size(), kStreamChunk);  // the rest is in the temporary file already
+        EXPECT_EQ(Bytes(), original);
+        ASSERT_TRUE(streamed.SaveTempFile(path_));
+        EXPECT_EQ(streamed.ResultWriteError(), util::WriteError::None);
+        const std::string bytes = Bytes();
+        EXPECT_GT(bytes.size(), 2 * kStreamChunk);
+        EXPECT_EQ(bytes, util::ReadFileBytes(wholePath));
+        EXPECT_EQ(streamed.t_MemN, whole.t_MemN);
+        std::filesystem::remove(wholePath);
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_), std::filesystem::directory_iterator()),
+                  1);
+    }
+}
+
+// Emptying the buffer withdraws what was already streamed: the file holds only what came after, or "hq".
+TEST_F(ResultFile, StoppedStreamStartsAgain) {
+    TJGdata jg;
+    ASSERT_TRUE(jg.StreamResultTo(path_));
+    SendManyLines(jg);
+    jg.StopJwwGaibu();
+    jg.SendMem("lc3");
+    ASSERT_TRUE(jg.SaveTempFile(path_));
+    EXPECT_EQ(Bytes(), "lc3\r\n");
+
+    ASSERT_TRUE(jg.StreamResultTo(path_));
+    SendManyLines(jg);
+    jg.StopJwwGaibu();
+    ASSERT_TRUE(jg.SaveTempFile(path_));
+    EXPECT_EQ(Bytes(), "hq\r\n");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_), std::filesystem::directory_iterator()), 1);
+}
+
+TEST_F(ResultFile, StreamFailingPartWayLeavesTheOriginalFile) {
+    const std::string original = "hq\r\nhk 0\r\n";
+    WriteOriginal(original);
+    TJGdata jg;
+    bool written = true;
+    {
+        const FileSizeLimit limit(4096);
+        ASSERT_TRUE(jg.StreamResultTo(path_));
+        SendManyLines(jg);
+        written = jg.SaveTempFile(path_);
+    }
+    EXPECT_FALSE(written);
+    EXPECT_EQ(jg.ResultWriteError(), util::WriteError::WriteFailed);
+    EXPECT_EQ(Bytes(), original);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_), std::filesystem::directory_iterator()), 1);
+}
+
+// Saving to another file than the one streamed to cannot hold the whole result: nothing is written anywhere.
+TEST_F(ResultFile, SavingAStreamElsewhereWritesNothing) {
+    WriteOriginal("hq\r\n");
+    TJGdata jg;
+    ASSERT_TRUE(jg.StreamResultTo(path_));
+    SendManyLines(jg);
+    EXPECT_FALSE(jg.SaveTempFile((folder_ / "other.txt").string()));
+    EXPECT_EQ(Bytes(), "hq\r\n");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_), std::filesystem::directory_iterator()), 1);
+}
+
+TEST_F(ResultFile, ReadOnlyResultFileIsRefused) {
+    WriteOriginal("hq\r\n");
+    std::filesystem::permissions(path_, std::filesystem::perms::owner_read);
+    TJGdata jg;
+    EXPECT_FALSE(jg.StreamResultTo(path_));
+    EXPECT_EQ(jg.ResultWriteError(), util::WriteError::TargetReadOnly);
+    jg.SendMem("hd");
+    EXPECT_FALSE(jg.SaveTempFile(path_));
+    EXPECT_EQ(jg.ResultWriteError(), util::WriteError::TargetReadOnly);
+    EXPECT_EQ(SentLines(jg), Lines{"hd"});  // not streamed: the buffer keeps every line
+    EXPECT_EQ(Bytes(), "hq\r\n");
 }
 
 TEST_F(ResultFile, UnwritableFolderReportsFailure) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "jww/jgdata.h"
+#include "tests/jww/sent_lines.h"
 
 namespace hatsol::jww {
 namespace {
@@ -25,7 +26,7 @@ void ExpectRecords(const std::vector<RecordCase>& cases) {
         TJGdata jg;
         jg.S_Init();
         c.write(jg);
-        EXPECT_EQ(jg.t_Mem, c.expected);
+        EXPECT_EQ(SentLines(jg), c.expected);
     }
 }
 
@@ -81,7 +82,7 @@ TEST(EntityCommands, TextKindWords) {
     for (int no = 0; no < 10; ++no) {
         TJGdata jg;
         jg.S_Text(no, 0, 0, 1, 0, "t");
-        EXPECT_EQ(jg.t_Mem, Lines{std::string(words[no]) + " 0 0 1 0 \"t"}) << no;
+        EXPECT_EQ(SentLines(jg), Lines{std::string(words[no]) + " 0 0 1 0 \"t"}) << no;
     }
 }
 
@@ -150,7 +151,7 @@ TEST(EntityCommands, QuadrilateralWithCoincidingCornersIsReduced) {
         SCOPED_TRACE(c.name);
         TJGdata jg;
         jg.S_Solid4(c.p[0], c.p[1], c.p[2], c.p[3], c.p[4], c.p[5], c.p[6], c.p[7]);
-        EXPECT_EQ(jg.t_Mem, c.expected);
+        EXPECT_EQ(SentLines(jg), c.expected);
     }
 }
 
@@ -198,7 +199,7 @@ TEST(EntityCommands, RecordsLeaveTheAttributeStateAlone) {
     jg.S_SolidC(0, 0, 1, 1, 0, 0, 1, 100);
     jg.S_Col(3, 0);
     jg.S_SCol(3);
-    EXPECT_EQ(jg.t_Mem, (Lines{"lc3", "0 0 1 1", "sc 0 0 1 1 0 0 1 100", "lc10 3"}));
+    EXPECT_EQ(SentLines(jg), (Lines{"lc3", "0 0 1 1", "sc 0 0 1 1 0 0 1 100", "lc10 3"}));
 }
 
 }  // namespace

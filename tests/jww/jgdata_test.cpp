@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "tests/jww/jgdata_peer.h"
 
@@ -114,14 +116,13 @@ TEST(TJGdata, StopJwwGaibuEmptiesTheCommandBuffer) {
     for (int i = 0; i < 1001; ++i) {
         jg.SendMem("lc1");
     }
-    ASSERT_EQ(jg.t_Mem.capacity(), 2000u);
     jg.StopJwwGaibu();
     EXPECT_EQ(jg.t_MemN, 0);
-    EXPECT_TRUE(jg.t_Mem.empty());
-    EXPECT_EQ(jg.t_Mem.capacity(), 0u);
+    EXPECT_TRUE(jg.MemLines().empty());
+    EXPECT_EQ(jg.t_Mem.capacity(), std::string().capacity());  // the storage is given back
     jg.SendMem("hd");
     EXPECT_EQ(jg.t_MemN, 1);
-    EXPECT_EQ(jg.t_Mem.capacity(), 1000u);
+    EXPECT_EQ(jg.MemLines(), std::vector<std::string_view>{"hd"});
 }
 
 TEST(TJGdata, SetEntAttrAndCopyEntAttrCarryAllSevenFields) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "jww/jgdata.h"
+#include "tests/jww/sent_lines.h"
 
 namespace hatsol::jww {
 namespace {
@@ -62,14 +63,14 @@ protected:
 TEST_F(Reemit, LineWithItsOwnAttributes) {
     AddLine(jg, Attr(0, 3, 2), 0, 0, 0, 10, 0);
     jg.S_EntLine(0, K, K, K, K, K);
-    EXPECT_EQ(jg.t_Mem, (Lines{"lg0", "ly3", "lc2", "lt1", "0 0 10 0"}));
+    EXPECT_EQ(SentLines(jg), (Lines{"lg0", "ly3", "lc2", "lt1", "0 0 10 0"}));
 
     TJGdata withWidths;
     withWidths.WidF = true;
     withWidths.S_Init();
     AddLine(withWidths, Attr(0, 3, 2), 0, 0, 0, 10, 0);
     withWidths.S_EntLine(0, K, K, K, K, K);
-    EXPECT_EQ(withWidths.t_Mem, (Lines{"lg0", "ly3", "lc2", "lt1", "lw0", "0 0 10 0"}));
+    EXPECT_EQ(SentLines(withWidths), (Lines{"lg0", "ly3", "lc2", "lt1", "lw0", "0 0 10 0"}));
 }
 
 TEST_F(Reemit, SecondLineWithTheSameAttributesWritesOnlyItsRecordAndAttributeLines) {
@@ -77,7 +78,7 @@ TEST_F(Reemit, SecondLineWithTheSameAttributesWritesOnlyItsRecordAndAttributeLin
     AddLine(jg, Attr(1, 2, 3, 1, 0, 9), 0, 0, 1, 1, 1);
     jg.S_EntLine(0, K, K, K, K, K);
     jg.S_EntLine(1, K, K, K, K, K);
-    EXPECT_EQ(jg.t_Mem, (Lines{"lg1", "ly2", "lc3", "lt1", "0 0 1 0", "z1", "z4", "0 1 1 1"}));
+    EXPECT_EQ(SentLines(jg), (Lines{"lg1", "ly2", "lc3", "lt1", "0 0 1 0", "z1", "z4", "0 1 1 1"}));
 }
 
 TEST_F(Reemit, OverridesOfALine) {
@@ -103,7 +104,7 @@ TEST_F(Reemit, OverridesOfALine) {
         jg.t_Mem.clear();
         jg.t_MemN = 0;
         jg.S_EntLine(0, c.a[0], c.a[1], c.a[2], c.a[3], c.a[4]);
-        EXPECT_EQ(jg.t_Mem, c.expected);
+        EXPECT_EQ(SentLines(jg), c.expected);
     }
 }
 
@@ -128,7 +129,7 @@ TEST_F(Reemit, SolidColour) {
         jg.t_Mem.clear();
         jg.t_MemN = 0;
         jg.S_EntSolid3(c.solid, K, K, c.a3, c.a4);
-        EXPECT_EQ(jg.t_Mem, (Lines{"lg0", "ly0", c.colour, "sl 0 0 1 0 0 1"}));
+        EXPECT_EQ(SentLines(jg), (Lines{"lg0", "ly0", c.colour, "sl 0 0 1 0 0 1"}));
     }
 }
 
@@ -148,7 +149,7 @@ TEST_F(Reemit, EverySolidKindWithItsCommands) {
     jg.S_EntSolidO(0, K, K, K, K);
     jg.S_EntSolidG(0, K, K, K, K);
     // Solids write no line type; only the segment solid and "se" write a width.
-    EXPECT_EQ(jg.t_Mem, (Lines{"lg0", "ly0", "lc10 1", "lw4", "z2", "sl 0 0 1 1",  //
+    EXPECT_EQ(SentLines(jg), (Lines{"lg0", "ly0", "lc10 1", "lw4", "z2", "sl 0 0 1 1",  //
                                "z2", "sl 0 0 1 0 1 1 0 1",                         //
                                "z2", "sc 0 0 2 1 0 0 1 0",                         //
                                "lw9", "z2", "se 0 0 2 1 0 0 1 100",                //
@@ -161,14 +162,14 @@ TEST_F(Reemit, TextSettingsComeFromTheText) {
     jg.S_EntText(0, K, K, K, K);
     jg.S_EntText(1, K, K, K, K);
     // No line colour, type or width: a text has none.
-    EXPECT_EQ(jg.t_Mem, (Lines{"lg0", "ly1", "cn3", "cc4", "cn\"$Arial", "cr 1 2 1 0 \"abc",  //
+    EXPECT_EQ(SentLines(jg), (Lines{"lg0", "ly1", "cn3", "cc4", "cn\"$Arial", "cr 1 2 1 0 \"abc",  //
                                "cn0 2.5 3 0.5 6", "ch 1 2 1 0 \"free"}));
 }
 
 TEST_F(Reemit, TextColourOverrideMakesAFreeSizeText) {
     Add(jg, jg.EntText, jg.EntTextN, kKindText, Text(Attr(0, 0, 2), 1, 3, "abc"));
     jg.S_EntText(0, K, K, 5, 9);
-    EXPECT_EQ(jg.t_Mem, (Lines{"lg0", "ly0", "cn0 2.5 3 0.5 5", "cc0", "cn\"$Arial", "cv 1 2 1 0 \"abc"}));
+    EXPECT_EQ(SentLines(jg), (Lines{"lg0", "ly0", "cn0 2.5 3 0.5 5", "cc0", "cn\"$Arial", "cv 1 2 1 0 \"abc"}));
 }
 
 TEST_F(Reemit, DimensionTakesPenFromItsLineAndTextSettingsFromItsText) {
@@ -179,13 +180,13 @@ TEST_F(Reemit, DimensionTakesPenFromItsLineAndTextSettingsFromItsText) {
     dim.txt = Text(Attr(9, 9, 2), 2, 0, " ");
     Add(jg, jg.EntDim, jg.EntDimN, kKindDim, dim);
     jg.S_EntDim(0, K, K, K, K, K, K, K);
-    EXPECT_EQ(jg.t_Mem, (Lines{"lg2", "ly3", "lc7", "lt8", "lw9", "cn0 2.5 3 0.5 2", "cc4", "cn\"$Arial", "z1", "msg",
+    EXPECT_EQ(SentLines(jg), (Lines{"lg2", "ly3", "lc7", "lt8", "lw9", "cn0 2.5 3 0.5 2", "cc4", "cn\"$Arial", "z1", "msg",
                                "0 0 30 40", "cs 1 2 1 0 \"50"}));
     jg.S_Init();
     jg.t_Mem.clear();
     jg.t_MemN = 0;
     jg.S_EntDim(0, 1, 1, 3, 2, 1, 6, 7);
-    EXPECT_EQ(jg.t_Mem, (Lines{"lg1", "ly1", "lc3", "lt2", "lw1", "cn0 2.5 3 0.5 6", "cc7", "cn\"$Arial", "z1", "msg",
+    EXPECT_EQ(SentLines(jg), (Lines{"lg1", "ly1", "lc3", "lt2", "lw1", "cn0 2.5 3 0.5 6", "cc7", "cn\"$Arial", "z1", "msg",
                                "0 0 30 40", "cs 1 2 1 0 \"50"}));
 }
 
@@ -195,7 +196,7 @@ TEST_F(Reemit, PointsAndMarksUseThePointColour) {
     Add(jg, jg.EntMark, jg.EntMarkN, kKindMark, TJwwEntMark{Attr(0, 0, 5, 7, 2), 1, 2, 0.5, 90, 3});
     jg.S_EntTen(0, K, K, K, K);
     jg.S_EntMark(0, K, K, 6, 3);
-    EXPECT_EQ(jg.t_Mem, (Lines{"lg0", "ly0", "pn5", "lw2", "pt 1 2", "pn6", "lw3", "pt 1 2 0.5 90 3"}));
+    EXPECT_EQ(SentLines(jg), (Lines{"lg0", "ly0", "pn5", "lw2", "pt 1 2", "pn6", "lw3", "pt 1 2 0.5 90 3"}));
 }
 
 TEST_F(Reemit, WholeSelectionInSelectionOrderThenBackToTheCurrentLayer) {
@@ -207,7 +208,7 @@ TEST_F(Reemit, WholeSelectionInSelectionOrderThenBackToTheCurrentLayer) {
     AddLine(jg, Attr(0, 0, 1), 1, 0, 0, 1, 0);  // a curve line, written plainly by S_EntAll
     Add(jg, jg.EntText, jg.EntTextN, kKindText, Text(Attr(0, 0, 2), 0, 1, "t"));
     jg.S_EntAll(K, K, K, K, K, K, K, K);
-    EXPECT_EQ(jg.t_Mem, (Lines{"bz", "lg0", "ly0", "lc1", "lt1", "ci 0 0 5", "0 0 1 0", "cn1", "cc4", "cn\"$Arial",
+    EXPECT_EQ(SentLines(jg), (Lines{"bz", "lg0", "ly0", "lc1", "lt1", "ci 0 0 5", "0 0 1 0", "cn1", "cc4", "cn\"$Arial",
                                "ch 1 2 1 0 \"t", "lg1", "ly2"}));
 }
 
@@ -218,7 +219,7 @@ TEST_F(Reemit, WholeSelectionPassesItsArgumentsByKind) {
     Add(jg, jg.EntSld3, jg.EntSld3N, kKindSld3, TJwwEntSld3{Attr(0, 0, 1), 0, 0, 0, 1, 0, 0, 1});
     Add(jg, jg.EntSldE, jg.EntSldEN, kKindSldE, TJwwEntSldC{Attr(0, 0, 1), 0, 0, 0, 2, 1, 0, 0, 1, 0});
     jg.S_EntAll(3, 4, 10, 6, 7, 8, 2, 99);
-    EXPECT_EQ(jg.t_Mem, (Lines{"lg3", "ly4", "lc10", "lt6", "lw7", "ci 0 0 5",            //
+    EXPECT_EQ(SentLines(jg), (Lines{"lg3", "ly4", "lc10", "lt6", "lw7", "ci 0 0 5",            //
                                "cn0 2.5 3 0.5 8", "cc2", "cn\"$Arial", "ch 1 2 1 0 \"t",  //
                                "lc10 99", "sl 0 0 1 0 0 1", "se 0 0 2 1 0 0 1 0", "lg0", "ly0"}));
 }
@@ -234,7 +235,7 @@ TEST_F(Reemit, CurvesAfterEverythingElseOneBlockEachByCurveNumber) {
     AddLine(jg, att, 4, 7, 7, 7, 8);  // curve 3 has no line: nothing for it
     jg.Zusun = true;
     jg.S_EntAllp(K, K, K, K, K, K, K, K);
-    EXPECT_EQ(jg.t_Mem, (Lines{"bz", "lg0", "ly0", "lc1", "lt1", "ci 0 0 1", "9 9 8 8", "ci 0 0 2",  //
+    EXPECT_EQ(SentLines(jg), (Lines{"bz", "lg0", "ly0", "lc1", "lt1", "ci 0 0 1", "9 9 8 8", "ci 0 0 2",  //
                                "pl", "5 5 6 5", "#",                                                 //
                                "pl", "0 0 1 0", "1 0 1 1", "#",                                      //
                                "pl", "7 7 7 8", "#"}));
@@ -245,7 +246,7 @@ TEST_F(Reemit, AttributeChangesInsideACurveStayInsideItsBlock) {
     AddLine(jg, Attr(0, 0, 1, 1, 0), 1, 0, 0, 1, 0);
     AddLine(jg, Attr(0, 0, 1, 1, 5, 1), 1, 1, 0, 1, 1);
     jg.S_EntAllp(K, K, K, K, K, K, K, K);
-    EXPECT_EQ(jg.t_Mem, (Lines{"lg0", "ly0", "lc1", "lt1", "lw0", "pl", "0 0 1 0", "lw5", "z1", "1 0 1 1", "#"}));
+    EXPECT_EQ(SentLines(jg), (Lines{"lg0", "ly0", "lc1", "lt1", "lw0", "pl", "0 0 1 0", "lw5", "z1", "1 0 1 1", "#"}));
 }
 
 TEST_F(Reemit, CurveFormClosesWhenTheNextEntryIsNoLineOfTheCurve) {
@@ -259,7 +260,7 @@ TEST_F(Reemit, CurveFormClosesWhenTheNextEntryIsNoLineOfTheCurve) {
     jg.S_EntLine(1, 1, cn, K, K, K, K, K);
     EXPECT_EQ(cn, 0);
     jg.S_EntLine(1, 5, cn, K, K, K, K, K);  // beyond the selection: a curve of one line
-    EXPECT_EQ(jg.t_Mem, (Lines{"lg0", "ly0", "lc1", "lt1", "pl", "0 0 1 0", "1 0 2 0", "#", "pl", "1 0 2 0", "#"}));
+    EXPECT_EQ(SentLines(jg), (Lines{"lg0", "ly0", "lc1", "lt1", "pl", "0 0 1 0", "1 0 2 0", "#", "pl", "1 0 2 0", "#"}));
 }
 
 // Esc, pressed on the given poll (1 = the first), and the number of polls made.
@@ -284,7 +285,7 @@ TEST_F(Reemit, EscEmptiesTheBufferLeavingOnlyTheLayerReturn) {
     int polls = 0;
     jg.EscapeTest = EscapeAt{3, &polls};
     jg.S_EntAll(K, K, K, K, K, K, K, K);
-    EXPECT_EQ(jg.t_Mem, Lines{"ly4"});  // group 0 and its layer were written before the stop
+    EXPECT_EQ(SentLines(jg), Lines{"ly4"});  // group 0 and its layer were written before the stop
 
     for (const int pressOn : {1, 2}) {  // in the first pass, and before the first curve
         SCOPED_TRACE(pressOn);
@@ -295,7 +296,7 @@ TEST_F(Reemit, EscEmptiesTheBufferLeavingOnlyTheLayerReturn) {
         polls = 0;
         curves.EscapeTest = EscapeAt{pressOn, &polls};
         curves.S_EntAllp(K, K, K, K, K, K, K, K);
-        EXPECT_EQ(curves.t_Mem, (Lines{"lg0", "ly0"}));
+        EXPECT_EQ(SentLines(curves), (Lines{"lg0", "ly0"}));
     }
 }
 

@@ -1,0 +1,342 @@
+#include "util/atomic_file_writer.h"
+
+#include <charconv>
+#include <cstdint>
+#include <filesystem>
+#include <system_error>
+
+#include "util/file_ops.h"
+
+#ifdef _WIN32
+#include <windows.h>
+
+#include "util/code_page.h"
+#else
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#endif
+
+namespace hatsol::util {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Names of one writer's temporary files tried before giving up; more than one only when another writer of the same
+// target is open in this process.
+constexpr int kTempAttempts = 100;
+constexpr std::string_view kTempMarker = ".hatsol-";
+constexpr std::string_view kTempSuffix = ".tmp";
+
+// The folder part of path including its trailing separator, or empty for a bare file name.
+std::string FolderOf(const std::string& path) {
+#ifdef _WIN32
+    const std::size_t slash = path.find_last_of("/\\");
+#else
+    const std::size_t slash = path.find_last_of('/');
+#endif
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+std::string FileNameOf(const std::string& path) { return path.substr(FolderOf(path).size()); }
+
+// The start of every temporary file name of target: ".JWC_TEMP.TXT.hatsol-".
+std::string TempNamePrefix(const std::string& target) {
+    std::string prefix(".");
+    prefix.append(FileNameOf(target)).append(kTempMarker);
+    return prefix;
+}
+
+// The process id in a temporary file name of the given prefix, or 0 when the name is not one of them.
+int64_t ProcessOfTempName(std::string_view name, std::string_view prefix) {
+    if (!name.starts_with(prefix) || !name.ends_with(kTempSuffix)) return 0;
+    name.remove_prefix(prefix.size());
+    int64_t pid = 0;
+    const auto [end, ec] = std::from_chars(name.data(), name.data() + name.size(), pid);
+    if (ec != std::errc() || end == name.data() || *end != '-') return 0;
+    return pid;
+}
+
+fs::path PathFromUtf8(const std::string& path) { return fs::path(std::u8string(path.begin(), path.end())); }
+
+std::string Utf8FromPath(const fs::path& path) {
+    const std::u8string text = path.u8string();
+    return std::string(text.begin(), text.end());
+}
+
+#ifdef _WIN32
+
+std::wstring WidePath(const std::string& path) {
+    const std::u16string units = Utf8ToUtf16(path);
+    return std::wstring(units.begin(), units.end());
+}
+
+int64_t OwnProcess() { return static_cast<int64_t>(GetCurrentProcessId()); }
+
+bool ProcessIsAlive(int64_t pid) {
+    if (pid <= 0 || pid > 0xFFFFFFFFll) return false;
+    HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(pid));
+    // Access denied means the process exists and belongs to someone else.
+    if (!process) return GetLastError() != ERROR_INVALID_PARAMETER;
+    const bool running = WaitForSingleObject(process, 0) == WAIT_TIMEOUT;
+    CloseHandle(process);
+    return running;
+}
+
+#else
+
+int64_t OwnProcess() { return static_cast<int64_t>(::getpid()); }
+
+bool ProcessIsAlive(int64_t pid) {
+    if (pid <= 0 || pid > INT32_MAX) return false;
+    // EPERM: the process exists but belongs to another user.
+    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+}
+
+// Marked read-only by its mode, or not writable by this process. The mode is checked on its own because the
+// superuser may write any file; the mark is the user's wish and is kept all the same.
+bool ModeIsReadOnly(const std::string& path, const struct stat& info) {
+    return (info.st_mode & 0222) == 0 || ::access(path.c_str(), W_OK) != 0;
+}
+
+WriteError ErrorOfCreate(int error) {
+    switch (error) {
+        case EACCES:
+        case EPERM:
+        case EROFS:
+            return WriteError::FolderReadOnly;
+        case ENOENT:
+        case ENOTDIR:
+            return WriteError::FolderMissing;
+        default:
+            return WriteError::CannotCreate;
+    }
+}
+
+#endif
+
+// Removes the temporary files of target left by processes that no longer run: a run killed while writing leaves
+// its file behind, and nothing else would ever remove it. A file of a live process is another run's write in
+// progress and stays; this process's own names are left to the exclusive create.
+void RemoveStaleTempFiles(const std::string& target) {
+    const std::string prefix = TempNamePrefix(target);
+    const std::string folder = FolderOf(target);
+    std::error_code ec;
+    fs::directory_iterator it(PathFromUtf8(folder.empty() ? std::string(".") : folder), ec);
+    for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
+        const std::string name = Utf8FromPath(it->path().filename());
+        const int64_t pid = ProcessOfTempName(name, prefix);
+        if (pid > 0 && pid != OwnProcess() && !ProcessIsAlive(pid)) {
+            DeleteFileAt(folder + name);
+        }
+    }
+}
+
+std::string TempPathOf(const std::string& target, int attempt) {
+    return FolderOf(target) + TempNamePrefix(target) + std::to_string(OwnProcess()) + "-" + std::to_string(attempt) +
+           std::string(kTempSuffix);
+}
+
+}  // namespace
+
+std::string_view WriteErrorText(WriteError error) {
+    switch (error) {
+        case WriteError::None:
+            return "no error";
+        case WriteError::NoPath:
+            return "no file name was given";
+        case WriteError::NotAFile:
+            return "a folder has that name";
+        case WriteError::TargetReadOnly:
+            return "the file is read-only";
+        case WriteError::FolderMissing:
+            return "its folder does not exist";
+        case WriteError::FolderReadOnly:
+            return "its folder is read-only";
+        case WriteError::CannotCreate:
+            return "no file can be created in its folder";
+        case WriteError::WriteFailed:
+            return "writing failed (is the disk full?)";
+        case WriteError::RenameFailed:
+            return "the file cannot be replaced";
+    }
+    return "unknown error";
+}
+
+AtomicFileWriter::~AtomicFileWriter() { Abandon(); }
+
+bool AtomicFileWriter::Fail(WriteError error) {
+    Abandon();
+    error_ = error;
+    return false;
+}
+
+void AtomicFileWriter::Abandon() {
+    if (!IsOpen()) return;
+    CloseFile();
+    DeleteFileAt(tempPath_);
+    tempPath_.clear();
+}
+
+#ifdef _WIN32
+
+void AtomicFileWriter::CloseFile() {
+    if (handle_) CloseHandle(handle_);
+    handle_ = nullptr;
+}
+
+bool AtomicFileWriter::Open(const std::string& target) {
+    Abandon();
+    target_ = target;
+    error_ = WriteError::None;
+    if (target.empty()) return Fail(WriteError::NoPath);
+    const std::string folder = FolderOf(target);
+    if (!folder.empty()) {
+        const DWORD folderAttributes = GetFileAttributesW(WidePath(folder).c_str());
+        if (folderAttributes == INVALID_FILE_ATTRIBUTES || (folderAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+            return Fail(WriteError::FolderMissing);
+        }
+    }
+    const DWORD attributes = GetFileAttributesW(WidePath(target).c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES) {
+        if (attributes & FILE_ATTRIBUTE_DIRECTORY) return Fail(WriteError::NotAFile);
+        // MoveFileEx would replace a read-only file all the same.
+        if (attributes & FILE_ATTRIBUTE_READONLY) return Fail(WriteError::TargetReadOnly);
+    }
+    RemoveStaleTempFiles(target);
+    for (int attempt = 0; attempt < kTempAttempts; ++attempt) {
+        const std::string tempPath = TempPathOf(target, attempt);
+        HANDLE handle = CreateFileW(WidePath(tempPath).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (handle == INVALID_HANDLE_VALUE) {
+            const DWORD error = GetLastError();
+            if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) continue;
+            if (error == ERROR_ACCESS_DENIED || error == ERROR_WRITE_PROTECT) return Fail(WriteError::FolderReadOnly);
+            if (error == ERROR_PATH_NOT_FOUND) return Fail(WriteError::FolderMissing);
+            return Fail(WriteError::CannotCreate);
+        }
+        handle_ = handle;
+        tempPath_ = tempPath;
+        return true;
+    }
+    return Fail(WriteError::CannotCreate);
+}
+
+bool AtomicFileWriter::Write(std::string_view bytes) {
+    if (!IsOpen()) return false;
+    while (!bytes.empty()) {
+        const DWORD chunk = bytes.size() > 0x40000000u ? 0x40000000u : static_cast<DWORD>(bytes.size());
+        DWORD written = 0;
+        if (!WriteFile(handle_, bytes.data(), chunk, &written, nullptr) || written == 0) {
+            return Fail(WriteError::WriteFailed);
+        }
+        bytes.remove_prefix(written);
+    }
+    return true;
+}
+
+bool AtomicFileWriter::Commit() {
+    if (!IsOpen()) return false;
+    if (!FlushFileBuffers(handle_)) return Fail(WriteError::WriteFailed);
+    const bool closed = CloseHandle(handle_) != 0;
+    handle_ = nullptr;
+    if (!closed) return Fail(WriteError::WriteFailed);
+    // The target may have been marked read-only while the result was being written.
+    const DWORD attributes = GetFileAttributesW(WidePath(target_).c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) {
+        return Fail(WriteError::TargetReadOnly);
+    }
+    if (!MoveFileExW(WidePath(tempPath_).c_str(), WidePath(target_).c_str(),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        return Fail(WriteError::RenameFailed);
+    }
+    tempPath_.clear();
+    return true;
+}
+
+#else
+
+void AtomicFileWriter::CloseFile() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+}
+
+bool AtomicFileWriter::Open(const std::string& target) {
+    Abandon();
+    target_ = target;
+    error_ = WriteError::None;
+    if (target.empty()) return Fail(WriteError::NoPath);
+    const std::string folder = FolderOf(target).empty() ? std::string(".") : FolderOf(target);
+    struct stat folderInfo {};
+    if (::stat(folder.c_str(), &folderInfo) != 0 || !S_ISDIR(folderInfo.st_mode)) {
+        return Fail(WriteError::FolderMissing);
+    }
+    if (ModeIsReadOnly(folder, folderInfo)) return Fail(WriteError::FolderReadOnly);
+    struct stat existing {};
+    const bool exists = ::lstat(target.c_str(), &existing) == 0;
+    if (exists && S_ISDIR(existing.st_mode)) return Fail(WriteError::NotAFile);
+    // rename() asks only the folder, so a read-only file would be replaced all the same.
+    if (exists && S_ISREG(existing.st_mode) && ModeIsReadOnly(target, existing)) {
+        return Fail(WriteError::TargetReadOnly);
+    }
+    RemoveStaleTempFiles(target);
+    for (int attempt = 0; attempt < kTempAttempts; ++attempt) {
+        const std::string tempPath = TempPathOf(target, attempt);
+        // 0666 under the umask: the same permissions a newly created file would get.
+        const int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0) {
+            if (errno == EEXIST) continue;
+            return Fail(ErrorOfCreate(errno));
+        }
+        fd_ = fd;
+        tempPath_ = tempPath;
+        // A replaced file keeps its permissions.
+        if (exists && S_ISREG(existing.st_mode)) ::fchmod(fd_, existing.st_mode & 07777);
+        return true;
+    }
+    return Fail(WriteError::CannotCreate);
+}
+
+bool AtomicFileWriter::Write(std::string_view bytes) {
+    if (!IsOpen()) return false;
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(fd_, bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return Fail(WriteError::WriteFailed);
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
+bool AtomicFileWriter::Commit() {
+    if (!IsOpen()) return false;
+    if (::fsync(fd_) != 0) return Fail(WriteError::WriteFailed);
+    const int closed = ::close(fd_);
+    fd_ = -1;
+    if (closed != 0) return Fail(WriteError::WriteFailed);
+    // The target may have been marked read-only while the result was being written.
+    struct stat existing {};
+    if (::lstat(target_.c_str(), &existing) == 0 && S_ISREG(existing.st_mode) && ModeIsReadOnly(target_, existing)) {
+        return Fail(WriteError::TargetReadOnly);
+    }
+    if (::rename(tempPath_.c_str(), target_.c_str()) != 0) {
+        return Fail(errno == EISDIR ? WriteError::NotAFile : WriteError::RenameFailed);
+    }
+    tempPath_.clear();
+    // Make the rename itself durable; the new content is already in place, so a failure here changes nothing.
+    const std::string folder = FolderOf(target_).empty() ? std::string(".") : FolderOf(target_);
+    const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderFd >= 0) {
+        ::fsync(folderFd);
+        ::close(folderFd);
+    }
+    return true;
+}
+
+#endif
+
+}  // namespace hatsol::util

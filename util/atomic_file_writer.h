@@ -1,0 +1,70 @@
+// A file written piece by piece into a temporary file beside its target and renamed over the target only once it is
+// complete, so the target holds either its old bytes or all of the new ones: also when the disk fills up part-way or
+// the process is killed. Paths are UTF-8. Nothing here throws.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace hatsol::util {
+
+// Why a write left its target as it was.
+enum class WriteError {
+    None,
+    NoPath,          // the path is empty
+    NotAFile,        // a folder has the target's name
+    TargetReadOnly,  // the target is marked read-only
+    FolderMissing,   // the target's folder does not exist
+    FolderReadOnly,  // the folder is marked read-only or does not let this process create a file
+    CannotCreate,    // the temporary file could not be created for another reason
+    WriteFailed,     // writing or flushing failed part-way (a full disk, a file size limit)
+    RenameFailed,    // the complete temporary file could not take the target's place
+};
+
+// A short reason for a message, such as "the file is read-only".
+std::string_view WriteErrorText(WriteError error);
+
+// One write of one target. The temporary file is named ".<target name>.hatsol-<process id>-<n>.tmp" so that the next
+// write of the same target can recognise one that a killed process left and remove it.
+class AtomicFileWriter {
+public:
+    AtomicFileWriter() = default;
+    // Abandons a write that was not committed.
+    ~AtomicFileWriter();
+    AtomicFileWriter(const AtomicFileWriter&) = delete;
+    AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
+
+    // Removes the temporary files of this target whose process has ended, then creates this write's own. Refuses a
+    // read-only target or folder before anything is created. A write already open is abandoned first.
+    bool Open(const std::string& target);
+    // Appends bytes to the temporary file. A failure removes the temporary file; every later call then fails too.
+    bool Write(std::string_view bytes);
+    // Flushes the temporary file to disk and renames it over the target. A replaced file keeps its permissions
+    // (POSIX); a symbolic link at the target is replaced, not followed. On failure the temporary file is removed
+    // and the target is left as it was.
+    bool Commit();
+    // Removes the temporary file; the target is left as it was. Does nothing when no write is open.
+    void Abandon();
+
+    bool IsOpen() const { return !tempPath_.empty(); }
+    // Why the last Open, Write or Commit failed; None after a success.
+    WriteError Error() const { return error_; }
+    const std::string& Target() const { return target_; }
+    // The temporary file while a write is open, else empty.
+    const std::string& TempPath() const { return tempPath_; }
+
+private:
+    bool Fail(WriteError error);
+    void CloseFile();
+
+    std::string target_;
+    std::string tempPath_;
+    WriteError error_ = WriteError::None;
+#ifdef _WIN32
+    void* handle_ = nullptr;  // HANDLE of the temporary file, null when closed
+#else
+    int fd_ = -1;
+#endif
+};
+
+}  // namespace hatsol::util
