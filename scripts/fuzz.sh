@@ -15,7 +15,8 @@ cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j "$(nproc 2>/dev/null || echo 2)" --target "${harnesses[@]/#/fuzz_}" >/dev/null
 
 work=build/fuzz
-drawings=(examples/sample_plan.txt tests/fixtures/*.txt tests/fixtures/cli/*.txt tests/wine/fixtures/*.txt)
+drawings=(examples/sample_plan.txt tests/fixtures/*.txt tests/fixtures/cli/*.txt tests/wine/fixtures/*.txt
+  tests/fuzz/seeds/reader/*)
 for h in "${harnesses[@]}"; do
   mkdir -p "$work/corpus/$h" "$work/findings/$h"
 done

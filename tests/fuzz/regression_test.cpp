@@ -59,7 +59,7 @@ std::string Read(const fs::path& file) {
 
 std::vector<fs::path> Drawings() {
     std::vector<fs::path> drawings{Source("examples/sample_plan.txt")};
-    for (const char* folder : {"tests/fixtures", "tests/fixtures/cli", "tests/wine/fixtures"}) {
+    for (const char* folder : {"tests/fixtures", "tests/fixtures/cli", "tests/wine/fixtures", "tests/fuzz/seeds/reader"}) {
         const std::vector<fs::path> files = FilesIn(Source(folder), {".txt"});
         drawings.insert(drawings.end(), files.begin(), files.end());
     }
@@ -80,7 +80,7 @@ TEST(FuzzRegressions, EveryReproducerPassesItsCheck) {
 
 TEST(FuzzSeeds, DrawingsPassTheReaderAndRunChecks) {
     const std::vector<fs::path> drawings = Drawings();
-    ASSERT_GE(drawings.size(), 8u);
+    ASSERT_GE(drawings.size(), 12u);
     for (const fs::path& file : drawings) {
         SCOPED_TRACE(file.string());
         const std::string bytes = Read(file);

@@ -23,8 +23,9 @@ namespace hatsol::fuzz {
 namespace {
 
 // Hatch lines times solids: each solid clips every line. Far below the sweep's own limit, so that one input
-// stays within some ten milliseconds under the sanitizers; larger sweeps are the benchmarks' business.
-constexpr double kMaxClipCalls = 20'000.0;
+// stays within some tens of milliseconds under the sanitizers (writing and reading back the pieces costs more than
+// clipping them); larger sweeps are the benchmarks' business.
+constexpr double kMaxClipCalls = 3'000.0;
 
 constexpr int32_t kColorItemCount = 266;
 constexpr int32_t kLtypeItemCount = 51;
