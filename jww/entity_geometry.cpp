@@ -36,13 +36,35 @@ QuadReduction ReduceQuadrilateral(double x1, double y1, double x2, double y2, do
     return QuadReduction::Keep;
 }
 
+namespace {
+
+// The length of the vector (dx, dy). Every line whose sum of squares stays finite takes the plain formula, so its
+// length keeps the last bit it has always had. Only where the squares overflow although both differences are finite
+// (coordinates around 1e200) is the vector first divided by its larger component, which keeps the sum near 1; a
+// length that itself exceeds the double range still comes out infinite.
+double VectorLength(double dx, double dy) {
+    const double sumOfSquares = dx * dx + dy * dy;
+    if (!std::isinf(sumOfSquares) || !std::isfinite(dx) || !std::isfinite(dy)) {
+        return std::sqrt(sumOfSquares);
+    }
+    const double scale = std::fmax(std::fabs(dx), std::fabs(dy));
+    const double u = dx / scale;
+    const double v = dy / scale;
+    return scale * std::sqrt(u * u + v * v);
+}
+
+}  // namespace
+
 std::string DimensionLengthText(double lx1, double ly1, double lx2, double ly2) {
-    const double dx = lx2 - lx1;
-    const double dy = ly2 - ly1;
-    const double length = std::sqrt(dx * dx + dy * dy);
+    const double length = VectorLength(lx2 - lx1, ly2 - ly1);
     // Rounding to a multiple of kDegenerate first lets a line of length 100 read "100" even when the square root
-    // lands a few units in the last place away from it.
-    const double rounded = std::trunc(length / kDegenerate + 0.5) * kDegenerate;
+    // lands a few units in the last place away from it. Above about 1e298 the quotient overflows; a length that
+    // large is a multiple of kDegenerate already, so it is taken as it is.
+    const double steps = length / kDegenerate + 0.5;
+    if (std::isinf(steps) && std::isfinite(length)) {
+        return util::RealToText(length);
+    }
+    const double rounded = std::trunc(steps) * kDegenerate;
     return util::RealToText(rounded);
 }
 

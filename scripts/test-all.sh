@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds and runs every test: the native suite in a release build and under
-# AddressSanitizer/UndefinedBehaviorSanitizer, then the Windows build under Wine.
+# AddressSanitizer/UndefinedBehaviorSanitizer, a short run of every fuzz harness, then the Windows build under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc 2>/dev/null || echo 2)
@@ -15,6 +15,9 @@ for preset in release sanitize; do
   echo "== $preset: tests"
   ctest --preset "$preset" -j "$jobs"
 done
+
+echo "== fuzz: every harness for a short while"
+scripts/fuzz.sh 15
 
 if [ -x tests/wine/run.sh ]; then
   echo "== win64: build"

@@ -148,6 +148,16 @@ TEST(BuildResultCommands, WritesBackEveryKindThatStaysInSelectionOrder) {
                             "msg", "0 20 10 20", "cs 5 21 1 0 \"10", "sl 60 60 70 60", "se 90 90 5 1 0 0 0 100"));
 }
 
+// A dimension without text is written back with its length. Far out in the plane the squared differences overflow
+// although the length itself is finite, and the text must be that length, not "INF".
+TEST(BuildResultCommands, DimensionWithoutTextFarOutGetsItsFiniteLength) {
+    TempFolder folder;
+    jww::TJGdata JG;
+    LoadExchangeText(JG, folder, "hq\nlc2\nsl 0 0 10 0 10 10\nmsg\n0 0 1e200 1e200\ncs 0 1 1 0 \"\n");
+    ASSERT_TRUE(BuildResultCommands(JG, Settings(100.0, 1)));
+    EXPECT_THAT(Buffer(JG), ::testing::Contains("cs 0 1 1 0 \"1.4142135623731E200"));
+}
+
 // The streamed file holds exactly the bytes of the whole buffer written at once: for a small result, and for results
 // of several chunks with a text that each encoding writes differently.
 TEST(RunGaibuProc, ReplacesTheExchangeFileWithTheBuffer) {

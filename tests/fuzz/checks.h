@@ -1,0 +1,44 @@
+#pragma once
+
+// The properties that the fuzz harnesses check. Each check feeds one input to one part of the program and answers
+// what went wrong, or an empty text when nothing did. Crashes and undefined behaviour are left to the sanitizers.
+// The libFuzzer harnesses and the regression test of the normal suite call the same checks, so a reproducer that
+// a harness found runs in every build.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "jww/jgdata.h"
+
+namespace hatsol::fuzz {
+
+// The exchange file reader on the raw bytes of a file: the lists and the selection order agree, every text is
+// valid UTF-8, and the UTF-8 byte-order mark alone sets MojiCode.
+std::string CheckReader(std::string_view bytes);
+
+// The whole confirmed run on raw bytes. The first line holds the dialog's values, separated by "|": spacing,
+// angle and width texts, the colour and line type list indexes and the two rules as a number (bit 0 the pen
+// colours, bit 1 the SXF colours); the rest is the exchange file. Inputs the dialog would refuse stop there, as
+// do sweeps too long for a fuzzing budget. The result must hold no NaN or infinity in its numbers (nor as a
+// dimension length that fits a double), and it must read back with the reader, line for line.
+std::string CheckRun(std::string_view bytes);
+
+// The settings file reader and the comma text on raw bytes: a settings file read, saved and read again gives the
+// same values, and every comma text read, written and read again gives the same items.
+std::string CheckSettings(std::string_view bytes);
+
+// The command line parser on an argument vector, one argument per line: an answer is either options with list
+// indexes inside the dialog's lists or a message.
+std::string CheckOptions(std::string_view bytes);
+
+// The reader's own consistency over a read drawing: counts equal list sizes, the selection order lists every
+// entity exactly once in the order of its list, and every text is valid UTF-8.
+std::string DrawingFault(const jww::TJGdata& JG);
+
+inline std::string_view Bytes(const uint8_t* data, size_t size) {
+    return {reinterpret_cast<const char*>(data), size};
+}
+
+}  // namespace hatsol::fuzz

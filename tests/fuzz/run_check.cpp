@@ -1,0 +1,179 @@
+// The whole run's properties over any drawing and any dialog values.
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/confirm_check.h"
+#include "app/hatch_settings.h"
+#include "app/run.h"
+#include "checks.h"
+#include "hatch/sweep.h"
+#include "jww/entity_geometry.h"
+#include "scratch_folder.h"
+#include "util/code_page.h"
+#include "util/file_ops.h"
+#include "util/text_number.h"
+
+namespace hatsol::fuzz {
+
+namespace {
+
+// Hatch lines times solids: each solid clips every line. Far below the sweep's own limit, so that one input
+// stays within some tens of milliseconds under the sanitizers (writing and reading back the pieces costs more than
+// clipping them); larger sweeps are the benchmarks' business.
+constexpr double kMaxClipCalls = 3'000.0;
+
+constexpr int32_t kColorItemCount = 266;
+constexpr int32_t kLtypeItemCount = 51;
+
+struct RunInput {
+    app::HatchDialogValues dialog;
+    std::string_view drawing;
+};
+
+// A list index as the dialog can hold it: an item of the list, or -1 for no selection.
+int32_t ListIndex(std::string_view text, int32_t itemCount) {
+    const int32_t index = util::TextToInt(text);
+    return index >= -1 && index < itemCount ? index : -1;
+}
+
+std::optional<RunInput> SplitInput(std::string_view bytes) {
+    const std::size_t lineEnd = bytes.find('\n');
+    if (lineEnd == std::string_view::npos) {
+        return std::nullopt;
+    }
+    std::vector<std::string_view> fields;
+    std::string_view rest = bytes.substr(0, lineEnd);
+    while (fields.size() < 6) {
+        const std::size_t bar = rest.find('|');
+        fields.push_back(rest.substr(0, bar));
+        rest = bar == std::string_view::npos ? std::string_view() : rest.substr(bar + 1);
+    }
+    RunInput input;
+    input.dialog.spacingText = fields[0];
+    input.dialog.angleText = fields[1];
+    input.dialog.widthText = fields[2];
+    input.dialog.colorIndex = ListIndex(fields[3], kColorItemCount);
+    input.dialog.ltypeIndex = ListIndex(fields[4], kLtypeItemCount);
+    const int32_t rules = util::TextToInt(fields[5]);
+    input.dialog.recolorStd = (rules & 1) != 0;
+    input.dialog.recolorSxf = (rules & 2) != 0;
+    input.drawing = bytes.substr(lineEnd + 1);
+    return input;
+}
+
+double ClipCalls(const jww::TJGdata& JG, const app::HatchSettings& settings) {
+    hatch::HatchWork work;
+    hatch::CalcSolidBox(JG, work);
+    const double lines = std::hypot(work.MaxWx - work.MinWx, work.MaxWy - work.MinWy) / settings.Spacing + 1.0;
+    return lines * app::ConvertibleSolidCount(JG);
+}
+
+bool IsNonFiniteWord(std::string_view word) { return word == "NAN" || word == "INF" || word == "-INF"; }
+
+// Dimensions whose text may read as a non-finite number: those given such a text, and those without text whose
+// length does not fit a double.
+int32_t NonFiniteDimensionTexts(const jww::TJGdata& JG) {
+    int32_t count = 0;
+    for (const jww::TJwwEntDim& d : JG.EntDim) {
+        const double length = std::hypot(d.lin.x2 - d.lin.x1, d.lin.y2 - d.lin.y1);
+        if (IsNonFiniteWord(d.txt.st) || (jww::IsBlankText(d.txt.st) && !std::isfinite(length))) {
+            ++count;
+        }
+    }
+    return count;
+}
+
+std::vector<std::string_view> Tokens(std::string_view line) {
+    std::vector<std::string_view> tokens;
+    std::size_t pos = 0;
+    while (pos <= line.size()) {
+        const std::size_t blank = line.find(' ', pos);
+        const std::size_t end = blank == std::string_view::npos ? line.size() : blank;
+        tokens.push_back(line.substr(pos, end - pos));
+        pos = end + 1;
+    }
+    return tokens;
+}
+
+// Checks the result lines; counts the line records (four numbers, not the line of a dimension).
+std::string ResultFault(const std::vector<std::string>& lines, int32_t allowedNonFiniteTexts, int32_t& lineRecords) {
+    int32_t nonFiniteTexts = 0;
+    lineRecords = 0;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::string_view line = lines[i];
+        const std::size_t quote = line.find('"');
+        const std::vector<std::string_view> tokens = Tokens(line.substr(0, quote));
+        for (const std::string_view token : tokens) {
+            if (IsNonFiniteWord(token)) {
+                return "a number in the result is not finite: " + std::string(line);
+            }
+        }
+        const bool dimensionLine = i > 0 && lines[i - 1] == "msg";
+        if (quote == std::string_view::npos && tokens.size() == 4 && tokens[0] != "ci" && !dimensionLine) {
+            ++lineRecords;
+        }
+        if (quote != std::string_view::npos && line.starts_with("cs ") && i >= 2 && lines[i - 2] == "msg" &&
+            IsNonFiniteWord(line.substr(quote + 1))) {
+            ++nonFiniteTexts;
+        }
+    }
+    if (nonFiniteTexts > allowedNonFiniteTexts) {
+        return "a dimension of finite length has a non-finite text";
+    }
+    return {};
+}
+
+}  // namespace
+
+std::string CheckRun(std::string_view bytes) {
+    const std::optional<RunInput> input = SplitInput(bytes);
+    if (!input) {
+        return {};
+    }
+    const ScratchFolder folder;
+    const std::string path = folder.Write("JWC_TEMP.TXT", input->drawing);
+    jww::TJGdata JG;
+    JG.OpenTempFile(path);
+    JG.S_Init();
+    if (app::CheckConfirmation(JG, input->dialog.spacingText, input->dialog.widthText) !=
+        app::ConfirmOutcome::Passed) {
+        return {};
+    }
+    const app::HatchSettings settings = app::MakeHatchSettings(JG, input->dialog);
+    if (!(ClipCalls(JG, settings) <= kMaxClipCalls)) {
+        return {};
+    }
+    const int32_t allowedNonFiniteTexts = NonFiniteDimensionTexts(JG);
+    if (!app::BuildResultCommands(JG, settings)) {
+        return JG.t_MemN == 0 ? std::string() : "a refused run left commands in the buffer";
+    }
+    if (!JG.SaveTempFile(path)) {
+        return "the result could not be written";
+    }
+    const std::optional<std::string> result = util::ReadFileBytes(path);
+    if (!result) {
+        return "the result could not be read";
+    }
+    const std::vector<std::string> lines = util::SplitLines(util::DecodeText(*result).text);
+    int32_t lineRecords = 0;
+    if (std::string fault = ResultFault(lines, allowedNonFiniteTexts, lineRecords); !fault.empty()) {
+        return fault;
+    }
+    jww::TJGdata back;
+    back.OpenTempFile(path);
+    if (std::string fault = DrawingFault(back); !fault.empty()) {
+        return "reading the result back: " + fault;
+    }
+    if (back.EntLineN != lineRecords) {
+        return "the result's " + std::to_string(lineRecords) + " line records read back as " +
+               std::to_string(back.EntLineN) + " lines";
+    }
+    return {};
+}
+
+}  // namespace hatsol::fuzz
