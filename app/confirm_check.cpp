@@ -1,5 +1,6 @@
 #include "app/confirm_check.h"
 
+#include "jww/entity_kinds.h"
 #include "util/text_number.h"
 
 namespace hatsol::app {
@@ -13,9 +14,7 @@ constexpr int32_t kMaxWidth = 30000;
 
 }  // namespace
 
-int32_t ConvertibleSolidCount(const jww::TJGdata& JG) {
-    return JG.EntSld3N + JG.EntSld4N + JG.EntSldCN + JG.EntSldON + JG.EntSldGN;
-}
+int32_t ConvertibleSolidCount(const jww::TJGdata& JG) { return jww::CountOfFate(JG, jww::KindFate::Hatched); }
 
 ConfirmOutcome CheckConfirmation(const jww::TJGdata& JG, std::string_view spacingText, std::string_view widthText) {
     const double spacing = util::TextToReal(spacingText);
@@ -29,8 +28,8 @@ ConfirmOutcome CheckConfirmation(const jww::TJGdata& JG, std::string_view spacin
     if (ConvertibleSolidCount(JG) == 0) {
         return ConfirmOutcome::NothingToConvert;
     }
-    // "hd" deletes every selected entity and no command can write a block reference back, so a run would lose it.
-    if (JG.EntBlkN > 0) {
+    // "hd" deletes every selected entity, so a run would lose one that no command can write back.
+    if (jww::CountOfFate(JG, jww::KindFate::Refused) > 0) {
         return ConfirmOutcome::BlocksSelected;
     }
     return ConfirmOutcome::Passed;
