@@ -1,18 +1,10 @@
 #include "app/confirm_check.h"
 
+#include "app/hatch_settings.h"
 #include "jww/entity_kinds.h"
 #include "util/text_number.h"
 
 namespace hatsol::app {
-
-namespace {
-
-constexpr double kMinSpacing = 0.01;
-constexpr double kMaxSpacing = 100.0;
-constexpr int32_t kMinWidth = -1;
-constexpr int32_t kMaxWidth = 30000;
-
-}  // namespace
 
 int32_t ConvertibleSolidCount(const jww::TJGdata& JG) { return jww::CountOfFate(JG, jww::KindFate::Hatched); }
 
@@ -22,7 +14,7 @@ ConfirmOutcome CheckConfirmation(const jww::TJGdata& JG, std::string_view spacin
         return ConfirmOutcome::SpacingRejected;
     }
     const int32_t width = util::TextToInt(widthText);
-    if (width < kMinWidth || width > kMaxWidth) {
+    if (width < kMinHatchWidth || width > kMaxHatchWidth) {
         return ConfirmOutcome::WidthRejected;
     }
     if (ConvertibleSolidCount(JG) == 0) {

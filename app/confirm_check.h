@@ -11,8 +11,8 @@ namespace hatsol::app {
 
 enum class ConfirmOutcome {
     Passed,
-    SpacingRejected,   // spacing below 0.01, above 100 or not a number
-    WidthRejected,     // width below -1 or above 30000
+    SpacingRejected,   // spacing outside kMinSpacing ... kMaxSpacing, or not a number
+    WidthRejected,     // width outside kMinHatchWidth ... kMaxHatchWidth
     NothingToConvert,  // no triangle, quadrilateral or convertible circular solid was read
     BlocksSelected,    // the selection holds a refused kind (a block reference), which a run would delete for good
 };

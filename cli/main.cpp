@@ -15,6 +15,7 @@
 #include "cli/svg_preview.h"
 #include "jww/jgdata.h"
 #include "util/file_ops.h"
+#include "util/text_number.h"
 
 #ifdef _WIN32
 #include "util/code_page.h"
@@ -42,9 +43,11 @@ int Fail(int status, const std::string& message) {
 int FailOnCheck(app::ConfirmOutcome outcome) {
     switch (outcome) {
         case app::ConfirmOutcome::SpacingRejected:
-            return Fail(kSpacingRejected, "the spacing must be a number from 0.01 to 100");
+            return Fail(kSpacingRejected, "the spacing must be a number from " + util::RealToText(app::kMinSpacing) +
+                                              " to " + util::RealToText(app::kMaxSpacing));
         case app::ConfirmOutcome::WidthRejected:
-            return Fail(kWidthRejected, "the width must be a whole number from -1 to 30000");
+            return Fail(kWidthRejected, "the width must be a whole number from " + util::IntToText(app::kMinHatchWidth) +
+                                            " to " + util::IntToText(app::kMaxHatchWidth));
         case app::ConfirmOutcome::NothingToConvert:
             return Fail(kNothingToConvert, "the file holds no triangle, quadrilateral or circular solid to hatch");
         case app::ConfirmOutcome::BlocksSelected:

@@ -287,12 +287,7 @@ TEST_F(MainDialogTest, ConfirmWritesTheRunsResultAndThenTheSettings) {
     expected.listEditorLeft = 333;
     expected.listEditorTop = 222;
     expected.cb5s = "-1,0,13,18,25,35,50,70,100,140,200,2";
-    expected.spacingText = "2.5";
-    expected.angleText = "30";
-    expected.colorIndex = 11;
-    expected.ltypeIndex = 2;
-    expected.widthText = "2";
-    expected.recolorSxf = true;
+    expected.dialog = typed;
     EXPECT_EQ(OpenDatFile(datPath), expected);
     EXPECT_EQ(Read(datPath).substr(0, 3), "\xEF\xBB\xBF");
 }
@@ -308,7 +303,7 @@ TEST_F(MainDialogTest, ColourOutsideTheListRunsWithTheCurrentColourAndIsSavedAsN
     s->form.Button1Click();
     ASSERT_TRUE(s->view.closed);
     const DatSettings saved = OpenDatFile(datPath);
-    EXPECT_EQ(saved.colorIndex, -1);
+    EXPECT_EQ(saved.dialog.colorIndex, -1);
     // The list editor was not shown in this run: its stored place is kept.
     EXPECT_EQ(saved.listEditorLeft, 410);
     EXPECT_EQ(saved.listEditorTop, 320);
