@@ -5,6 +5,7 @@
 #include "app/dialog_items.h"
 #include "app/run.h"
 #include "app/settings_file.h"
+#include "util/path_text.h"
 #include "util/text_number.h"
 
 namespace hatsol::app {
@@ -12,12 +13,6 @@ namespace hatsol::app {
 namespace {
 
 constexpr std::string_view kExchangeFileName = "JWC_TEMP.TXT";
-
-// The directory part of a full path, with its trailing separator; empty for a bare file name.
-std::string FolderOf(std::string_view path) {
-    const size_t separator = path.find_last_of("\\/");
-    return separator == std::string_view::npos ? std::string() : std::string(path.substr(0, separator + 1));
-}
 
 }  // namespace
 
@@ -28,7 +23,7 @@ void TForm1::FormShow(std::string_view exePath) {
     view_.SetItems(Control::ComboBox4, LtypeItems());
     view_.SetItems(Control::Memo1, HelpLines());
 
-    folder_ = FolderOf(exePath);
+    folder_ = util::FolderOf(exePath);
     exchangeFilePath_ = folder_ + std::string(kExchangeFileName);
 
     DatFile = DatFilePathFor(std::string(exePath));

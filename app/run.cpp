@@ -31,9 +31,6 @@ std::optional<int32_t> BuildResultCommands(jww::TJGdata& JG, const HatchSettings
     for (int32_t k = 0; k < JG.EntN; ++k) {
         WriteBack(JG, JG.EntNo[static_cast<std::size_t>(k)]);
     }
-    work.qn = 0;
-    work.ax.clear();
-    work.ay.clear();
     JG.S_LGrp(JG.CurLGrp);
     JG.S_Lay(JG.CurLay);
     JG.S_Ltp(settings.HatchLtp, 0);

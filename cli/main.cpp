@@ -97,12 +97,10 @@ int Run(const std::vector<std::string>& args) {
         return kWritten;
     }
 
-    // The reader is silent about a missing or unreadable file; the command line is not.
-    if (!util::FileExistsAt(options.exchangeFile) || !util::ReadFileBytes(options.exchangeFile)) {
+    jww::TJGdata JG;
+    if (!JG.OpenTempFile(options.exchangeFile)) {
         return Fail(kFileError, "cannot read the exchange file \"" + options.exchangeFile + "\"");
     }
-    jww::TJGdata JG;
-    JG.OpenTempFile(options.exchangeFile);
     JG.S_Init();
 
     const app::ConfirmOutcome outcome =

@@ -267,8 +267,9 @@ public:
     int32_t GetColorDisp(int32_t col) const;
 
     // ---- Reader ------------------------------------------------------------------------------
-    // Reads the exchange file fn into the object. Silent: a missing or unreadable file leaves every
-    // field as it was. Always returns false; callers judge the outcome by the solid counts.
+    // Reads the exchange file fn into the object. Answers true when the file was opened and read (lines that match
+    // no record are skipped, so any readable file counts); false when it is missing, a folder or unreadable, which
+    // leaves every field but MojiCode (false) as it was.
     bool OpenTempFile(const std::string& fn);
 
     // ---- Command writer ----------------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "util/code_page.h"
+#include "util/path_text.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -24,16 +25,6 @@ struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
 };
 using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
-
-// The folder part of path including its trailing separator, or empty for a bare file name.
-std::string FolderOf(const std::string& path) {
-#ifdef _WIN32
-    const std::size_t slash = path.find_last_of("/\\");
-#else
-    const std::size_t slash = path.find_last_of('/');
-#endif
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
 
 std::string FileNameOf(const std::string& path) { return path.substr(FolderOf(path).size()); }
 

@@ -16,6 +16,7 @@
 #include "app/settings_file.h"
 #include "fake_dialog_view.h"
 #include "jww/jgdata.h"
+#include "tests/temp_folder.h"
 
 namespace hatsol::app {
 namespace {
@@ -66,15 +67,10 @@ struct Session {
 class MainDialogTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder = fs::temp_directory_path() /
-                 ("hatsol-dialog-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(folder);
-        fs::create_directories(folder);
         exePath = (folder / "hatsol.exe").string();
         exchangePath = (folder / "JWC_TEMP.TXT").string();
         datPath = (folder / "hatsol.dat").string();
     }
-    void TearDown() override { fs::remove_all(folder); }
 
     static void Write(const std::string& path, std::string_view bytes) {
         std::ofstream(path, std::ios::binary) << bytes;
@@ -89,7 +85,8 @@ protected:
         return session;
     }
 
-    fs::path folder;
+    hatsol::testing::TempFolder temp;
+    const fs::path& folder = temp.Path();
     std::string exePath;
     std::string exchangePath;
     std::string datPath;

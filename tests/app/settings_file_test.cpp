@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/comma_text.h"
+#include "tests/temp_folder.h"
 
 namespace hatsol::app {
 
@@ -29,14 +30,7 @@ using Items = std::vector<std::string>;
 
 class SettingsFileTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        folder = fs::temp_directory_path() /
-                 ("hatsol-settings-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-        path = (folder / "hatsol.dat").string();
-    }
-    void TearDown() override { fs::remove_all(folder); }
+    void SetUp() override { path = (folder / "hatsol.dat").string(); }
 
     void WriteBytes(const std::string& bytes) const { std::ofstream(path, std::ios::binary) << bytes; }
     std::string ReadBytes() const {
@@ -44,7 +38,8 @@ protected:
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
 
-    fs::path folder;
+    hatsol::testing::TempFolder temp;
+    const fs::path& folder = temp.Path();
     std::string path;
 };
 
