@@ -46,8 +46,9 @@ int FailOnCheck(app::ConfirmOutcome outcome) {
             return Fail(kSpacingRejected, "the spacing must be a number from " + util::RealToText(app::kMinSpacing) +
                                               " to " + util::RealToText(app::kMaxSpacing));
         case app::ConfirmOutcome::WidthRejected:
-            return Fail(kWidthRejected, "the width must be a whole number from " + util::IntToText(app::kMinHatchWidth) +
-                                            " to " + util::IntToText(app::kMaxHatchWidth));
+            return Fail(kWidthRejected, "the width must be a whole number from " +
+                                            util::IntToText(app::kMinHatchWidth) + " to " +
+                                            util::IntToText(app::kMaxHatchWidth));
         case app::ConfirmOutcome::NothingToConvert:
             return Fail(kNothingToConvert, "the file holds no triangle, quadrilateral or circular solid to hatch");
         case app::ConfirmOutcome::BlocksSelected:

@@ -41,79 +41,70 @@ enum class KindFate {
 using WriteBackFunction = void (*)(TJGdata& jg, int32_t index, const EntityOverrides& o);
 
 struct EntityKind {
-    int32_t yn = 0;                  // kind code in the selection order
-    int32_t TJGdata::*count = nullptr;  // count field of the kind's list
+    int32_t yn = 0;                         // kind code in the selection order
+    int32_t TJGdata::*count = nullptr;      // count field of the kind's list
     WriteBackFunction writeBack = nullptr;  // null when no command can write the kind
     KindFate fate = KindFate::WrittenBack;  // what a run does with it
-    EntityOverrides overrides;       // a run's overrides when the fate is WrittenBack
+    EntityOverrides overrides;              // a run's overrides when the fate is WrittenBack
 };
 
-// How each kind's method takes the whole-selection overrides.
+// How each kind's method takes the whole-selection overrides; the kinds whose methods take the same arguments share
+// one form.
 namespace write_back {
-inline void Line(TJGdata& jg, int32_t i, const EntityOverrides& o) {
-    jg.S_EntLine(i, o.layerGroup, o.layer, o.color, o.lineType, o.width);
+using FiveOverrides = void (TJGdata::*)(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t);
+using FourOverrides = void (TJGdata::*)(int32_t, int32_t, int32_t, int32_t, int32_t);
+
+// Lines, circles and arcs: layer group, layer, colour, line type, width.
+template <FiveOverrides Method>
+void Pen(TJGdata& jg, int32_t i, const EntityOverrides& o) {
+    (jg.*Method)(i, o.layerGroup, o.layer, o.color, o.lineType, o.width);
 }
-inline void Circle(TJGdata& jg, int32_t i, const EntityOverrides& o) {
-    jg.S_EntCircle(i, o.layerGroup, o.layer, o.color, o.lineType, o.width);
+// Points and marks: layer group, layer, point colour, width.
+template <FourOverrides Method>
+void Dot(TJGdata& jg, int32_t i, const EntityOverrides& o) {
+    (jg.*Method)(i, o.layerGroup, o.layer, o.color, o.width);
 }
-inline void Arc(TJGdata& jg, int32_t i, const EntityOverrides& o) {
-    jg.S_EntArc(i, o.layerGroup, o.layer, o.color, o.lineType, o.width);
+// Linear solids and "se" solids: layer group, layer, colour, RGB value, width.
+template <FiveOverrides Method>
+void SolidWithWidth(TJGdata& jg, int32_t i, const EntityOverrides& o) {
+    (jg.*Method)(i, o.layerGroup, o.layer, o.color, o.solidRgb, o.width);
+}
+// The other solids: layer group, layer, colour, RGB value.
+template <FourOverrides Method>
+void Solid(TJGdata& jg, int32_t i, const EntityOverrides& o) {
+    (jg.*Method)(i, o.layerGroup, o.layer, o.color, o.solidRgb);
 }
 inline void Text(TJGdata& jg, int32_t i, const EntityOverrides& o) {
     jg.S_EntText(i, o.layerGroup, o.layer, o.textColor, o.textBasePoint);
 }
-inline void Point(TJGdata& jg, int32_t i, const EntityOverrides& o) {
-    jg.S_EntTen(i, o.layerGroup, o.layer, o.color, o.width);
-}
-inline void Mark(TJGdata& jg, int32_t i, const EntityOverrides& o) {
-    jg.S_EntMark(i, o.layerGroup, o.layer, o.color, o.width);
-}
 inline void Dim(TJGdata& jg, int32_t i, const EntityOverrides& o) {
     jg.S_EntDim(i, o.layerGroup, o.layer, o.color, o.lineType, o.width, o.textColor, o.textBasePoint);
-}
-inline void Solid2(TJGdata& jg, int32_t i, const EntityOverrides& o) {
-    jg.S_EntSolid2(i, o.layerGroup, o.layer, o.color, o.solidRgb, o.width);
-}
-inline void Solid3(TJGdata& jg, int32_t i, const EntityOverrides& o) {
-    jg.S_EntSolid3(i, o.layerGroup, o.layer, o.color, o.solidRgb);
-}
-inline void Solid4(TJGdata& jg, int32_t i, const EntityOverrides& o) {
-    jg.S_EntSolid4(i, o.layerGroup, o.layer, o.color, o.solidRgb);
-}
-inline void SolidC(TJGdata& jg, int32_t i, const EntityOverrides& o) {
-    jg.S_EntSolidC(i, o.layerGroup, o.layer, o.color, o.solidRgb);
-}
-inline void SolidE(TJGdata& jg, int32_t i, const EntityOverrides& o) {
-    jg.S_EntSolidD(i, o.layerGroup, o.layer, o.color, o.solidRgb, o.width);
-}
-inline void SolidO(TJGdata& jg, int32_t i, const EntityOverrides& o) {
-    jg.S_EntSolidO(i, o.layerGroup, o.layer, o.color, o.solidRgb);
-}
-inline void SolidG(TJGdata& jg, int32_t i, const EntityOverrides& o) {
-    jg.S_EntSolidG(i, o.layerGroup, o.layer, o.color, o.solidRgb);
 }
 }  // namespace write_back
 
 // One row per kind code, in code order.
 inline constexpr std::array<EntityKind, 15> kEntityKinds{{
-    {kKindLine, &TJGdata::EntLineN, write_back::Line, KindFate::WrittenBack, kKeepEveryAttribute},
-    {kKindCircle, &TJGdata::EntCircN, write_back::Circle, KindFate::WrittenBack, kKeepEveryAttribute},
-    {kKindArc, &TJGdata::EntArcN, write_back::Arc, KindFate::WrittenBack, kKeepEveryAttribute},
+    {kKindLine, &TJGdata::EntLineN, write_back::Pen<&TJGdata::S_EntLine>, KindFate::WrittenBack, kKeepEveryAttribute},
+    {kKindCircle, &TJGdata::EntCircN, write_back::Pen<&TJGdata::S_EntCircle>, KindFate::WrittenBack,
+     kKeepEveryAttribute},
+    {kKindArc, &TJGdata::EntArcN, write_back::Pen<&TJGdata::S_EntArc>, KindFate::WrittenBack, kKeepEveryAttribute},
     {kKindText, &TJGdata::EntTextN, write_back::Text, KindFate::WrittenBack, kKeepEveryAttribute},
-    {kKindPoint, &TJGdata::EntPntN, write_back::Point, KindFate::WrittenBack, kKeepEveryAttribute},
-    {kKindMark, &TJGdata::EntMarkN, write_back::Mark, KindFate::WrittenBack, kKeepEveryAttribute},
+    {kKindPoint, &TJGdata::EntPntN, write_back::Dot<&TJGdata::S_EntTen>, KindFate::WrittenBack, kKeepEveryAttribute},
+    {kKindMark, &TJGdata::EntMarkN, write_back::Dot<&TJGdata::S_EntMark>, KindFate::WrittenBack, kKeepEveryAttribute},
     {kKindDim, &TJGdata::EntDimN, write_back::Dim, KindFate::WrittenBack, kKeepEveryAttribute},
     {kKindBlock, &TJGdata::EntBlkN, nullptr, KindFate::Refused, kKeepEveryAttribute},
     // A linear solid has no area to hatch.
-    {kKindSld2, &TJGdata::EntSld2N, write_back::Solid2, KindFate::WrittenBack, kKeepEveryAttribute},
-    {kKindSld3, &TJGdata::EntSld3N, write_back::Solid3, KindFate::Hatched, kKeepEveryAttribute},
-    {kKindSld4, &TJGdata::EntSld4N, write_back::Solid4, KindFate::Hatched, kKeepEveryAttribute},
-    {kKindSldC, &TJGdata::EntSldCN, write_back::SolidC, KindFate::Hatched, kKeepEveryAttribute},
+    {kKindSld2, &TJGdata::EntSld2N, write_back::SolidWithWidth<&TJGdata::S_EntSolid2>, KindFate::WrittenBack,
+     kKeepEveryAttribute},
+    {kKindSld3, &TJGdata::EntSld3N, write_back::Solid<&TJGdata::S_EntSolid3>, KindFate::Hatched, kKeepEveryAttribute},
+    {kKindSld4, &TJGdata::EntSld4N, write_back::Solid<&TJGdata::S_EntSolid4>, KindFate::Hatched, kKeepEveryAttribute},
+    {kKindSldC, &TJGdata::EntSldCN, write_back::Solid<&TJGdata::S_EntSolidC>, KindFate::Hatched, kKeepEveryAttribute},
     // Written back untouched, on its own layer like every other kind: moving a solid the user did not ask to change
     // onto layer 1 would be a silent edit of the drawing.
-    {kKindSldE, &TJGdata::EntSldEN, write_back::SolidE, KindFate::WrittenBack, kKeepEveryAttribute},
-    {kKindSldO, &TJGdata::EntSldON, write_back::SolidO, KindFate::Hatched, kKeepEveryAttribute},
-    {kKindSldG, &TJGdata::EntSldGN, write_back::SolidG, KindFate::Hatched, kKeepEveryAttribute},
+    {kKindSldE, &TJGdata::EntSldEN, write_back::SolidWithWidth<&TJGdata::S_EntSolidD>, KindFate::WrittenBack,
+     kKeepEveryAttribute},
+    {kKindSldO, &TJGdata::EntSldON, write_back::Solid<&TJGdata::S_EntSolidO>, KindFate::Hatched, kKeepEveryAttribute},
+    {kKindSldG, &TJGdata::EntSldGN, write_back::Solid<&TJGdata::S_EntSolidG>, KindFate::Hatched, kKeepEveryAttribute},
 }};
 
 constexpr bool RowsInCodeOrder() {

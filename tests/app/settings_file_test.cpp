@@ -19,8 +19,9 @@ namespace hatsol::app {
 void PrintTo(const DatSettings& s, std::ostream* os) {
     *os << "{" << s.Fmx << ", " << s.Fmy << ", " << s.listEditorLeft.value_or(-999) << ", "
         << s.listEditorTop.value_or(-999) << ", [" << s.cb1s << "], [" << s.cb2s << "], [" << s.cb5s << "], ["
-        << s.dialog.spacingText << "], [" << s.dialog.angleText << "], " << s.dialog.colorIndex << ", " << s.dialog.ltypeIndex << ", ["
-        << s.dialog.widthText << "], " << s.dialog.recolorStd << ", " << s.dialog.recolorSxf << "}";
+        << s.dialog.spacingText << "], [" << s.dialog.angleText << "], " << s.dialog.colorIndex << ", "
+        << s.dialog.ltypeIndex << ", [" << s.dialog.widthText << "], " << s.dialog.recolorStd << ", "
+        << s.dialog.recolorSxf << "}";
 }
 
 namespace {
@@ -100,8 +101,8 @@ TEST_F(SettingsFileTest, SavedSettingsReadBackUnchanged) {
 
 TEST_F(SettingsFileTest, ShortFileKeepsDefaultsOfMissingLines) {
     WriteBytes("10\n20\n30\n40\n1,2\n3\n4\n7.5\n");
-    DatSettings expected{.Fmx = 10, .Fmy = 20, .listEditorLeft = 30, .listEditorTop = 40, .cb1s = "1,2", .cb2s = "3",
-                         .cb5s = "4"};
+    DatSettings expected{
+        .Fmx = 10, .Fmy = 20, .listEditorLeft = 30, .listEditorTop = 40, .cb1s = "1,2", .cb2s = "3", .cb5s = "4"};
     expected.dialog.spacingText = "7.5";
     EXPECT_EQ(OpenDatFile(path), expected);
 }

@@ -31,10 +31,11 @@ constexpr double kThreeQuarterPi = 0x1.2d97c7f3321d2p+1;
 }
 
 TEST(Crmath, HardCasesRoundCorrectly) {
-    const hatsol::crmath_cases::HardCaseTally tally = hatsol::crmath_cases::CheckHardCases([](const HardCase& c, double got) {
-        ADD_FAILURE() << std::hexfloat << hatsol::crmath_cases::FunctionName(c.function) << "(" << c.a << ", " << c.b
-                      << ") = " << got << ", want " << c.expected;
-    });
+    const hatsol::crmath_cases::HardCaseTally tally =
+        hatsol::crmath_cases::CheckHardCases([](const HardCase& c, double got) {
+            ADD_FAILURE() << std::hexfloat << hatsol::crmath_cases::FunctionName(c.function) << "(" << c.a << ", "
+                          << c.b << ") = " << got << ", want " << c.expected;
+        });
     EXPECT_EQ(tally.passed + tally.failed, static_cast<int>(std::size(kHardCases)));
 }
 

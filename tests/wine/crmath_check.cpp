@@ -8,8 +8,8 @@
 int main() {
     const hatsol::crmath_cases::HardCaseTally tally =
         hatsol::crmath_cases::CheckHardCases([](const hatsol::crmath_cases::HardCase& c, double got) {
-            std::printf("FAIL %s(%a, %a) = %a, expected %a\n", hatsol::crmath_cases::FunctionName(c.function), c.a,
-                        c.b, got, c.expected);
+            std::printf("FAIL %s(%a, %a) = %a, expected %a\n", hatsol::crmath_cases::FunctionName(c.function), c.a, c.b,
+                        got, c.expected);
         });
     std::printf("%d passed, %d failed\n", tally.passed, tally.failed);
     return tally.failed == 0 ? 0 : 1;
