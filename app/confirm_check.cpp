@@ -1,21 +1,12 @@
 #include "app/confirm_check.h"
 
+#include "app/hatch_settings.h"
+#include "jww/entity_kinds.h"
 #include "util/text_number.h"
 
 namespace hatsol::app {
 
-namespace {
-
-constexpr double kMinSpacing = 0.01;
-constexpr double kMaxSpacing = 100.0;
-constexpr int32_t kMinWidth = -1;
-constexpr int32_t kMaxWidth = 30000;
-
-}  // namespace
-
-int32_t ConvertibleSolidCount(const jww::TJGdata& JG) {
-    return JG.EntSld3N + JG.EntSld4N + JG.EntSldCN + JG.EntSldON + JG.EntSldGN;
-}
+int32_t ConvertibleSolidCount(const jww::TJGdata& JG) { return jww::CountOfFate(JG, jww::KindFate::Hatched); }
 
 ConfirmOutcome CheckConfirmation(const jww::TJGdata& JG, std::string_view spacingText, std::string_view widthText) {
     const double spacing = util::TextToReal(spacingText);
@@ -23,14 +14,14 @@ ConfirmOutcome CheckConfirmation(const jww::TJGdata& JG, std::string_view spacin
         return ConfirmOutcome::SpacingRejected;
     }
     const int32_t width = util::TextToInt(widthText);
-    if (width < kMinWidth || width > kMaxWidth) {
+    if (width < kMinHatchWidth || width > kMaxHatchWidth) {
         return ConfirmOutcome::WidthRejected;
     }
     if (ConvertibleSolidCount(JG) == 0) {
         return ConfirmOutcome::NothingToConvert;
     }
-    // "hd" deletes every selected entity and no command can write a block reference back, so a run would lose it.
-    if (JG.EntBlkN > 0) {
+    // "hd" deletes every selected entity, so a run would lose one that no command can write back.
+    if (jww::CountOfFate(JG, jww::KindFate::Refused) > 0) {
         return ConfirmOutcome::BlocksSelected;
     }
     return ConfirmOutcome::Passed;

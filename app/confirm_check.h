@@ -11,14 +11,14 @@ namespace hatsol::app {
 
 enum class ConfirmOutcome {
     Passed,
-    SpacingRejected,   // spacing below 0.01, above 100 or not a number
-    WidthRejected,     // width below -1 or above 30000
+    SpacingRejected,   // spacing outside kMinSpacing ... kMaxSpacing, or not a number
+    WidthRejected,     // width outside kMinHatchWidth ... kMaxHatchWidth
     NothingToConvert,  // no triangle, quadrilateral or convertible circular solid was read
-    BlocksSelected,    // the selection holds a block reference, which a run would delete without writing it back
+    BlocksSelected,    // the selection holds a refused kind (a block reference), which a run would delete for good
 };
 
-// Triangles, quadrilaterals, circular solids and the two ring forms: the solids the run turns into hatch lines.
-// Linear solids and the solids written back unchanged ("se") are not counted.
+// The entities of the hatched kinds (triangles, quadrilaterals, circular solids and the two ring forms). Linear
+// solids and the solids written back unchanged ("se") are not counted.
 int32_t ConvertibleSolidCount(const jww::TJGdata& JG);
 
 // Checks in this order and stops at the first failure: spacing, width, something to convert, no block reference.

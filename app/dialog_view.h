@@ -18,31 +18,31 @@ namespace hatsol::app {
 // Button1..5, CheckBox1/2, LabelM and Memo1; TForm2 has Panel1/Panel2, Button1..7, Edit1 and ListBox1. A view
 // answers only for the controls of its own dialog.
 enum class Control {
-    Panel1,
-    Panel2,
-    Label1,
-    Label2,
-    Label5,
-    Label6,
-    Label7,
-    LabelM,
-    ComboBox1,
-    ComboBox2,
-    ComboBox3,
-    ComboBox4,
-    ComboBox5,
-    CheckBox1,
-    CheckBox2,
-    Memo1,
-    Button1,
-    Button2,
-    Button3,
-    Button4,
-    Button5,
-    Button6,
-    Button7,
-    Edit1,
-    ListBox1,
+    Panel1,     // main: the area of the values; list editor: the area of the list and its buttons
+    Panel2,     // both: the bottom strip that holds OK and Cancel
+    Label1,     // main: caption of the angle box
+    Label2,     // main: caption of the spacing box ("間隔(図寸)", in paper units)
+    Label5,     // main: caption of the colour list
+    Label6,     // main: caption of the line type list
+    Label7,     // main: caption of the width box
+    LabelM,     // main: the message line (count of convertible solids, or a red stop message)
+    ComboBox1,  // main: the spacing box, editable, with its history
+    ComboBox2,  // main: the angle box, editable, with its history
+    ComboBox3,  // main: the colour list (drop-down only)
+    ComboBox4,  // main: the line type list (drop-down only)
+    ComboBox5,  // main: the width box, editable, with its history
+    CheckBox1,  // main: hatch solids of pen colours 1 ... 8 in the chosen colour too
+    CheckBox2,  // main: hatch solids of SXF colours in the chosen colour too
+    Memo1,      // main: the read-only help text
+    Button1,    // both: OK
+    Button2,    // both: Cancel
+    Button3,    // main: edit the spacing history; list editor: add
+    Button4,    // main: edit the angle history; list editor: insert
+    Button5,    // main: edit the width history; list editor: move up
+    Button6,    // list editor: move down
+    Button7,    // list editor: delete
+    Edit1,      // list editor: the input line of a new value
+    ListBox1,   // list editor: the history being edited
 };
 
 // Colour of a label's text: the window's font colour, or red for a message that stops the user.

@@ -6,13 +6,6 @@
 
 namespace hatsol::app {
 
-namespace {
-
-constexpr double kMinSpacing = 0.01;
-constexpr double kMaxSpacing = 100.0;
-
-}  // namespace
-
 HatchSettings MakeHatchSettings(const jww::TJGdata& JG, const HatchDialogValues& values) {
     HatchSettings settings;
     settings.Spacing = util::TextToReal(values.spacingText);

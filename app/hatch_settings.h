@@ -10,6 +10,13 @@
 
 namespace hatsol::app {
 
+// The ranges a run accepts: the confirmation check refuses a spacing or width outside them, and the spacing that
+// reaches the run is clamped into its range.
+inline constexpr double kMinSpacing = 0.01;
+inline constexpr double kMaxSpacing = 100.0;
+inline constexpr int32_t kMinHatchWidth = -1;  // the drawing's current width
+inline constexpr int32_t kMaxHatchWidth = jww::kMaxWidth;
+
 // The values of one run. Spacing is a length in the exchange file's own units (paper millimetres when the file
 // carries "bz") and is never rescaled; Angle is in radians.
 struct HatchSettings {
@@ -33,9 +40,11 @@ struct HatchDialogValues {
     std::string widthText;
     bool recolorStd = false;
     bool recolorSxf = false;
+    bool operator==(const HatchDialogValues&) const = default;
 };
 
-// Spacing: read as a number and clamped to 0.01..100 (non-numbers read as 0 and so become 0.01). Angle: degrees to
+// Spacing: read as a number and clamped to kMinSpacing ... kMaxSpacing (non-numbers read as 0 and so become the
+// smallest). Angle: degrees to
 // radians, any value, non-numbers give 0. Colour and line type: index -1 counts as 0 (the drawing's current value),
 // then mapped to a code by the exchange object's list mapping. Width: read as an integer, not clamped (the
 // confirmation check limits it beforehand).

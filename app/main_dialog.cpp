@@ -5,6 +5,7 @@
 #include "app/dialog_items.h"
 #include "app/run.h"
 #include "app/settings_file.h"
+#include "util/path_text.h"
 #include "util/text_number.h"
 
 namespace hatsol::app {
@@ -12,12 +13,6 @@ namespace hatsol::app {
 namespace {
 
 constexpr std::string_view kExchangeFileName = "JWC_TEMP.TXT";
-
-// The directory part of a full path, with its trailing separator; empty for a bare file name.
-std::string FolderOf(std::string_view path) {
-    const size_t separator = path.find_last_of("\\/");
-    return separator == std::string_view::npos ? std::string() : std::string(path.substr(0, separator + 1));
-}
 
 }  // namespace
 
@@ -28,7 +23,7 @@ void TForm1::FormShow(std::string_view exePath) {
     view_.SetItems(Control::ComboBox4, LtypeItems());
     view_.SetItems(Control::Memo1, HelpLines());
 
-    folder_ = FolderOf(exePath);
+    folder_ = util::FolderOf(exePath);
     exchangeFilePath_ = folder_ + std::string(kExchangeFileName);
 
     DatFile = DatFilePathFor(std::string(exePath));
@@ -103,6 +98,11 @@ void TForm1::Button4Click() { EditHistory(Control::ComboBox2, kAngleEditorTitle)
 void TForm1::Button5Click() { EditHistory(Control::ComboBox5, kWidthEditorTitle); }
 
 HatchSettings TForm1::ReadHatchSettings() const {
+    const HatchDialogValues values = ReadDialogValues();
+    return JG ? MakeHatchSettings(*JG, values) : MakeHatchSettings(jww::TJGdata(), values);
+}
+
+HatchDialogValues TForm1::ReadDialogValues() const {
     HatchDialogValues values;
     values.spacingText = view_.Text(Control::ComboBox1);
     values.angleText = view_.Text(Control::ComboBox2);
@@ -111,7 +111,17 @@ HatchSettings TForm1::ReadHatchSettings() const {
     values.widthText = view_.Text(Control::ComboBox5);
     values.recolorStd = view_.Checked(Control::CheckBox1);
     values.recolorSxf = view_.Checked(Control::CheckBox2);
-    return JG ? MakeHatchSettings(*JG, values) : MakeHatchSettings(jww::TJGdata(), values);
+    return values;
+}
+
+void TForm1::ShowDialogValues(const HatchDialogValues& values) {
+    view_.SetText(Control::ComboBox1, values.spacingText);
+    view_.SetText(Control::ComboBox2, values.angleText);
+    view_.SetItemIndex(Control::ComboBox3, values.colorIndex);
+    view_.SetItemIndex(Control::ComboBox4, values.ltypeIndex);
+    view_.SetText(Control::ComboBox5, values.widthText);
+    view_.SetChecked(Control::CheckBox1, values.recolorStd);
+    view_.SetChecked(Control::CheckBox2, values.recolorSxf);
 }
 
 void TForm1::OpenDatFile() {
@@ -121,13 +131,7 @@ void TForm1::OpenDatFile() {
     cb1s = settings.cb1s;
     cb2s = settings.cb2s;
     cb5s = settings.cb5s;
-    view_.SetText(Control::ComboBox1, settings.spacingText);
-    view_.SetText(Control::ComboBox2, settings.angleText);
-    view_.SetItemIndex(Control::ComboBox3, settings.colorIndex);
-    view_.SetItemIndex(Control::ComboBox4, settings.ltypeIndex);
-    view_.SetText(Control::ComboBox5, settings.widthText);
-    view_.SetChecked(Control::CheckBox1, settings.recolorStd);
-    view_.SetChecked(Control::CheckBox2, settings.recolorSxf);
+    ShowDialogValues(settings.dialog);
     listEditor_.SetStoredPosition(settings.listEditorLeft, settings.listEditorTop);
 }
 
@@ -141,13 +145,7 @@ void TForm1::SaveDatFile() {
     settings.cb1s = cb1s;
     settings.cb2s = cb2s;
     settings.cb5s = cb5s;
-    settings.spacingText = view_.Text(Control::ComboBox1);
-    settings.angleText = view_.Text(Control::ComboBox2);
-    settings.colorIndex = view_.ItemIndex(Control::ComboBox3);
-    settings.ltypeIndex = view_.ItemIndex(Control::ComboBox4);
-    settings.widthText = view_.Text(Control::ComboBox5);
-    settings.recolorStd = view_.Checked(Control::CheckBox1);
-    settings.recolorSxf = view_.Checked(Control::CheckBox2);
+    settings.dialog = ReadDialogValues();
     // A failed write keeps the previous file; the run's result is already written and nothing is reported.
     app::SaveDatFile(DatFile, settings);
 }

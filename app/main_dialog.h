@@ -61,6 +61,9 @@ public:
     const std::string& ExchangeFilePath() const { return exchangeFilePath_; }
 
 private:
+    // The values of the spacing, angle, colour, line type and width controls and the two check boxes.
+    HatchDialogValues ReadDialogValues() const;
+    void ShowDialogValues(const HatchDialogValues& values);
     void OpenDatFile();
     void SaveDatFile();
     void EditHistory(Control box, std::string_view title);

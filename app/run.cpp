@@ -2,51 +2,17 @@
 
 #include "hatch/hatch_work.h"
 #include "hatch/sweep.h"
+#include "jww/entity_kinds.h"
 
 namespace hatsol::app {
 
 namespace {
 
-constexpr int32_t kKeep = -1;  // an override argument that keeps the entity's own value
-constexpr int32_t kSolidColorUnused = 0;
-
-// Writes back one selected entity that the sweep does not convert, with its own attributes.
+// Writes back one selected entity when its kind is one that a run keeps; hatched kinds become hatch lines instead.
 void WriteBack(jww::TJGdata& JG, const jww::TJwwEntNo& entry) {
-    const int32_t i = entry.no;
-    switch (entry.yn) {
-        case jww::kKindLine:
-            JG.S_EntLine(i, kKeep, kKeep, kKeep, kKeep, kKeep);
-            break;
-        case jww::kKindCircle:
-            JG.S_EntCircle(i, kKeep, kKeep, kKeep, kKeep, kKeep);
-            break;
-        case jww::kKindArc:
-            JG.S_EntArc(i, kKeep, kKeep, kKeep, kKeep, kKeep);
-            break;
-        case jww::kKindText:
-            JG.S_EntText(i, kKeep, kKeep, kKeep, kKeep);
-            break;
-        case jww::kKindPoint:
-            JG.S_EntTen(i, kKeep, kKeep, kKeep, kKeep);
-            break;
-        case jww::kKindMark:
-            JG.S_EntMark(i, kKeep, kKeep, kKeep, kKeep);
-            break;
-        case jww::kKindDim:
-            JG.S_EntDim(i, kKeep, kKeep, kKeep, kKeep, kKeep, kKeep, kKeep);
-            break;
-        case jww::kKindSld2:
-            JG.S_EntSolid2(i, kKeep, kKeep, kKeep, kKeep, kKeep);
-            break;
-        case jww::kKindSldE:
-            // Written back untouched, on its own layer like every other kind: moving a solid the user did not
-            // ask to change onto layer 1 would be a silent edit of the drawing.
-            JG.S_EntSolidD(i, kKeep, kKeep, kKeep, kSolidColorUnused, kKeep);
-            break;
-        default:
-            // Triangles, quadrilaterals and the circular solids "sc", "so", "sg" become hatch lines; block
-            // references have no command that writes them (the confirmation check keeps them out of a run).
-            break;
+    const jww::EntityKind* kind = jww::FindEntityKind(entry.yn);
+    if (kind != nullptr && kind->fate == jww::KindFate::WrittenBack) {
+        kind->writeBack(JG, entry.no, kind->overrides);
     }
 }
 
@@ -66,9 +32,6 @@ std::optional<int32_t> BuildResultCommands(jww::TJGdata& JG, const HatchSettings
     for (int32_t k = 0; k < JG.EntN; ++k) {
         WriteBack(JG, JG.EntNo[static_cast<std::size_t>(k)]);
     }
-    work.qn = 0;
-    work.ax.clear();
-    work.ay.clear();
     JG.S_LGrp(JG.CurLGrp);
     JG.S_Lay(JG.CurLay);
     JG.S_Ltp(settings.HatchLtp, 0);

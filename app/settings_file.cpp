@@ -53,25 +53,25 @@ DatSettings OpenDatFile(const std::string& path) {
                 settings.cb5s = line;
                 break;
             case 7:
-                settings.spacingText = line;
+                settings.dialog.spacingText = line;
                 break;
             case 8:
-                settings.angleText = line;
+                settings.dialog.angleText = line;
                 break;
             case 9:
-                settings.colorIndex = util::TextToInt(line);
+                settings.dialog.colorIndex = util::TextToInt(line);
                 break;
             case 10:
-                settings.ltypeIndex = util::TextToInt(line);
+                settings.dialog.ltypeIndex = util::TextToInt(line);
                 break;
             case 11:
-                settings.widthText = line;
+                settings.dialog.widthText = line;
                 break;
             case 12:
-                settings.recolorStd = util::TextToBool(line);
+                settings.dialog.recolorStd = util::TextToBool(line);
                 break;
             case 13:
-                settings.recolorSxf = util::TextToBool(line);
+                settings.dialog.recolorSxf = util::TextToBool(line);
                 break;
             default:
                 break;
@@ -89,13 +89,13 @@ bool SaveDatFile(const std::string& path, const DatSettings& settings) {
         settings.cb1s,
         settings.cb2s,
         settings.cb5s,
-        settings.spacingText,
-        settings.angleText,
-        util::IntToText(settings.colorIndex),
-        util::IntToText(settings.ltypeIndex),
-        settings.widthText,
-        util::BoolToText(settings.recolorStd),
-        util::BoolToText(settings.recolorSxf),
+        settings.dialog.spacingText,
+        settings.dialog.angleText,
+        util::IntToText(settings.dialog.colorIndex),
+        util::IntToText(settings.dialog.ltypeIndex),
+        settings.dialog.widthText,
+        util::BoolToText(settings.dialog.recolorStd),
+        util::BoolToText(settings.dialog.recolorSxf),
     };
     std::string bytes(kUtf8ByteOrderMark);
     for (const std::string& line : lines) {

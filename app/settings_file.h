@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "app/hatch_settings.h"
+
 namespace hatsol::app {
 
 // The content of the settings file, with the defaults of a first start.
@@ -18,13 +20,8 @@ struct DatSettings {
     std::string cb1s = "0.3,0.5,1,1.5,2,2.5,3,4,5,10";        // spacing history
     std::string cb2s = "0,30,45,60,75,90,120,135,150";        // angle history
     std::string cb5s = "-1,0,13,18,25,35,50,70,100,140,200";  // width history
-    std::string spacingText = "1";
-    std::string angleText = "0";
-    int32_t colorIndex = 0;  // -1 when nothing is selected
-    int32_t ltypeIndex = 0;
-    std::string widthText = "-1";
-    bool recolorStd = false;
-    bool recolorSxf = false;
+    // The main dialog's values; an index is -1 when nothing is selected.
+    HatchDialogValues dialog{"1", "0", 0, 0, "-1", false, false};
 
     bool operator==(const DatSettings&) const = default;
 };

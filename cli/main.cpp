@@ -17,6 +17,7 @@
 #include "jww/jgdata.h"
 #include "util/atomic_file_writer.h"
 #include "util/file_ops.h"
+#include "util/text_number.h"
 
 #ifdef _WIN32
 #include "util/code_page.h"
@@ -44,9 +45,12 @@ int Fail(int status, const std::string& message) {
 int FailOnCheck(app::ConfirmOutcome outcome) {
     switch (outcome) {
         case app::ConfirmOutcome::SpacingRejected:
-            return Fail(kSpacingRejected, "the spacing must be a number from 0.01 to 100");
+            return Fail(kSpacingRejected, "the spacing must be a number from " + util::RealToText(app::kMinSpacing) +
+                                              " to " + util::RealToText(app::kMaxSpacing));
         case app::ConfirmOutcome::WidthRejected:
-            return Fail(kWidthRejected, "the width must be a whole number from -1 to 30000");
+            return Fail(kWidthRejected, "the width must be a whole number from " +
+                                            util::IntToText(app::kMinHatchWidth) + " to " +
+                                            util::IntToText(app::kMaxHatchWidth));
         case app::ConfirmOutcome::NothingToConvert:
             return Fail(kNothingToConvert, "the file holds no triangle, quadrilateral or circular solid to hatch");
         case app::ConfirmOutcome::BlocksSelected:
@@ -101,12 +105,10 @@ int Run(const std::vector<std::string>& args) {
         return kWritten;
     }
 
-    // The reader is silent about a missing or unreadable file; the command line is not.
-    if (!util::FileExistsAt(options.exchangeFile) || !util::ReadFileBytes(options.exchangeFile)) {
+    jww::TJGdata JG;
+    if (!JG.OpenTempFile(options.exchangeFile)) {
         return Fail(kFileError, "cannot read the exchange file \"" + options.exchangeFile + "\"");
     }
-    jww::TJGdata JG;
-    JG.OpenTempFile(options.exchangeFile);
     JG.S_Init();
 
     const app::ConfirmOutcome outcome =

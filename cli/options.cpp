@@ -5,11 +5,13 @@
 #include <string_view>
 #include <system_error>
 
+#include "app/hatch_settings.h"
+#include "hatsol_version.h"
+#include "util/text_number.h"
+
 namespace hatsol::cli {
 
 namespace {
-
-constexpr char kVersion[] = "1.0.0";
 
 // A plain decimal code: digits only, no sign, no blanks. Anything else is a usage error rather than the 0 that
 // the dialog's number reading would make of it, so a typo never silently selects the current colour.
@@ -201,9 +203,14 @@ std::string UsageText() {
     return "Usage: hatsol-cli [OPTIONS] [FILE]\n"
            "Replaces the selected solids of a Jw_cad exchange file (default JWC_TEMP.TXT) by hatch lines.\n"
            "\n"
-           "  --spacing TEXT   distance between hatch lines, 0.01 to 100 (default 1)\n"
+           "  --spacing TEXT   distance between hatch lines, " +
+           util::RealToText(app::kMinSpacing) + " to " + util::RealToText(app::kMaxSpacing) +
+           " (default 1)\n"
            "  --angle TEXT     direction of the hatch lines in degrees (default 0)\n"
-           "  --width TEXT     line width, -1 for the current width, up to 30000 (default -1)\n"
+           "  --width TEXT     line width, " +
+           util::IntToText(app::kMinHatchWidth) + " for the current width, up to " +
+           util::IntToText(app::kMaxHatchWidth) +
+           " (default -1)\n"
            "  --color CODE     0 for the current colour (default), 1-9, or an SXF colour 101-356\n"
            "  --linetype CODE  0 for the current line type (default), 1-9, 11-19, or an SXF type 31-62\n"
            "  --recolor-std    hatch solids of colours 1-8 in --color too\n"
@@ -217,6 +224,6 @@ std::string UsageText() {
            "Only status 0 writes anything.\n";
 }
 
-std::string VersionText() { return std::string("hatsol-cli ") + kVersion + "\n"; }
+std::string VersionText() { return std::string("hatsol-cli ") + HATSOL_VERSION_TEXT + "\n"; }
 
 }  // namespace hatsol::cli

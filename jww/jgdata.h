@@ -274,11 +274,12 @@ public:
     int32_t GetColorDisp(int32_t col) const;
 
     // ---- Reader ------------------------------------------------------------------------------
-    // Reads the exchange file fn into the object. Silent: a missing or unreadable file leaves every
-    // field as it was. Always returns false; callers judge the outcome by the solid counts.
+    // Reads the exchange file fn into the object. Answers true when the file was opened and read (lines that match
+    // no record are skipped, so any readable file counts); false when it is missing, a folder or unreadable, which
+    // leaves every field but MojiCode (false) as it was.
     bool OpenTempFile(const std::string& fn);
 
-    // ==== Command writer (section owned by the command writer) =================================
+    // ---- Command writer ----------------------------------------------------------------------
     // Forgets what the result file has set: the next command of every attribute kind is written whatever its
     // value. Call once before the first command.
     void S_Init();
@@ -324,7 +325,7 @@ public:
     // Why the last StreamResultTo or SaveTempFile failed; WriteError::None after a success.
     util::WriteError ResultWriteError() const { return t_Stream.error; }
 
-    // ==== Entity output commands (section owned by the command writer) =========================
+    // ---- Entity output commands --------------------------------------------------------------
     // Entity records, written with whatever attributes were set last. Degenerate geometry (points closer than
     // 1e-10, a radius, flatness or text direction within 1e-10 of zero, an unknown solid form) writes nothing.
     void S_Line(double x1, double y1, double x2, double y2);
@@ -352,7 +353,7 @@ public:
     void S_SolidO(double x, double y, double r, double h, double ka, double sa, double da, double ri);
     void S_SolidG(double x, double y, double r, double h, double ka, double sa, double da, double ri);
 
-    // ==== Re-emission of selected entities (section owned by the command writer) ===============
+    // ---- Re-emission of selected entities ----------------------------------------------------
     // Write the i-th stored entity of a kind back: layer group and layer, its kind's attribute commands, its "z"
     // lines and its record. An override replaces the entity's own value unless it is -1 (layer group and layer:
     // unless it lies outside 0 ... 15). For solids a3 = 10 takes a4 as the RGB value.
@@ -383,7 +384,7 @@ public:
     // Esc key answers. Tests set it to press Esc at a chosen moment.
     std::function<bool()> EscapeTest;
 
-    // ==== In-memory append (section owned by the command writer) ==============================
+    // ---- In-memory append --------------------------------------------------------------------
     // Setters of the current attribute state, normalised like the matching S_ commands; they write nothing and
     // force nothing.
     void A_LGrp(int32_t lgrp);
@@ -441,16 +442,13 @@ public:
 
 private:
     bool EscapePressed() const;
-    // Attributes and text settings of an appended text from the current attribute state.
+    // An appended circular or ring solid: the attributes and solid colour of the current attribute state and the
+    // given geometry.
     TJwwEntSldC CircularSolid(double ax, double ay, double ar, double ah, double aka, double asa, double ada,
                               int32_t acod) const;
     TJwwEntSldD RingSolid(double ax, double ay, double ar, double ah, double aka, double asa, double ada,
                           double ari) const;
 
-public:
-    // ==== End of the command writer's sections =================================================
-
-private:
     friend class TJGdataPeer;
 
     // Appends one entry by the growth rule: storage is reserved for count + 999 entries whenever the

@@ -145,8 +145,7 @@ void CountUp(int32_t& counter) {
 
 }  // namespace
 
-// Silent on every failure: without a readable file the object keeps what it holds. The answer is always
-// false; callers judge the outcome by the solid counts.
+// Silent on every failure: without a readable file the object keeps what it holds, and the answer is false.
 bool TJGdata::OpenTempFile(const std::string& fn) {
     MojiCode = false;
     if (!util::FileExistsAt(fn)) {
@@ -161,7 +160,7 @@ bool TJGdata::OpenTempFile(const std::string& fn) {
     for (const std::string& line : util::SplitLines(decoded.text)) {
         ParseLine(line);
     }
-    return false;
+    return true;
 }
 
 // Applies one line. The rules are tried in a fixed order and the first that fits takes the line; a line

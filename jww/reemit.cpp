@@ -6,14 +6,12 @@
 #include <utility>
 #include <vector>
 
+#include "jww/entity_kinds.h"
 #include "jww/jgdata.h"
 #include "util/esc_key.h"
 
 namespace hatsol::jww {
 namespace {
-
-// -1 keeps the entity's own value for every override but layer group and layer.
-constexpr int32_t kKeep = -1;
 
 // Esc is polled before every this many entries of a whole-selection walk.
 constexpr int32_t kEscapePollInterval = 100;
@@ -71,53 +69,12 @@ void WriteSolidColor(TJGdata& jg, const TJwwEntAttr& att, int32_t color, int32_t
     }
 }
 
-// Writes an entity of any kind but a line (lines take the curve form in the whole-selection walks), with the
-// overrides of a whole-selection walk.
-void WriteEntry(TJGdata& jg, const TJwwEntNo& entry, int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5,
-                int32_t a6, int32_t a7, int32_t a8) {
-    switch (entry.yn) {
-        case kKindCircle:
-            jg.S_EntCircle(entry.no, a1, a2, a3, a4, a5);
-            break;
-        case kKindArc:
-            jg.S_EntArc(entry.no, a1, a2, a3, a4, a5);
-            break;
-        case kKindText:
-            jg.S_EntText(entry.no, a1, a2, a6, a7);
-            break;
-        case kKindPoint:
-            jg.S_EntTen(entry.no, a1, a2, a3, a5);
-            break;
-        case kKindMark:
-            jg.S_EntMark(entry.no, a1, a2, a3, a5);
-            break;
-        case kKindDim:
-            jg.S_EntDim(entry.no, a1, a2, a3, a4, a5, a6, a7);
-            break;
-        case kKindSld2:
-            jg.S_EntSolid2(entry.no, a1, a2, a3, a8, a5);
-            break;
-        case kKindSld3:
-            jg.S_EntSolid3(entry.no, a1, a2, a3, a8);
-            break;
-        case kKindSld4:
-            jg.S_EntSolid4(entry.no, a1, a2, a3, a8);
-            break;
-        case kKindSldC:
-            jg.S_EntSolidC(entry.no, a1, a2, a3, a8);
-            break;
-        case kKindSldE:
-            jg.S_EntSolidD(entry.no, a1, a2, a3, a8, a5);
-            break;
-        case kKindSldO:
-            jg.S_EntSolidO(entry.no, a1, a2, a3, a8);
-            break;
-        case kKindSldG:
-            jg.S_EntSolidG(entry.no, a1, a2, a3, a8);
-            break;
-        // Block references are not written back, and no other kind exists.
-        default:
-            break;
+// Writes an entity with the overrides of a whole-selection walk; kinds that no command writes (block references)
+// are passed over.
+void WriteEntry(TJGdata& jg, const TJwwEntNo& entry, const EntityOverrides& overrides) {
+    const EntityKind* kind = FindEntityKind(entry.yn);
+    if (kind != nullptr && kind->writeBack != nullptr) {
+        kind->writeBack(jg, entry.no, overrides);
     }
 }
 
@@ -261,18 +218,14 @@ void TJGdata::S_EntSolidG(int32_t i, int32_t a1, int32_t a2, int32_t a3, int32_t
 bool TJGdata::EscapePressed() const { return EscapeTest ? EscapeTest() : util::IsEscapeKeyDown(); }
 
 void TJGdata::S_EntAll(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5, int32_t a6, int32_t a7, int32_t a8) {
+    const EntityOverrides overrides{a1, a2, a3, a4, a5, a6, a7, a8};
     if (Zusun) SendMem("bz");
     for (int32_t k = 0; k < EntN; ++k) {
         if (k % kEscapePollInterval == 0 && EscapePressed()) {
             StopJwwGaibu();
             break;
         }
-        const TJwwEntNo& entry = At(EntNo, k);
-        if (entry.yn == kKindLine) {
-            S_EntLine(entry.no, a1, a2, a3, a4, a5);
-        } else {
-            WriteEntry(*this, entry, a1, a2, a3, a4, a5, a6, a7, a8);
-        }
+        WriteEntry(*this, At(EntNo, k), overrides);
     }
     S_LGrp(CurLGrp);
     S_Lay(CurLay);
@@ -280,6 +233,7 @@ void TJGdata::S_EntAll(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a
 
 void TJGdata::S_EntAllp(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5, int32_t a6, int32_t a7,
                         int32_t a8) {
+    const EntityOverrides overrides{a1, a2, a3, a4, a5, a6, a7, a8};
     if (Zusun) SendMem("bz");
     int32_t cn = 0;
     bool stopped = false;
@@ -294,7 +248,7 @@ void TJGdata::S_EntAllp(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t 
         }
         const TJwwEntNo& entry = At(EntNo, k);
         if (entry.yn != kKindLine) {
-            WriteEntry(*this, entry, a1, a2, a3, a4, a5, a6, a7, a8);
+            WriteEntry(*this, entry, overrides);
             continue;
         }
         const int32_t curve = At(EntLine, entry.no).CrvNo;

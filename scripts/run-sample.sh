@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Builds hatsol-cli (release) and hatches the bundled sample floor plan: a copy of it becomes
 # build/sample/JWC_TEMP.TXT, which is replaced by the result, and build/sample/JWC_TEMP.svg shows the solids with
-# their hatch. The sample itself is never changed.
+# their hatch. The sample itself is never changed. Installs what the build needs first when any of it is missing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+scripts/install-deps.sh --if-missing sample
 jobs=$(nproc 2>/dev/null || echo 2)
 
 cmake --preset release >/dev/null

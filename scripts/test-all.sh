@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Builds and runs every test: the native suite in a release build and under
 # AddressSanitizer/UndefinedBehaviorSanitizer, a short run of every fuzz harness, then the Windows build under Wine.
+# Installs what the tests need first when any of it is missing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+scripts/install-deps.sh --if-missing test
 jobs=$(nproc 2>/dev/null || echo 2)
 
 echo "== the core takes sin, cos, atan2 and acos only from its own correctly rounded module"

@@ -5,6 +5,12 @@
 // ranges. The expected bits come from MPFR (53-bit, double exponent range).
 // Shared by the native test and the Windows check, so both builds must agree
 // bit for bit.
+
+#include <bit>
+#include <cstdint>
+
+#include "util/crmath.h"
+
 namespace hatsol::crmath_cases {
 
 enum class Function { Sin, Cos, Atan2, Acos };
@@ -98,5 +104,55 @@ inline constexpr HardCase kHardCases[] = {
     {Function::Acos, 0x1.fffffffffffffp-1, 0x0p+0, 0x1p-26},
     {Function::Acos, -0x1.fffffffffffffp-1, 0x0p+0, 0x1.921fb52442d18p+1},
 };
+
+inline const char* FunctionName(Function f) {
+    switch (f) {
+        case Function::Sin:
+            return "sin";
+        case Function::Cos:
+            return "cos";
+        case Function::Atan2:
+            return "atan2";
+        case Function::Acos:
+            return "acos";
+    }
+    return "?";
+}
+
+inline double Evaluate(const HardCase& c) {
+    switch (c.function) {
+        case Function::Sin:
+            return crmath::sin(c.a);
+        case Function::Cos:
+            return crmath::cos(c.a);
+        case Function::Atan2:
+            return crmath::atan2(c.a, c.b);
+        case Function::Acos:
+            return crmath::acos(c.a);
+    }
+    return 0.0;
+}
+
+struct HardCaseTally {
+    int passed = 0;
+    int failed = 0;
+};
+
+// Evaluates every hard case and compares the bits of the result (so -0 and +0 differ); calls
+// onFailure(c, got) for each case that misses.
+template <class OnFailure>
+HardCaseTally CheckHardCases(OnFailure onFailure) {
+    HardCaseTally tally;
+    for (const HardCase& c : kHardCases) {
+        const double got = Evaluate(c);
+        if (std::bit_cast<std::uint64_t>(got) == std::bit_cast<std::uint64_t>(c.expected)) {
+            ++tally.passed;
+        } else {
+            ++tally.failed;
+            onFailure(c, got);
+        }
+    }
+    return tally;
+}
 
 }  // namespace hatsol::crmath_cases

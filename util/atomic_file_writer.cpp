@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "util/file_ops.h"
+#include "util/path_text.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -31,16 +32,6 @@ namespace fs = std::filesystem;
 constexpr int kTempAttempts = 100;
 constexpr std::string_view kTempMarker = ".hatsol-";
 constexpr std::string_view kTempSuffix = ".tmp";
-
-// The folder part of path including its trailing separator, or empty for a bare file name.
-std::string FolderOf(const std::string& path) {
-#ifdef _WIN32
-    const std::size_t slash = path.find_last_of("/\\");
-#else
-    const std::size_t slash = path.find_last_of('/');
-#endif
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
 
 std::string FileNameOf(const std::string& path) { return path.substr(FolderOf(path).size()); }
 

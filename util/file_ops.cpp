@@ -6,6 +6,7 @@
 
 #include "util/atomic_file_writer.h"
 #include "util/code_page.h"
+#include "util/path_text.h"
 
 #ifdef _WIN32
 #include <windows.h>

@@ -4,37 +4,16 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <fstream>
 #include <string>
 #include <string_view>
 
 #include "jww/jgdata.h"
+#include "tests/temp_folder.h"
 
 namespace hatsol::app::testing {
 
-// A fresh folder under the system's temp folder, removed with everything in it when the object goes.
-class TempFolder {
-public:
-    TempFolder() {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        path_ = std::filesystem::temp_directory_path() /
-                (std::string("hatsol_app_") + info->test_suite_name() + "_" + info->name());
-        std::filesystem::remove_all(path_);
-        std::filesystem::create_directories(path_);
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    std::string File(std::string_view name) const { return (path_ / name).string(); }
-
-private:
-    std::filesystem::path path_;
-};
+using hatsol::testing::TempFolder;
 
 inline void WriteBytes(const std::string& path, std::string_view bytes) {
     std::ofstream file(path, std::ios::binary);

@@ -16,6 +16,7 @@
 #include "app/settings_file.h"
 #include "fake_dialog_view.h"
 #include "jww/jgdata.h"
+#include "tests/temp_folder.h"
 
 namespace hatsol::app {
 namespace {
@@ -66,15 +67,10 @@ struct Session {
 class MainDialogTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder = fs::temp_directory_path() /
-                 ("hatsol-dialog-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(folder);
-        fs::create_directories(folder);
         exePath = (folder / "hatsol.exe").string();
         exchangePath = (folder / "JWC_TEMP.TXT").string();
         datPath = (folder / "hatsol.dat").string();
     }
-    void TearDown() override { fs::remove_all(folder); }
 
     static void Write(const std::string& path, std::string_view bytes) {
         std::ofstream(path, std::ios::binary) << bytes;
@@ -89,7 +85,8 @@ protected:
         return session;
     }
 
-    fs::path folder;
+    hatsol::testing::TempFolder temp;
+    const fs::path& folder = temp.Path();
     std::string exePath;
     std::string exchangePath;
     std::string datPath;
@@ -287,12 +284,7 @@ TEST_F(MainDialogTest, ConfirmWritesTheRunsResultAndThenTheSettings) {
     expected.listEditorLeft = 333;
     expected.listEditorTop = 222;
     expected.cb5s = "-1,0,13,18,25,35,50,70,100,140,200,2";
-    expected.spacingText = "2.5";
-    expected.angleText = "30";
-    expected.colorIndex = 11;
-    expected.ltypeIndex = 2;
-    expected.widthText = "2";
-    expected.recolorSxf = true;
+    expected.dialog = typed;
     EXPECT_EQ(OpenDatFile(datPath), expected);
     EXPECT_EQ(Read(datPath).substr(0, 3), "\xEF\xBB\xBF");
 }
@@ -308,7 +300,7 @@ TEST_F(MainDialogTest, ColourOutsideTheListRunsWithTheCurrentColourAndIsSavedAsN
     s->form.Button1Click();
     ASSERT_TRUE(s->view.closed);
     const DatSettings saved = OpenDatFile(datPath);
-    EXPECT_EQ(saved.colorIndex, -1);
+    EXPECT_EQ(saved.dialog.colorIndex, -1);
     // The list editor was not shown in this run: its stored place is kept.
     EXPECT_EQ(saved.listEditorLeft, 410);
     EXPECT_EQ(saved.listEditorTop, 320);

@@ -12,14 +12,16 @@
 #include <vector>
 
 #include "app/comma_text.h"
+#include "tests/temp_folder.h"
 
 namespace hatsol::app {
 
 void PrintTo(const DatSettings& s, std::ostream* os) {
     *os << "{" << s.Fmx << ", " << s.Fmy << ", " << s.listEditorLeft.value_or(-999) << ", "
         << s.listEditorTop.value_or(-999) << ", [" << s.cb1s << "], [" << s.cb2s << "], [" << s.cb5s << "], ["
-        << s.spacingText << "], [" << s.angleText << "], " << s.colorIndex << ", " << s.ltypeIndex << ", ["
-        << s.widthText << "], " << s.recolorStd << ", " << s.recolorSxf << "}";
+        << s.dialog.spacingText << "], [" << s.dialog.angleText << "], " << s.dialog.colorIndex << ", "
+        << s.dialog.ltypeIndex << ", [" << s.dialog.widthText << "], " << s.dialog.recolorStd << ", "
+        << s.dialog.recolorSxf << "}";
 }
 
 namespace {
@@ -29,14 +31,7 @@ using Items = std::vector<std::string>;
 
 class SettingsFileTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        folder = fs::temp_directory_path() /
-                 ("hatsol-settings-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-        path = (folder / "hatsol.dat").string();
-    }
-    void TearDown() override { fs::remove_all(folder); }
+    void SetUp() override { path = (folder / "hatsol.dat").string(); }
 
     void WriteBytes(const std::string& bytes) const { std::ofstream(path, std::ios::binary) << bytes; }
     std::string ReadBytes() const {
@@ -44,7 +39,8 @@ protected:
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
 
-    fs::path folder;
+    hatsol::testing::TempFolder temp;
+    const fs::path& folder = temp.Path();
     std::string path;
 };
 
@@ -57,13 +53,13 @@ TEST_F(SettingsFileTest, MissingFileGivesTheFirstStartValues) {
     EXPECT_EQ(FromCommaText(s.cb1s), (Items{"0.3", "0.5", "1", "1.5", "2", "2.5", "3", "4", "5", "10"}));
     EXPECT_EQ(FromCommaText(s.cb2s), (Items{"0", "30", "45", "60", "75", "90", "120", "135", "150"}));
     EXPECT_EQ(FromCommaText(s.cb5s), (Items{"-1", "0", "13", "18", "25", "35", "50", "70", "100", "140", "200"}));
-    EXPECT_EQ(s.spacingText, "1");
-    EXPECT_EQ(s.angleText, "0");
-    EXPECT_EQ(s.colorIndex, 0);
-    EXPECT_EQ(s.ltypeIndex, 0);
-    EXPECT_EQ(s.widthText, "-1");
-    EXPECT_FALSE(s.recolorStd);
-    EXPECT_FALSE(s.recolorSxf);
+    EXPECT_EQ(s.dialog.spacingText, "1");
+    EXPECT_EQ(s.dialog.angleText, "0");
+    EXPECT_EQ(s.dialog.colorIndex, 0);
+    EXPECT_EQ(s.dialog.ltypeIndex, 0);
+    EXPECT_EQ(s.dialog.widthText, "-1");
+    EXPECT_FALSE(s.dialog.recolorStd);
+    EXPECT_FALSE(s.dialog.recolorSxf);
     EXPECT_FALSE(fs::exists(path));
 }
 
@@ -73,9 +69,9 @@ TEST_F(SettingsFileTest, WritesFourteenLinesAsUtf8WithBomAndCrLf) {
     s.Fmy = 120;
     s.listEditorLeft = 600;
     s.cb1s = ToCommaText({"1,5", "2"});
-    s.spacingText = "間隔 2";
-    s.colorIndex = -1;
-    s.recolorSxf = true;
+    s.dialog.spacingText = "間隔 2";
+    s.dialog.colorIndex = -1;
+    s.dialog.recolorSxf = true;
     ASSERT_TRUE(SaveDatFile(path, s));
     EXPECT_EQ(ReadBytes(),
               "\xEF\xBB\xBF-8\r\n120\r\n600\r\n0\r\n\"1,5\",2\r\n0,30,45,60,75,90,120,135,150\r\n"
@@ -91,13 +87,13 @@ TEST_F(SettingsFileTest, SavedSettingsReadBackUnchanged) {
     s.cb1s = ToCommaText({"0.5", "1,5", "a\"b"});
     s.cb2s = "";
     s.cb5s = ToCommaText({""});
-    s.spacingText = " 2.5 ";
-    s.angleText = "abc";
-    s.colorIndex = 265;
-    s.ltypeIndex = 50;
-    s.widthText = "30000";
-    s.recolorStd = true;
-    s.recolorSxf = true;
+    s.dialog.spacingText = " 2.5 ";
+    s.dialog.angleText = "abc";
+    s.dialog.colorIndex = 265;
+    s.dialog.ltypeIndex = 50;
+    s.dialog.widthText = "30000";
+    s.dialog.recolorStd = true;
+    s.dialog.recolorSxf = true;
     ASSERT_TRUE(SaveDatFile(path, s));
     EXPECT_EQ(OpenDatFile(path), s);
     EXPECT_EQ(FromCommaText(OpenDatFile(path).cb1s), (Items{"0.5", "1,5", "a\"b"}));
@@ -105,15 +101,9 @@ TEST_F(SettingsFileTest, SavedSettingsReadBackUnchanged) {
 
 TEST_F(SettingsFileTest, ShortFileKeepsDefaultsOfMissingLines) {
     WriteBytes("10\n20\n30\n40\n1,2\n3\n4\n7.5\n");
-    DatSettings expected;
-    expected.Fmx = 10;
-    expected.Fmy = 20;
-    expected.listEditorLeft = 30;
-    expected.listEditorTop = 40;
-    expected.cb1s = "1,2";
-    expected.cb2s = "3";
-    expected.cb5s = "4";
-    expected.spacingText = "7.5";
+    DatSettings expected{
+        .Fmx = 10, .Fmy = 20, .listEditorLeft = 30, .listEditorTop = 40, .cb1s = "1,2", .cb2s = "3", .cb5s = "4"};
+    expected.dialog.spacingText = "7.5";
     EXPECT_EQ(OpenDatFile(path), expected);
 }
 
@@ -129,15 +119,15 @@ TEST_F(SettingsFileTest, ReadsLinesLeniently) {
     badNumbers.listEditorLeft = 0;
     badNumbers.listEditorTop = 0;
     badNumbers.cb1s = badNumbers.cb2s = badNumbers.cb5s = "";
-    badNumbers.spacingText = " 2 ";  // texts stand as they are
-    badNumbers.colorIndex = 0;
-    badNumbers.ltypeIndex = 0;
+    badNumbers.dialog.spacingText = " 2 ";  // texts stand as they are
+    badNumbers.dialog.colorIndex = 0;
+    badNumbers.dialog.ltypeIndex = 0;
     DatSettings truthWords;
     truthWords.listEditorLeft = 0;  // present but empty lines read as 0
     truthWords.listEditorTop = 0;
-    truthWords.recolorStd = true;
-    truthWords.recolorSxf = true;
-    truthWords.colorIndex = 300;  // kept here; the dialog leaves the list without a selection
+    truthWords.dialog.recolorStd = true;
+    truthWords.dialog.recolorSxf = true;
+    truthWords.dialog.colorIndex = 300;  // kept here; the dialog leaves the list without a selection
     DatSettings onlyLeft;
     onlyLeft.listEditorLeft = 5;
     const Case cases[] = {
@@ -162,7 +152,7 @@ TEST_F(SettingsFileTest, ReadsLinesLeniently) {
 TEST_F(SettingsFileTest, ReadsTheAnsiCodePageWithoutBomAndUtf16WithBom) {
     // "間隔" in CP932, the code page Jw_cad users' systems run on.
     WriteBytes("1\r\n2\r\n3\r\n4\r\n\r\n\r\n\r\n\x8A\xD4\x8A\x75\r\n");
-    EXPECT_EQ(OpenDatFile(path).spacingText, "間隔");
+    EXPECT_EQ(OpenDatFile(path).dialog.spacingText, "間隔");
 
     // UTF-16 LE: "9", CR LF, "8".
     WriteBytes(

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/temp_folder.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -44,16 +46,7 @@ struct Outcome {
 
 class CliTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        folder_ = fs::temp_directory_path() / (std::string("hatsol_cli_") + info->name());
-        fs::remove_all(folder_);
-        fs::create_directories(folder_ / "work");
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(folder_, ignored);
-    }
+    void SetUp() override { fs::create_directories(Work()); }
 
     // Runs the program in the work folder; stdout and stderr are caught in files outside it, so the work folder
     // shows exactly what the program wrote.
@@ -104,7 +97,8 @@ protected:
     }
 
 private:
-    fs::path folder_;
+    hatsol::testing::TempFolder temp_;
+    const fs::path& folder_ = temp_.Path();
 };
 
 // A small triangle with one line through it, and the same file with a block reference added.

@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -13,6 +12,7 @@
 
 #include "jww/jgdata.h"
 #include "tests/jww/sent_lines.h"
+#include "tests/temp_folder.h"
 #include "util/atomic_file_writer.h"
 #include "util/file_ops.h"
 
@@ -274,21 +274,13 @@ TEST(CommandWriter, BufferKeepsEveryLineInOrder) {
 // A folder of its own for each test, removed afterwards.
 class ResultFile : public ::testing::Test {
 protected:
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        // Named after the test and the process, so that parallel runs never share it.
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("hatsol-writer-" + std::string(info->name()) + "-" + std::to_string(getpid()));
-        std::filesystem::remove_all(folder_);
-        std::filesystem::create_directories(folder_);
-        path_ = (folder_ / "JWC_TEMP.TXT").string();
-    }
-    void TearDown() override { std::filesystem::remove_all(folder_); }
+    void SetUp() override { path_ = (folder_ / "JWC_TEMP.TXT").string(); }
 
     std::string Bytes() const { return util::ReadFileBytes(path_).value_or("<missing>"); }
     void WriteOriginal(const std::string& bytes) const { std::ofstream(path_, std::ios::binary) << bytes; }
 
-    std::filesystem::path folder_;
+    hatsol::testing::TempFolder temp_;
+    const std::filesystem::path& folder_ = temp_.Path();
     std::string path_;
 };
 

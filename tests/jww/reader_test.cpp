@@ -13,6 +13,7 @@
 
 #include "jww/jgdata.h"
 #include "tests/jww/jgdata_peer.h"
+#include "tests/temp_folder.h"
 
 namespace hatsol::jww {
 namespace {
@@ -655,14 +656,6 @@ TEST(Reader, HostileLinesNeitherCrashNorWriteOutsideTables) {
 
 class ReaderFile : public ::testing::Test {
 protected:
-    void SetUp() override {
-        folder_ = std::filesystem::path(::testing::TempDir()) /
-                  ("hatsol_reader_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(folder_);
-        std::filesystem::create_directories(folder_);
-    }
-    void TearDown() override { std::filesystem::remove_all(folder_); }
-
     std::string Write(const std::string& bytes) {
         const std::filesystem::path path = folder_ / "JWC_TEMP.TXT";
         std::ofstream out(path, std::ios::binary);
@@ -672,7 +665,8 @@ protected:
 
     static std::string Fixture(const char* name) { return std::string(HATSOL_SOURCE_DIR) + "/tests/fixtures/" + name; }
 
-    std::filesystem::path folder_;
+    hatsol::testing::TempFolder temp_;
+    const std::filesystem::path& folder_ = temp_.Path();
 };
 
 TEST_F(ReaderFile, MissingFileOrFolderLeavesTheInitialDrawing) {
@@ -686,9 +680,16 @@ TEST_F(ReaderFile, MissingFileOrFolderLeavesTheInitialDrawing) {
     }
 }
 
+// An empty file is read: it holds a drawing without entities.
+TEST_F(ReaderFile, EmptyFileIsRead) {
+    TJGdata jg;
+    EXPECT_TRUE(jg.OpenTempFile(Write("")));
+    EXPECT_EQ(jg.EntN, 0);
+}
+
 TEST_F(ReaderFile, EveryLineBreakEndsALineAndNulEndsTheText) {
     TJGdata jg;
-    EXPECT_FALSE(jg.OpenTempFile(Write("ci 0 0 1\r\nci 0 0 2\nci 0 0 3\rci 0 0 4\r\n\r\nci 0 0 5")));
+    EXPECT_TRUE(jg.OpenTempFile(Write("ci 0 0 1\r\nci 0 0 2\nci 0 0 3\rci 0 0 4\r\n\r\nci 0 0 5")));
     EXPECT_EQ(Describe(jg), "circle 0 0 1; circle 0 0 2; circle 0 0 3; circle 0 0 4; circle 0 0 5");
 
     TJGdata cut;

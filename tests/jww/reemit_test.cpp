@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "jww/entity_kinds.h"
 #include "jww/jgdata.h"
 #include "tests/jww/sent_lines.h"
 
@@ -13,7 +14,7 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-constexpr int32_t K = -1;  // keep the entity's own value
+constexpr int32_t K = kKeep;  // short, for the argument lists below
 
 TJwwEntAttr Attr(int32_t lgrp, int32_t lay, int32_t col, int32_t ltp = 1, int32_t wid = 0, int32_t attr = 0) {
     return TJwwEntAttr{0, lgrp, lay, col, ltp, wid, attr};

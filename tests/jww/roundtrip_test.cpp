@@ -1,7 +1,6 @@
 // A drawing read from an exchange file, written back whole and read again keeps every entity with everything its
 // record carries; writing the second reading back gives the same file.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -9,6 +8,7 @@
 #include <vector>
 
 #include "jww/jgdata.h"
+#include "tests/temp_folder.h"
 #include "util/file_ops.h"
 
 namespace hatsol::jww {
@@ -53,26 +53,16 @@ void ClearUncarried(TJGdata& jg) {
 
 class RoundTrip : public ::testing::Test {
 protected:
-    void SetUp() override {
-        // Named after the test and the process, so that parallel runs never share it.
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("hatsol-roundtrip-" + std::string(info->name()) + "-" + std::to_string(getpid()));
-        std::filesystem::remove_all(folder_);
-        std::filesystem::create_directories(folder_);
-    }
-    void TearDown() override { std::filesystem::remove_all(folder_); }
-
     // Writes the whole selection of jg back, with curves, and returns the file's bytes.
     std::string WriteBack(TJGdata& jg, const std::string& name) const {
-        const std::string path = (folder_ / name).string();
+        const std::string path = folder_.File(name);
         jg.S_Init();
         jg.S_EntAllp(K, K, K, K, K, K, K, K);
         EXPECT_TRUE(jg.SaveTempFile(path));
         return util::ReadFileBytes(path).value_or("");
     }
 
-    std::filesystem::path folder_;
+    hatsol::testing::TempFolder folder_;
 };
 
 TEST_F(RoundTrip, EveryEntityKindSurvivesWritingBackAndReadingAgain) {
@@ -90,7 +80,7 @@ TEST_F(RoundTrip, EveryEntityKindSurvivesWritingBackAndReadingAgain) {
                             "bz\r\n"));  // UTF-8 in, UTF-8 out, and paper units kept
 
     TJGdata second;
-    second.OpenTempFile((folder_ / "first.txt").string());
+    second.OpenTempFile(folder_.File("first.txt"));
     EXPECT_TRUE(second.MojiCode);
     EXPECT_TRUE(second.Zusun);
 

@@ -5,13 +5,13 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <limits>
 
 #include "../crmath_hard_cases.h"
 
 namespace {
 
-using hatsol::crmath_cases::Function;
 using hatsol::crmath_cases::HardCase;
 using hatsol::crmath_cases::kHardCases;
 
@@ -30,26 +30,13 @@ constexpr double kThreeQuarterPi = 0x1.2d97c7f3321d2p+1;
     return ::testing::AssertionFailure() << std::hexfloat << "got " << got << ", want " << want;
 }
 
-double Evaluate(const HardCase& c) {
-    switch (c.function) {
-        case Function::Sin:
-            return hatsol::crmath::sin(c.a);
-        case Function::Cos:
-            return hatsol::crmath::cos(c.a);
-        case Function::Atan2:
-            return hatsol::crmath::atan2(c.a, c.b);
-        case Function::Acos:
-            return hatsol::crmath::acos(c.a);
-    }
-    return kNaN;
-}
-
 TEST(Crmath, HardCasesRoundCorrectly) {
-    for (const HardCase& c : kHardCases) {
-        SCOPED_TRACE(::testing::Message() << std::hexfloat << "function " << static_cast<int>(c.function) << " (" << c.a
-                                          << ", " << c.b << ")");
-        EXPECT_TRUE(SameBits(Evaluate(c), c.expected));
-    }
+    const hatsol::crmath_cases::HardCaseTally tally =
+        hatsol::crmath_cases::CheckHardCases([](const HardCase& c, double got) {
+            ADD_FAILURE() << std::hexfloat << hatsol::crmath_cases::FunctionName(c.function) << "(" << c.a << ", "
+                          << c.b << ") = " << got << ", want " << c.expected;
+        });
+    EXPECT_EQ(tally.passed + tally.failed, static_cast<int>(std::size(kHardCases)));
 }
 
 TEST(Crmath, SinCosAndAcosSpecialValues) {

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/temp_folder.h"
+
 namespace hatsol::util {
 namespace {
 
@@ -19,16 +21,6 @@ namespace fs = std::filesystem;
 
 class FileOps : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "hatsol-file-ops-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(folder_, ignored);
-    }
-
     std::string PathOf(const std::string& name) const { return (folder_ / name).string(); }
 
     static void Write(const std::string& path, const std::string& bytes) {
@@ -50,7 +42,8 @@ protected:
         return names;
     }
 
-    fs::path folder_;
+    hatsol::testing::TempFolder temp_;
+    const fs::path& folder_ = temp_.Path();
 };
 
 TEST_F(FileOps, ReplaceCreatesAMissingFile) {
