@@ -103,6 +103,11 @@ void TForm1::Button4Click() { EditHistory(Control::ComboBox2, kAngleEditorTitle)
 void TForm1::Button5Click() { EditHistory(Control::ComboBox5, kWidthEditorTitle); }
 
 HatchSettings TForm1::ReadHatchSettings() const {
+    const HatchDialogValues values = ReadDialogValues();
+    return JG ? MakeHatchSettings(*JG, values) : MakeHatchSettings(jww::TJGdata(), values);
+}
+
+HatchDialogValues TForm1::ReadDialogValues() const {
     HatchDialogValues values;
     values.spacingText = view_.Text(Control::ComboBox1);
     values.angleText = view_.Text(Control::ComboBox2);
@@ -111,7 +116,7 @@ HatchSettings TForm1::ReadHatchSettings() const {
     values.widthText = view_.Text(Control::ComboBox5);
     values.recolorStd = view_.Checked(Control::CheckBox1);
     values.recolorSxf = view_.Checked(Control::CheckBox2);
-    return JG ? MakeHatchSettings(*JG, values) : MakeHatchSettings(jww::TJGdata(), values);
+    return values;
 }
 
 void TForm1::OpenDatFile() {

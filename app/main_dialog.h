@@ -45,6 +45,8 @@ public:
 
     // The dialog's values as the run takes them.
     HatchSettings ReadHatchSettings() const;
+    // The raw values of the controls that ReadHatchSettings reads, as they stand now.
+    HatchDialogValues ReadDialogValues() const;
 
     // The exchange object; exists from FormShow to FormClose.
     std::unique_ptr<jww::TJGdata> JG;
