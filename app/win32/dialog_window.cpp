@@ -218,6 +218,12 @@ INT_PTR DialogWindow<View>::OnCommand(WPARAM wParam) {
         OnControlEvent(*control, ControlEvent::DoubleClick);
         return TRUE;
     }
+    const bool changed = (IsComboBox(entry->kind) && (notification == CBN_EDITCHANGE || notification == CBN_SELCHANGE)) ||
+                         (entry->kind == ControlKind::CheckBox && notification == BN_CLICKED);
+    if (changed) {
+        OnControlEvent(*control, ControlEvent::Change);
+        return TRUE;
+    }
     return FALSE;
 }
 
