@@ -50,8 +50,7 @@ std::string PreviewStatusText(const PreviewScene& scene, int32_t solidCount, dou
     text += "角度 " + util::RealToText(angleDegrees) + "°";
     if (scene.hatch == SceneHatch::Cut) {
         text += kGap;
-        text += "（線が多すぎるため最初の " + GroupedCount(static_cast<int64_t>(scene.pieces.size())) +
-                " 本まで計算）";
+        text += "（線が多すぎるため途中まで）";
     } else if (scene.hatch == SceneHatch::NotRun) {
         text += kGap;
         text += "（この値ではハッチ線を計算できません）";
@@ -104,15 +103,13 @@ bool PreviewController::TakeScene() {
     return true;
 }
 
-const PreviewScene* PreviewController::Scene() const {
-    return message_.empty() && shown_ ? &shown_->scene : nullptr;
-}
+const PreviewScene* PreviewController::Scene() const { return message_.empty() && shown_ ? &shown_->scene : nullptr; }
 
 std::string PreviewController::StatusText() const {
     if (!message_.empty()) return {};
     if (!shown_) return computing_ ? std::string(kComputingNote) : std::string();
-    std::string text = PreviewStatusText(shown_->scene, ConvertibleSolidCount(JG_), shown_->settings.Spacing,
-                                         shown_->angleDegrees);
+    std::string text =
+        PreviewStatusText(shown_->scene, ConvertibleSolidCount(JG_), shown_->settings.Spacing, shown_->angleDegrees);
     if (computing_) {
         text += kGap;
         text += kComputingNote;

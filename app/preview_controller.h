@@ -37,8 +37,7 @@ class PreviewController {
 public:
     // JG is only read and must outlive the controller; nothing may write it meanwhile. sceneReady runs on the
     // worker's thread when a scene is ready to be taken with TakeScene on the window's thread.
-    PreviewController(const jww::TJGdata& JG, std::function<void()> sceneReady,
-                      int64_t maxPieces = kDefaultMaxPieces);
+    PreviewController(const jww::TJGdata& JG, std::function<void()> sceneReady, int64_t maxPieces = kDefaultMaxPieces);
 
     // The dialog's values as they stand. Values that OK would reject show their message and stop the build in
     // progress; other values start a build unless the scene shown or the build in progress already has them.

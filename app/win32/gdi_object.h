@@ -1,7 +1,7 @@
 #pragma once
 
-// Owning handles for the GDI objects a window creates (fonts, brushes, pens, bitmaps): deleted when the owner goes away, which the
-// window objects arrange to happen after their controls are destroyed.
+// Owning handles for the GDI objects a window creates (fonts, brushes, pens, bitmaps): deleted when the owner goes
+// away, which the window objects arrange to happen after their controls are destroyed.
 
 #include <windows.h>
 

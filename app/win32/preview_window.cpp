@@ -28,9 +28,7 @@ constexpr UINT kSceneReadyMessage = WM_APP + 1;
 // One notch of the wheel.
 constexpr double kZoomPerNotch = 1.25;
 
-POINT PointOf(LPARAM lParam) {
-    return POINT{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
-}
+POINT PointOf(LPARAM lParam) { return POINT{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))}; }
 
 }  // namespace
 
@@ -59,10 +57,9 @@ void PreviewWindow::Open(HWND owner, const jww::TJGdata& JG, std::function<app::
     readValues_ = std::move(readValues);
     fitted_ = true;
     const RECT place = PlaceBesideOwner(owner);
-    const HWND window = CreateWindowExW(0, kClassName, Utf8ToWide(app::kPreviewTitle).c_str(),
-                                        WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, place.left, place.top,
-                                        place.right - place.left, place.bottom - place.top, owner, nullptr, instance_,
-                                        this);
+    const HWND window = CreateWindowExW(
+        0, kClassName, Utf8ToWide(app::kPreviewTitle).c_str(), WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, place.left,
+        place.top, place.right - place.left, place.bottom - place.top, owner, nullptr, instance_, this);
     if (window == nullptr) return;
     // The focus stays in the dialog, where the user goes on typing values.
     ShowWindow(window, SW_SHOWNOACTIVATE);
@@ -179,7 +176,8 @@ void PreviewWindow::OnCreate() {
     SendMessageW(status_, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
     const HWND window = window_;
     // Runs on the worker's thread: only a posted message may cross to the window's thread.
-    controller_ = std::make_unique<app::PreviewController>(*JG_, [window] { PostMessageW(window, kSceneReadyMessage, 0, 0); });
+    controller_ =
+        std::make_unique<app::PreviewController>(*JG_, [window] { PostMessageW(window, kSceneReadyMessage, 0, 0); });
     controller_->Update(readValues_());
     Refresh(true);
 }
@@ -198,8 +196,8 @@ void PreviewWindow::OnSize() {
     RECT client{};
     GetClientRect(window_, &client);
     if (status_ != nullptr) {
-        MoveWindow(status_, kStatusPadding, client.bottom - kStatusHeight, std::max<LONG>(client.right - 2 * kStatusPadding, 0),
-                   kStatusHeight, TRUE);
+        MoveWindow(status_, kStatusPadding, client.bottom - kStatusHeight,
+                   std::max<LONG>(client.right - 2 * kStatusPadding, 0), kStatusHeight, TRUE);
     }
     if (fitted_) FitScene();
     pictureValid_ = false;

@@ -96,8 +96,8 @@ TEST_F(PreviewControllerTest, ShowsTheSceneOfTheRunWithItsCountsInTheStatusLine)
     const PreviewScene expected = Expected(Values("1.5", "30"));
     EXPECT_EQ(*controller.Scene(), expected);
     ASSERT_GT(expected.pieces.size(), 0u);
-    EXPECT_EQ(controller.StatusText(), "ソリッド 3　ハッチ線 " + std::to_string(expected.pieces.size()) +
-                                           " 本　間隔 1.5　角度 30°");
+    EXPECT_EQ(controller.StatusText(),
+              "ソリッド 3　ハッチ線 " + std::to_string(expected.pieces.size()) + " 本　間隔 1.5　角度 30°");
 }
 
 TEST_F(PreviewControllerTest, ValuesThatOkRejectsShowTheirMessageInsteadOfTheScene) {
@@ -174,13 +174,16 @@ TEST_F(PreviewControllerTest, ABuildStoppedByRejectedValuesNeverReplacesTheScene
 }
 
 TEST_F(PreviewControllerTest, AHatchCutAtThePieceLimitSaysSo) {
-    PreviewController controller(JG, [this] { ready.Notify(); }, 5);
+    PreviewController controller(
+        JG, [this] { ready.Notify(); }, 5);
     controller.Update(Values("0.5"));
     WaitForScene(controller);
     ASSERT_NE(controller.Scene(), nullptr);
     EXPECT_EQ(controller.Scene()->hatch, SceneHatch::Cut);
     EXPECT_EQ(controller.Scene()->pieces.size(), 5u);
-    EXPECT_NE(controller.StatusText().find("最初の 5 本まで計算"), std::string::npos) << controller.StatusText();
+    EXPECT_NE(controller.StatusText().find("ハッチ線 5 本　間隔 0.5　角度 45°　（線が多すぎるため途中まで）"),
+              std::string::npos)
+        << controller.StatusText();
 }
 
 TEST(PreviewStatusText, NamesWhatTheSceneLeftOutAndGroupsLargeCounts) {
@@ -195,9 +198,11 @@ TEST(PreviewStatusText, NamesWhatTheSceneLeftOutAndGroupsLargeCounts) {
     const Case cases[] = {
         {"Complete", 999, SceneHatch::Complete, 0, head + "999 本　間隔 0.25　角度 -15°"},
         {"Grouped", 1234567, SceneHatch::Complete, 0, head + "1,234,567 本　間隔 0.25　角度 -15°"},
-        {"Cut", 2000, SceneHatch::Cut, 0, head + "2,000 本　間隔 0.25　角度 -15°　（線が多すぎるため最初の 2,000 本まで計算）"},
-        {"NotRun", 0, SceneHatch::NotRun, 0, head + "0 本　間隔 0.25　角度 -15°　（この値ではハッチ線を計算できません）"},
-        {"LeftOut", 7, SceneHatch::Complete, 3, head + "7 本　間隔 0.25　角度 -15°　（値が大きすぎて描けない 3 個を省略）"},
+        {"Cut", 2000, SceneHatch::Cut, 0, head + "2,000 本　間隔 0.25　角度 -15°　（線が多すぎるため途中まで）"},
+        {"NotRun", 0, SceneHatch::NotRun, 0,
+         head + "0 本　間隔 0.25　角度 -15°　（この値ではハッチ線を計算できません）"},
+        {"LeftOut", 7, SceneHatch::Complete, 3,
+         head + "7 本　間隔 0.25　角度 -15°　（値が大きすぎて描けない 3 個を省略）"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -214,8 +219,8 @@ TEST(PreviewInputs, AreTheControlsWhoseValuesTheHatchDependsOn) {
                                   Control::ComboBox5, Control::CheckBox1, Control::CheckBox2}) {
         EXPECT_TRUE(IsPreviewInput(control)) << static_cast<int>(control);
     }
-    for (const Control control : {Control::Button1, Control::Button2, Control::Button3, Control::Memo1,
-                                  Control::LabelM}) {
+    for (const Control control :
+         {Control::Button1, Control::Button2, Control::Button3, Control::Memo1, Control::LabelM}) {
         EXPECT_FALSE(IsPreviewInput(control)) << static_cast<int>(control);
     }
 }
