@@ -23,6 +23,10 @@ constexpr int kStatusPadding = 4;
 // The scene follows the dialog once the typing has paused this long.
 constexpr UINT kTypingPauseMs = 150;
 constexpr UINT_PTR kTypingPauseTimer = 1;
+// The painter's slices follow each other through a timer, whose message comes only when no input waits.
+constexpr UINT_PTR kPaintTimer = 2;
+// Short enough that a key pressed during a slice is answered well within 0.2 s.
+constexpr double kSliceMs = 40.0;
 // Posted by the worker's thread when a scene is ready.
 constexpr UINT kSceneReadyMessage = WM_APP + 1;
 // One notch of the wheel.
@@ -128,6 +132,7 @@ LRESULT PreviewWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
             return 0;
         case WM_TIMER:
             if (wParam == kTypingPauseTimer) OnTimer();
+            if (wParam == kPaintTimer) PaintNextSlice();
             return 0;
         case kSceneReadyMessage:
             OnSceneReady();
@@ -184,9 +189,13 @@ void PreviewWindow::OnCreate() {
 
 void PreviewWindow::OnDestroy() {
     KillTimer(window_, kTypingPauseTimer);
+    KillTimer(window_, kPaintTimer);
+    // The painter reads the controller's scene: it goes first.
+    painter_.reset();
     // Stops the build in progress and joins the worker; its last posted message dies with the window.
     controller_.reset();
     picture_.reset();
+    nextPicture_.reset();
     pictureValid_ = false;
     dragging_ = false;
     status_ = nullptr;
@@ -229,6 +238,8 @@ void PreviewWindow::OnSceneReady() {
 void PreviewWindow::Refresh(bool pictureChanged) {
     if (status_ != nullptr) SetWindowTextW(status_, Utf8ToWide(controller_ ? controller_->StatusText() : "").c_str());
     if (!pictureChanged) return;
+    // The scene the painter reads may be gone already.
+    painter_.reset();
     pictureValid_ = false;
     const RECT picture = PictureRect();
     InvalidateRect(window_, &picture, FALSE);
@@ -252,46 +263,75 @@ void PreviewWindow::SetViewport(const app::PreviewViewport& viewport) {
     InvalidateRect(window_, &picture, FALSE);
 }
 
-void PreviewWindow::RenderPicture() {
+void PreviewWindow::StartPicture() {
+    pictureValid_ = true;
+    KillTimer(window_, kPaintTimer);
+    painter_.reset();
     const RECT picture = PictureRect();
-    const SIZE size{std::max<LONG>(picture.right - picture.left, 1), std::max<LONG>(picture.bottom - picture.top, 1)};
+    nextPictureSize_ =
+        SIZE{std::max<LONG>(picture.right - picture.left, 1), std::max<LONG>(picture.bottom - picture.top, 1)};
     const HDC screen = GetDC(window_);
-    if (!picture_ || size.cx != pictureSize_.cx || size.cy != pictureSize_.cy) {
-        picture_.reset(CreateCompatibleBitmap(screen, size.cx, size.cy));
-        pictureSize_ = size;
-    }
-    const HDC memory = CreateCompatibleDC(screen);
+    nextPicture_.reset(CreateCompatibleBitmap(screen, nextPictureSize_.cx, nextPictureSize_.cy));
     ReleaseDC(window_, screen);
-    const HGDIOBJ previousBitmap = SelectObject(memory, picture_.get());
-    const HGDIOBJ previousFont = SelectObject(memory, font_.get());
-    const RECT area{0, 0, size.cx, size.cy};
     const app::PreviewScene* scene = controller_ ? controller_->Scene() : nullptr;
-    if (controller_ && !controller_->Message().empty()) {
-        PaintMessage(memory, area, controller_->Message());
-    } else if (scene != nullptr) {
-        PaintScene(memory, area, *scene, viewport_);
-    } else {
-        PaintMessage(memory, area, "");
+    if (scene != nullptr) {
+        painter_ = std::make_unique<ScenePainter>(*scene, viewport_, nextPictureSize_);
+        PaintNextSlice();
+        return;
     }
+    const HDC memory = CreateCompatibleDC(nullptr);
+    const HGDIOBJ previousBitmap = SelectObject(memory, nextPicture_.get());
+    const HGDIOBJ previousFont = SelectObject(memory, font_.get());
+    PaintMessage(memory, RECT{0, 0, nextPictureSize_.cx, nextPictureSize_.cy},
+                 controller_ ? controller_->Message() : "");
     SelectObject(memory, previousFont);
     SelectObject(memory, previousBitmap);
     DeleteDC(memory);
-    pictureValid_ = true;
+    picture_ = std::move(nextPicture_);
+    pictureSize_ = nextPictureSize_;
+    pictureOffset_ = POINT{};
+}
+
+void PreviewWindow::PaintNextSlice() {
+    if (!painter_) {
+        KillTimer(window_, kPaintTimer);
+        return;
+    }
+    const HDC memory = CreateCompatibleDC(nullptr);
+    const HGDIOBJ previous = SelectObject(memory, nextPicture_.get());
+    const bool complete = painter_->PaintSlice(memory, kSliceMs);
+    SelectObject(memory, previous);
+    DeleteDC(memory);
+    if (!complete) {
+        SetTimer(window_, kPaintTimer, USER_TIMER_MINIMUM, nullptr);
+        return;
+    }
+    KillTimer(window_, kPaintTimer);
+    painter_.reset();
+    picture_ = std::move(nextPicture_);
+    pictureSize_ = nextPictureSize_;
+    pictureOffset_ = POINT{};
+    const RECT picture = PictureRect();
+    InvalidateRect(window_, &picture, FALSE);
 }
 
 void PreviewWindow::OnPaint() {
     PAINTSTRUCT paint{};
     const HDC dc = BeginPaint(window_, &paint);
-    if (!pictureValid_) RenderPicture();
+    if (!pictureValid_) StartPicture();
     const RECT picture = PictureRect();
     const HDC memory = CreateCompatibleDC(dc);
     const HGDIOBJ previous = SelectObject(memory, picture_.get());
     const int width = picture.right - picture.left;
     const int height = picture.bottom - picture.top;
-    if (dragging_) {
-        // While the mouse drags, the last picture moves along; it is drawn anew when the button is released.
-        const int dx = dragNow_.x - dragStart_.x;
-        const int dy = dragNow_.y - dragStart_.y;
+    if (!picture_) {
+        PatBlt(dc, picture.left, picture.top, width, height, WHITENESS);
+    } else if (dragging_ || pictureOffset_.x != 0 || pictureOffset_.y != 0 || pictureSize_.cx < width ||
+               pictureSize_.cy < height) {
+        // While the mouse drags, the last picture moves along, and stays where it was dropped until the new one is
+        // complete. A picture of a smaller window leaves the rest white meanwhile.
+        const int dx = pictureOffset_.x + (dragging_ ? dragNow_.x - dragStart_.x : 0);
+        const int dy = pictureOffset_.y + (dragging_ ? dragNow_.y - dragStart_.y : 0);
         PatBlt(dc, picture.left, picture.top, width, height, WHITENESS);
         BitBlt(dc, picture.left + dx, picture.top + dy, width, height, memory, 0, 0, SRCCOPY);
     } else {
@@ -340,6 +380,8 @@ void PreviewWindow::EndDrag() {
     const int dx = dragNow_.x - dragStart_.x;
     const int dy = dragNow_.y - dragStart_.y;
     if (dx != 0 || dy != 0) {
+        pictureOffset_.x += dx;
+        pictureOffset_.y += dy;
         SetViewport(app::Panned(viewport_, dx, dy));
     } else {
         const RECT picture = PictureRect();

@@ -13,6 +13,7 @@
 #include "app/preview_controller.h"
 #include "app/preview_viewport.h"
 #include "app/win32/gdi_object.h"
+#include "app/win32/scene_painter.h"
 #include "jww/jgdata.h"
 
 namespace hatsol::win32 {
@@ -56,7 +57,8 @@ private:
     void FitScene();
     void SetViewport(const app::PreviewViewport& viewport);
     RECT PictureRect() const;
-    void RenderPicture();
+    void StartPicture();
+    void PaintNextSlice();
     RECT PlaceBesideOwner(HWND owner) const;
 
     HINSTANCE instance_;
@@ -69,10 +71,15 @@ private:
 
     app::PreviewViewport viewport_;
     bool fitted_ = true;  // the view follows the window's size until the user zooms or pans
-    // The picture as last drawn, copied to the screen on every paint; drawn again only when it changes.
+    // The picture on screen, copied to it on every paint, and the next one while the painter works on it in
+    // slices; the next one takes the screen's place when it is complete.
     BitmapHandle picture_;
     SIZE pictureSize_{};
-    bool pictureValid_ = false;
+    POINT pictureOffset_{};  // where the picture on screen stands while a panned one is painted
+    BitmapHandle nextPicture_;
+    SIZE nextPictureSize_{};
+    std::unique_ptr<ScenePainter> painter_;
+    bool pictureValid_ = false;  // false: a new picture is due at the next paint
     bool dragging_ = false;
     POINT dragStart_{};
     POINT dragNow_{};

@@ -94,23 +94,7 @@ bool ClipSegment(double& x1, double& y1, double& x2, double& y2, double minX, do
     return true;
 }
 
-// Segments of one colour, in the order their colours first appear.
-struct ColorBatch {
-    int32_t rgb = 0;
-    std::vector<POINT> points;
-};
-
-ColorBatch& BatchFor(std::vector<ColorBatch>& batches, int32_t rgb) {
-    // Pieces of one solid share a colour, so the last batch is nearly always the one.
-    if (!batches.empty() && batches.back().rgb == rgb) return batches.back();
-    for (ColorBatch& batch : batches) {
-        if (batch.rgb == rgb) return batch;
-    }
-    batches.push_back(ColorBatch{rgb, {}});
-    return batches.back();
-}
-
-// Draws every two points of the batch as one line.
+// Draws every two points as one line.
 void DrawSegments(HDC dc, const std::vector<POINT>& points, COLORREF color, int width) {
     if (points.empty()) return;
     const PenHandle pen = MakePen(color, width);
@@ -122,80 +106,18 @@ void DrawSegments(HDC dc, const std::vector<POINT>& points, COLORREF color, int 
     }
 }
 
-void PaintContext(HDC dc, const app::PreviewScene& scene, const app::PreviewViewport& viewport) {
-    const PenHandle pen = MakePen(ColorOf(app::kContextRgb), 1);
-    const Selection selected(dc, pen.get());
-    std::vector<POINT> points;
-    for (const app::ScenePolyline& polyline : scene.context) {
-        points.clear();
-        for (const app::ScenePoint& p : polyline.points) points.push_back(ToPixel(viewport, p));
-        if (polyline.closed && !points.empty()) points.push_back(points.front());
-        if (points.size() >= 2) Polyline(dc, points.data(), static_cast<int>(points.size()));
-    }
-    for (const app::ScenePoint& p : scene.contextPoints) {
-        const POINT center = ToPixel(viewport, p);
-        const POINT cross[4] = {{center.x - kContextMarkHalf, center.y},
-                                {center.x + kContextMarkHalf + 1, center.y},
-                                {center.x, center.y - kContextMarkHalf},
-                                {center.x, center.y + kContextMarkHalf + 1}};
-        const DWORD counts[2] = {2, 2};
-        PolyPolyline(dc, cross, counts, 2);
-    }
+// Both ends of a segment within the picture's slack, packed into one key.
+uint64_t PixelKey(POINT a, POINT b) {
+    const auto field = [](LONG v) { return static_cast<uint64_t>(static_cast<uint16_t>(static_cast<int16_t>(v))); };
+    return field(a.x) | field(a.y) << 16 | field(b.x) << 32 | field(b.y) << 48;
 }
 
-void PaintSolids(HDC dc, const app::PreviewScene& scene, const app::PreviewViewport& viewport) {
-    // Even-odd filling leaves a ring's hole empty whichever way either outline runs.
-    SetPolyFillMode(dc, ALTERNATE);
-    std::vector<ColorBatch> segmentSolids;
-    std::vector<POINT> points;
-    std::vector<INT> counts;
-    for (size_t i = 0; i < scene.solids.size(); ++i) {
-        const app::ScenePolyline& solid = scene.solids[i];
-        if (!solid.closed) {
-            ColorBatch& batch = BatchFor(segmentSolids, solid.rgb);
-            for (size_t k = 1; k < solid.points.size(); ++k) {
-                batch.points.push_back(ToPixel(viewport, solid.points[k - 1]));
-                batch.points.push_back(ToPixel(viewport, solid.points[k]));
-            }
-            continue;
-        }
-        points.clear();
-        counts.clear();
-        const auto addOutline = [&](const app::ScenePolyline& outline) {
-            for (const app::ScenePoint& p : outline.points) points.push_back(ToPixel(viewport, p));
-            counts.push_back(static_cast<INT>(outline.points.size()));
-        };
-        addOutline(solid);
-        while (i + 1 < scene.solids.size() && scene.solids[i + 1].hole) addOutline(scene.solids[++i]);
-        if (points.size() < 2) continue;
-        const BrushHandle brush(CreateSolidBrush(Thinned(solid.rgb, kFillStrength)));
-        const PenHandle pen = MakePen(Thinned(solid.rgb, kOutlineStrength), 1);
-        const Selection brushSelected(dc, brush.get());
-        const Selection penSelected(dc, pen.get());
-        PolyPolygon(dc, points.data(), counts.data(), static_cast<int>(counts.size()));
-    }
-    for (const ColorBatch& batch : segmentSolids) {
-        DrawSegments(dc, batch.points, Thinned(batch.rgb, kOutlineStrength), kSegmentSolidWidth);
-    }
-}
-
-void PaintPieces(HDC dc, const RECT& area, const app::PreviewScene& scene, const app::PreviewViewport& viewport) {
-    const double minX = -kClipSlack;
-    const double minY = -kClipSlack;
-    const double maxX = (area.right - area.left) + kClipSlack;
-    const double maxY = (area.bottom - area.top) + kClipSlack;
-    std::vector<ColorBatch> batches;
-    for (const app::ScenePiece& piece : scene.pieces) {
-        double x1 = viewport.PixelX(piece.x1);
-        double y1 = viewport.PixelY(piece.y1);
-        double x2 = viewport.PixelX(piece.x2);
-        double y2 = viewport.PixelY(piece.y2);
-        if (!ClipSegment(x1, y1, x2, y2, minX, minY, maxX, maxY)) continue;
-        ColorBatch& batch = BatchFor(batches, piece.rgb);
-        batch.points.push_back(POINT{Pixel(x1), Pixel(y1)});
-        batch.points.push_back(POINT{Pixel(x2), Pixel(y2)});
-    }
-    for (const ColorBatch& batch : batches) DrawSegments(dc, batch.points, ColorOf(batch.rgb), 1);
+double NowMs() {
+    LARGE_INTEGER frequency;
+    LARGE_INTEGER now;
+    QueryPerformanceFrequency(&frequency);
+    QueryPerformanceCounter(&now);
+    return static_cast<double>(now.QuadPart) * 1000.0 / static_cast<double>(frequency.QuadPart);
 }
 
 void PaintSheet(HDC dc, const RECT& area) {
@@ -205,15 +127,150 @@ void PaintSheet(HDC dc, const RECT& area) {
 
 }  // namespace
 
-void PaintScene(HDC dc, const RECT& area, const app::PreviewScene& scene, const app::PreviewViewport& viewport) {
-    PaintSheet(dc, area);
+ScenePainter::ScenePainter(const app::PreviewScene& scene, const app::PreviewViewport& viewport, SIZE size)
+    : scene_(scene), viewport_(viewport), size_(size) {}
+
+bool ScenePainter::PaintSlice(HDC dc, double budgetMs) {
+    const double deadline = NowMs() + budgetMs;
     const int saved = SaveDC(dc);
-    SetViewportOrgEx(dc, area.left, area.top, nullptr);
-    IntersectClipRect(dc, 0, 0, area.right - area.left, area.bottom - area.top);
-    PaintContext(dc, scene, viewport);
-    PaintSolids(dc, scene, viewport);
-    PaintPieces(dc, area, scene, viewport);
+    IntersectClipRect(dc, 0, 0, size_.cx, size_.cy);
+    for (bool more = true; more && stage_ != Stage::Done;) {
+        bool finished = true;
+        switch (stage_) {
+            case Stage::Sheet:
+                PaintSheet(dc, RECT{0, 0, size_.cx, size_.cy});
+                break;
+            case Stage::Context:
+                finished = PaintContext(dc, deadline);
+                break;
+            case Stage::Solids:
+                finished = PaintSolids(dc, deadline);
+                break;
+            case Stage::SegmentSolids:
+                PaintSegmentSolids(dc);
+                break;
+            case Stage::Pieces:
+                finished = PaintPieces(dc, deadline);
+                break;
+            case Stage::Done:
+                break;
+        }
+        if (finished) {
+            stage_ = static_cast<Stage>(static_cast<int>(stage_) + 1);
+            next_ = 0;
+        }
+        more = finished && NowMs() < deadline;
+    }
     RestoreDC(dc, saved);
+    return stage_ == Stage::Done;
+}
+
+bool ScenePainter::PaintContext(HDC dc, double deadline) {
+    const PenHandle pen = MakePen(ColorOf(app::kContextRgb), 1);
+    const Selection selected(dc, pen.get());
+    std::vector<POINT> points;
+    const size_t polylines = scene_.context.size();
+    for (; next_ < polylines + scene_.contextPoints.size(); ++next_) {
+        if (next_ % 256 == 255 && NowMs() >= deadline) return false;
+        if (next_ < polylines) {
+            const app::ScenePolyline& polyline = scene_.context[next_];
+            points.clear();
+            for (const app::ScenePoint& p : polyline.points) points.push_back(ToPixel(viewport_, p));
+            if (polyline.closed && !points.empty()) points.push_back(points.front());
+            if (points.size() >= 2) Polyline(dc, points.data(), static_cast<int>(points.size()));
+            continue;
+        }
+        const POINT center = ToPixel(viewport_, scene_.contextPoints[next_ - polylines]);
+        const POINT cross[4] = {{center.x - kContextMarkHalf, center.y},
+                                {center.x + kContextMarkHalf + 1, center.y},
+                                {center.x, center.y - kContextMarkHalf},
+                                {center.x, center.y + kContextMarkHalf + 1}};
+        const DWORD counts[2] = {2, 2};
+        PolyPolyline(dc, cross, counts, 2);
+    }
+    return true;
+}
+
+bool ScenePainter::PaintSolids(HDC dc, double deadline) {
+    // Even-odd filling leaves a ring's hole empty whichever way either outline runs.
+    SetPolyFillMode(dc, ALTERNATE);
+    std::vector<POINT> points;
+    std::vector<INT> counts;
+    for (; next_ < scene_.solids.size(); ++next_) {
+        if (next_ % 64 == 63 && NowMs() >= deadline) return false;
+        const app::ScenePolyline& solid = scene_.solids[next_];
+        if (!solid.closed) {
+            ColorBatch& batch = BatchFor(segmentSolids_, solid.rgb);
+            for (size_t k = 1; k < solid.points.size(); ++k) {
+                batch.points.push_back(ToPixel(viewport_, solid.points[k - 1]));
+                batch.points.push_back(ToPixel(viewport_, solid.points[k]));
+            }
+            continue;
+        }
+        points.clear();
+        counts.clear();
+        const auto addOutline = [&](const app::ScenePolyline& outline) {
+            for (const app::ScenePoint& p : outline.points) points.push_back(ToPixel(viewport_, p));
+            counts.push_back(static_cast<INT>(outline.points.size()));
+        };
+        addOutline(solid);
+        while (next_ + 1 < scene_.solids.size() && scene_.solids[next_ + 1].hole) addOutline(scene_.solids[++next_]);
+        if (points.size() < 2) continue;
+        const BrushHandle brush(CreateSolidBrush(Thinned(solid.rgb, kFillStrength)));
+        const PenHandle pen = MakePen(Thinned(solid.rgb, kOutlineStrength), 1);
+        const Selection brushSelected(dc, brush.get());
+        const Selection penSelected(dc, pen.get());
+        PolyPolygon(dc, points.data(), counts.data(), static_cast<int>(counts.size()));
+    }
+    return true;
+}
+
+void ScenePainter::PaintSegmentSolids(HDC dc) {
+    for (const ColorBatch& batch : segmentSolids_) {
+        DrawSegments(dc, batch.points, Thinned(batch.rgb, kOutlineStrength), kSegmentSolidWidth);
+    }
+    segmentSolids_.clear();
+}
+
+bool ScenePainter::PaintPieces(HDC dc, double deadline) {
+    const double minX = -kClipSlack;
+    const double minY = -kClipSlack;
+    const double maxX = static_cast<double>(size_.cx) + kClipSlack;
+    const double maxY = static_cast<double>(size_.cy) + kClipSlack;
+    bool finished = true;
+    for (; next_ < scene_.pieces.size(); ++next_) {
+        if (next_ % 4096 == 4095 && NowMs() >= deadline) {
+            finished = false;
+            break;
+        }
+        const app::ScenePiece& piece = scene_.pieces[next_];
+        double x1 = viewport_.PixelX(piece.x1);
+        double y1 = viewport_.PixelY(piece.y1);
+        double x2 = viewport_.PixelX(piece.x2);
+        double y2 = viewport_.PixelY(piece.y2);
+        if (!ClipSegment(x1, y1, x2, y2, minX, minY, maxX, maxY)) continue;
+        const POINT a{Pixel(x1), Pixel(y1)};
+        const POINT b{Pixel(x2), Pixel(y2)};
+        ColorBatch& batch = BatchFor(pieces_, piece.rgb);
+        if (!batch.drawn.insert(PixelKey(a, b)).second) continue;
+        batch.points.push_back(a);
+        batch.points.push_back(b);
+    }
+    for (ColorBatch& batch : pieces_) {
+        DrawSegments(dc, batch.points, ColorOf(batch.rgb), 1);
+        batch.points.clear();
+    }
+    return finished;
+}
+
+ScenePainter::ColorBatch& ScenePainter::BatchFor(std::vector<ColorBatch>& batches, int32_t rgb) {
+    // Pieces of one solid share a colour, so the last batch is nearly always the one.
+    if (!batches.empty() && batches.back().rgb == rgb) return batches.back();
+    for (ColorBatch& batch : batches) {
+        if (batch.rgb == rgb) return batch;
+    }
+    batches.push_back(ColorBatch{rgb, {}, {}});
+    return batches.back();
 }
 
 void PaintMessage(HDC dc, const RECT& area, std::string_view message) {
