@@ -563,13 +563,38 @@ case_preview_heavy() {
         fail "$name" "the dialog answered late or not at all: $(tr '\n' ' ' <<<"$answer")"
         return
     fi
+    local computing_wait painting_wait
+    computing_wait=$(sed -n 's/^longest //p' <<<"$answer")
     status=$(wait_status '^ソリッド 5,000　ハッチ線 2,000,000 本　間隔 0.0155　角度 0°　（線が多すぎるため途中まで）$' 100) ||
         { stop_program; fail "$name" "status line '$status'"; return; }
     screenshot "$preview" preview-5000
+    # Zooming in and out makes the preview paint its two million pieces again and again; keys still come through.
+    local x y w h
+    x=$(window_field "$preview" X) y=$(window_field "$preview" Y) w=$(window_field "$preview" WIDTH)
+    h=$(window_field "$preview" HEIGHT)
+    xdotool mousemove "$((x + w / 2))" "$((y + h / 2))"
+    (
+        sleep 1
+        for wheel in 4 4 4 4 4 4 4 4 5 5 5 5 5 5 5 5 4 4 4 4 5 5 5 5; do
+            xdotool click "$wheel"
+            sleep 0.15
+        done
+    ) &
+    local wheeling=$!
+    answer=$(timeout 120 "${wine_env[@]}" wine "$probe" respond '#32770' "$spacing_box_id" 11111111 2>&1)
+    answered=$?
+    wait "$wheeling"
+    answer=$(tr -d '\r' <<<"$answer")
+    if [ "$answered" -ne 0 ]; then
+        stop_program
+        fail "$name" "while the preview painted, the dialog answered late: $(tr '\n' ' ' <<<"$answer")"
+        return
+    fi
+    painting_wait=$(sed -n 's/^longest //p' <<<"$answer")
     keys "$id" Escape
     wait_exit 30 || { fail "$name" "program did not end on Esc"; return; }
     cmp -s "$dir/JWC_TEMP.TXT" "$dir/JWC_TEMP.orig" || { fail "$name" "JWC_TEMP.TXT changed"; return; }
-    pass "$name ($(sed -n 's/^longest/longest answer/p' <<<"$answer"))"
+    pass "$name (longest wait for a key $computing_wait while computing, $painting_wait while painting)"
 }
 
 # The package: exactly hatsol.exe, hatsol.bat and the Japanese readme (its name in CP932); the batch file and the
