@@ -57,7 +57,15 @@ void PreviewWorker::Loop() {
         PreviewLimits limits;
         limits.maxPieces = maxPieces_;
         limits.cancel = job.cancel.get();
-        PreviewScene scene = BuildPreviewScene(JG_, job.settings, limits);
+        PreviewScene scene;
+        try {
+            scene = BuildPreviewScene(JG_, job.settings, limits);
+        } catch (...) {
+            // Nothing may leave the thread. A scene that could not be built (its memory ran out) shows as a hatch
+            // that could not be computed.
+            scene = PreviewScene{};
+            scene.hatch = SceneHatch::NotRun;
+        }
         {
             std::lock_guard lock(mutex_);
             running_.reset();

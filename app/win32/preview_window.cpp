@@ -110,8 +110,9 @@ LRESULT CALLBACK PreviewWindow::WindowProc(HWND window, UINT message, WPARAM wPa
         if (self == nullptr) return DefWindowProcW(window, message, wParam, lParam);
         return self->HandleMessage(message, wParam, lParam);
     } catch (...) {
-        // No exception may unwind through the system's frames; the preview never writes a file, so ending is safe.
-        PostQuitMessage(1);
+        // No exception may unwind through the system's frames. The preview is only a look ahead (memory for a
+        // picture may run out, say): it closes, and the dialog goes on.
+        DestroyWindow(window);
         return 0;
     }
 }
