@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # End-to-end tests of the Windows build under Wine, on a virtual display of its own:
 #  - hatsol.exe is started in a fresh folder holding JWC_TEMP.TXT (and, where a case needs it, a prepared
-#    hatsol.dat) and driven with keys and the mouse as a user would;
+#    hatsol.dat) and driven with keys and the mouse as a user would; tools/window_probe.exe reads the texts of its
+#    controls and times how fast its dialog answers typed characters;
 #  - hatsol-cli.exe gives the same bytes as the native hatsol-cli;
 #  - the Windows-only checkers built from tests/wine/*.cpp pass.
 # Every wait is bounded: a program that hangs fails its case and is killed. Screenshots of the dialogs are saved in
