@@ -15,8 +15,8 @@
 namespace hatsol::app {
 
 // The controls of both dialogs, by their fixed names. TForm1 has Panel1/Panel2, the labels, ComboBox1..5,
-// Button1..5, CheckBox1/2, LabelM and Memo1; TForm2 has Panel1/Panel2, Button1..7, Edit1 and ListBox1. A view
-// answers only for the controls of its own dialog.
+// Button1..6, CheckBox1/2, LabelM and Memo1 (Button6 opens the preview window, which only the window side knows);
+// TForm2 has Panel1/Panel2, Button1..7, Edit1 and ListBox1. A view answers only for the controls of its own dialog.
 enum class Control {
     Panel1,     // main: the area of the values; list editor: the area of the list and its buttons
     Panel2,     // both: the bottom strip that holds OK and Cancel

@@ -45,6 +45,9 @@ public:
 
     // The dialog's values as the run takes them.
     HatchSettings ReadHatchSettings() const;
+    // The raw values of the controls that ReadHatchSettings reads, as they stand now: the spacing, angle, colour,
+    // line type and width controls and the two check boxes.
+    HatchDialogValues ReadDialogValues() const;
 
     // The exchange object; exists from FormShow to FormClose.
     std::unique_ptr<jww::TJGdata> JG;
@@ -61,8 +64,6 @@ public:
     const std::string& ExchangeFilePath() const { return exchangeFilePath_; }
 
 private:
-    // The values of the spacing, angle, colour, line type and width controls and the two check boxes.
-    HatchDialogValues ReadDialogValues() const;
     void ShowDialogValues(const HatchDialogValues& values);
     void OpenDatFile();
     void SaveDatFile();

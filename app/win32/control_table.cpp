@@ -12,13 +12,16 @@ using enum ControlKind;
 constexpr COLORREF kBackground = RGB(192, 220, 192);
 constexpr COLORREF kMemoBackground = RGB(187, 235, 244);
 
-// The main dialog (TForm1). Panel1 fills the window above the 41-pixel strip Panel2 that holds OK and Cancel.
+// The main dialog (TForm1). Panel1 fills the window above the 41-pixel strip Panel2 that holds OK, Cancel and the
+// preview button.
 // LabelM is the bottom strip of Panel1 inside its 1-pixel bevel.
 constexpr std::array kMainControls = {
     ControlEntry{Control::Panel1, Panel, ControlParent::Window, 0, 0, 517, 215, 0, ""},
     ControlEntry{Control::Panel2, Panel, ControlParent::Window, 0, 215, 517, 41, 1, ""},
     ControlEntry{Control::Button1, DefaultButton, ControlParent::Panel2, 4, 4, 85, 35, 0, "ＯＫ (&Y)"},
     ControlEntry{Control::Button2, Button, ControlParent::Panel2, 100, 4, 130, 35, 1, "キャンセル (&N)"},
+    // Opens and closes the preview window, in the free part of the strip right of Cancel.
+    ControlEntry{Control::Button6, Button, ControlParent::Panel2, 382, 4, 130, 35, 2, "プレビュー (&P)"},
     ControlEntry{Control::LabelM, CenteredLabel, ControlParent::Panel1, 1, 198, 515, 16, kNoTabStop, ""},
     ControlEntry{Control::Label2, Label, ControlParent::Panel1, 10, 12, 0, 0, kNoTabStop, "間隔(図寸)："},
     ControlEntry{Control::Label1, Label, ControlParent::Panel1, 11, 39, 0, 0, kNoTabStop, "角度( ° )："},

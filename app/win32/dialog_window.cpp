@@ -218,6 +218,13 @@ INT_PTR DialogWindow<View>::OnCommand(WPARAM wParam) {
         OnControlEvent(*control, ControlEvent::DoubleClick);
         return TRUE;
     }
+    const bool comboChanged = notification == CBN_EDITCHANGE || notification == CBN_SELCHANGE;
+    const bool changed = (IsComboBox(entry->kind) && comboChanged) ||
+                         (entry->kind == ControlKind::CheckBox && notification == BN_CLICKED);
+    if (changed) {
+        OnControlEvent(*control, ControlEvent::Change);
+        return TRUE;
+    }
     return FALSE;
 }
 

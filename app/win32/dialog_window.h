@@ -19,7 +19,11 @@
 namespace hatsol::win32 {
 
 // What the user did to a control.
-enum class ControlEvent { Click, DoubleClick };
+enum class ControlEvent {
+    Click,
+    DoubleClick,
+    Change,  // the text of an editable combo box, the selection of a list or the check of a check box
+};
 
 // View is the interface the dialog's logic sees: app::DialogView, or app::MainDialogView for the main dialog.
 template <class View>
@@ -56,7 +60,7 @@ protected:
 
     // The window and its controls exist but are not visible yet: the logic's FormShow.
     virtual void OnShow() = 0;
-    // A control was clicked or double-clicked.
+    // A control was clicked, double-clicked or changed.
     virtual void OnControlEvent(app::Control control, ControlEvent event) = 0;
     // The window is about to go away: the logic's FormClose.
     virtual void OnClose() = 0;

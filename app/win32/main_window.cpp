@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "app/dialog_items.h"
+#include "app/preview_controller.h"
 
 namespace hatsol::win32 {
 
@@ -12,7 +13,8 @@ MainWindow::MainWindow(HINSTANCE instance, std::string exePath, app::TForm2& lis
     : DialogWindow<app::MainDialogView>(instance, MainDialogLayout()),
       exePath_(std::move(exePath)),
       listEditorWindow_(instance, listEditor),
-      form_(*this, listEditor) {}
+      form_(*this, listEditor),
+      previewWindow_(instance) {}
 
 int MainWindow::Run(int showCommand) { return RunModeless(showCommand); }
 
@@ -25,6 +27,7 @@ void MainWindow::OnShow() {
 }
 
 void MainWindow::OnControlEvent(Control control, ControlEvent event) {
+    if (event == ControlEvent::Change && app::IsPreviewInput(control)) return previewWindow_.ValuesChanged();
     if (event != ControlEvent::Click) return;
     switch (control) {
         case Control::Button1:
@@ -37,11 +40,23 @@ void MainWindow::OnControlEvent(Control control, ControlEvent event) {
             return form_.Button4Click();
         case Control::Button5:
             return form_.Button5Click();
+        case Control::Button6:
+            return TogglePreview();
         default:
             return;
     }
 }
 
-void MainWindow::OnClose() { form_.FormClose(); }
+void MainWindow::OnClose() {
+    // The preview's worker reads the exchange object, which the run writes and FormClose releases: it stops first.
+    previewWindow_.Close();
+    form_.FormClose();
+}
+
+void MainWindow::TogglePreview() {
+    if (previewWindow_.IsOpen()) return previewWindow_.Close();
+    if (!form_.JG) return;
+    previewWindow_.Open(Handle(), *form_.JG, [this] { return form_.ReadDialogValues(); });
+}
 
 }  // namespace hatsol::win32

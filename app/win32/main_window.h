@@ -1,7 +1,8 @@
 #pragma once
 
 // The main dialog's window: shows TForm1, forwards OK, Cancel and the Edit buttons to it, and shows the list editor
-// modally on its behalf. Closing it ends the program.
+// modally on its behalf. It also opens and closes the preview window and tells it when a value changes. Closing it
+// ends the program.
 
 #include <windows.h>
 
@@ -11,6 +12,7 @@
 #include "app/main_dialog.h"
 #include "app/win32/dialog_window.h"
 #include "app/win32/list_editor_window.h"
+#include "app/win32/preview_window.h"
 
 namespace hatsol::win32 {
 
@@ -29,9 +31,13 @@ private:
     void OnControlEvent(app::Control control, ControlEvent event) override;
     void OnClose() override;
 
+    void TogglePreview();
+
     std::string exePath_;
     ListEditorWindow listEditorWindow_;
     app::TForm1 form_;
+    // Last: closed, and its worker stopped, before the form and its exchange object go.
+    PreviewWindow previewWindow_;
 };
 
 }  // namespace hatsol::win32

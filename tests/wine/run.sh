@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # End-to-end tests of the Windows build under Wine, on a virtual display of its own:
 #  - hatsol.exe is started in a fresh folder holding JWC_TEMP.TXT (and, where a case needs it, a prepared
-#    hatsol.dat) and driven with keys and the mouse as a user would;
+#    hatsol.dat) and driven with keys and the mouse as a user would; tools/window_probe.exe reads the texts of its
+#    controls and times how fast its dialog answers typed characters;
 #  - hatsol-cli.exe gives the same bytes as the native hatsol-cli;
 #  - the Windows-only checkers built from tests/wine/*.cpp pass.
 # Every wait is bounded: a program that hangs fails its case and is killed. Screenshots of the dialogs are saved in
@@ -25,6 +26,10 @@ cli_exe=$build/cli/hatsol-cli.exe
 shots=$build/wine-screenshots
 main_title='Hatsol－ソリッド→ハッチ線'
 spacing_editor_title='間隔 一覧編集'
+preview_title='Hatsol — プレビュー'
+probe=$build/tests/wine/window_probe.exe
+# The command identifier of the spacing box (ComboBox1) in the main dialog.
+spacing_box_id=108
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/hatsol-wine.XXXXXX")
 export WINEPREFIX=$work/prefix
@@ -249,9 +254,43 @@ click_close_button() {
     sleep 0.5
 }
 
+# Clicks the middle of a window.
+click_middle() {
+    local x y w h
+    x=$(window_field "$1" X) y=$(window_field "$1" Y) w=$(window_field "$1" WIDTH) h=$(window_field "$1" HEIGHT)
+    xdotool mousemove "$((x + w / 2))" "$((y + h / 2))" click 1
+    sleep 0.5
+}
+
 # Line n (1-based) of a CR LF file, without its line break and without the byte-order mark of line 1.
 dat_line() {
     sed -n "$2{s/\r\$//;s/^\xef\xbb\xbf//;p}" "$1"
+}
+
+# The text of the preview window's status line, read through its own window.
+preview_status() {
+    timeout 30 "${wine_env[@]}" wine "$probe" texts HatsolPreview 2>/dev/null | tr -d '\r' | sed -n 's/^Static\t//p'
+}
+
+# wait_status <grep pattern> [seconds]: waits until the preview has no computation running and its status line
+# matches; prints the status line in either case.
+wait_status() {
+    local deadline=$((SECONDS + ${2:-30})) status=""
+    while [ $SECONDS -lt $deadline ]; do
+        status=$(preview_status)
+        if [[ $status != *計算中* ]] && grep -q -- "$1" <<<"$status"; then
+            echo "$status"
+            return 0
+        fi
+        sleep 0.5
+    done
+    echo "$status"
+    return 1
+}
+
+# The number of hatch pieces a status line names.
+piece_count() {
+    sed -n 's/.*ハッチ線 \([0-9,]*\) 本.*/\1/p' <<<"$1"
 }
 
 # --- Cases -------------------------------------------------------------------------------------------------------
@@ -438,6 +477,127 @@ case_red_message() {
     pass "$name"
 }
 
+# The preview on the sample drawing: Alt+P opens it beside the dialog with the hatch of the dialog's values, a typed
+# spacing changes its piece count, a spacing that OK rejects shows a red message instead, Esc closes only the
+# preview, and OK afterwards writes what hatsol-cli writes; the settings file keeps its 14 lines.
+case_preview() {
+    local name=preview dir id preview status before after
+    dir=$work/cases/$name
+    mkdir -p "$dir"
+    cp "$exe" "$dir/hatsol.exe"
+    cp "$repo/examples/sample_plan.txt" "$dir/JWC_TEMP.TXT"
+    start_program "$dir"
+    id=$(find_window "$main_title") || { stop_program; fail "$name" "main dialog did not appear"; return; }
+    keys "$id" alt+p
+    preview=$(find_window "$preview_title" 15) || { stop_program; fail "$name" "Alt+P opened no preview"; return; }
+    status=$(wait_status '^ソリッド 27　ハッチ線 [1-9][0-9,]* 本　間隔 1　角度 0°$') ||
+        { stop_program; fail "$name" "status line '$status'"; return; }
+    before=$(piece_count "$status")
+    screenshot "$preview" preview
+    # The focus stays in the dialog, on the preview button; Tab goes round to the spacing box.
+    keys "$id" Tab Home shift+End
+    type_text "$id" "0"
+    sleep 1
+    status=$(preview_status)
+    screenshot "$preview" preview-rejected
+    local red
+    red=$(red_pixels "$shots/preview-rejected.png")
+    if [ -n "$status" ] || [ "${red:-0}" -lt 30 ]; then
+        stop_program
+        fail "$name" "a rejected spacing left status '$status' and $red red pixels"
+        return
+    fi
+    keys "$id" Home shift+End
+    type_text "$id" "2.5"
+    status=$(wait_status '間隔 2.5　') || { stop_program; fail "$name" "status after typing 2.5: '$status'"; return; }
+    after=$(piece_count "$status")
+    [ -n "$after" ] && [ "$after" != "$before" ] ||
+        { stop_program; fail "$name" "piece count $before before and $after after a new spacing"; return; }
+    # A click activates the preview, as it does for a user; a click without a drag leaves the view as it is.
+    click_middle "$preview"
+    keys "$preview" Escape
+    window_gone "$preview_title" || { stop_program; fail "$name" "Esc did not close the preview"; return; }
+    kill -0 "$program_pid" 2>/dev/null || { fail "$name" "Esc in the preview ended the program"; return; }
+    keys "$id" Return
+    wait_exit 60 || { fail "$name" "program did not end after Enter"; return; }
+    "$native" --spacing 2.5 "$repo/examples/sample_plan.txt" -o "$work/expected-preview.txt" >/dev/null 2>&1 ||
+        { fail "$name" "native hatsol-cli failed"; return; }
+    cmp -s "$dir/JWC_TEMP.TXT" "$work/expected-preview.txt" || { fail "$name" "result differs from hatsol-cli"; return; }
+    local form
+    form=$(check_settings_form "$dir/hatsol.dat") || { fail "$name" "$form"; return; }
+    pass "$name ($before pieces, $after at spacing 2.5)"
+}
+
+# 5,000 solids at a spacing that gives far more than two million pieces: while the preview computes, each character
+# typed into the spacing box shows there within 0.2 s; the preview ends with the pieces up to its limit and says so;
+# Cancel then leaves JWC_TEMP.TXT as it was.
+case_preview_heavy() {
+    local name=preview-heavy dir id preview status answer
+    dir=$work/cases/$name
+    mkdir -p "$dir"
+    cp "$exe" "$dir/hatsol.exe"
+    # A grid of 100 × 50 triangles, squares and circles, each 8 units across on a 10-unit pitch.
+    awk 'BEGIN {
+        print "hq"; print "lg0"; print "ly0"; print "lc2"; print "lt1"; print "lw0"
+        for (row = 0; row < 50; row++) for (col = 0; col < 100; col++) {
+            x = col * 10; y = row * 10; kind = (row + col) % 3
+            if (kind == 0) printf "sl %d %d %d %d %d %d\n", x, y, x + 8, y, x + 4, y + 8
+            else if (kind == 1) printf "sl %d %d %d %d %d %d %d %d\n", x, y, x + 8, y, x + 8, y + 8, x, y + 8
+            else printf "sc %d %d 4 1 0 0 6.283185307179586 0\n", x + 4, y + 4
+        }
+    }' | sed 's/$/\r/' >"$dir/JWC_TEMP.TXT"
+    cp "$dir/JWC_TEMP.TXT" "$dir/JWC_TEMP.orig"
+    start_program "$dir"
+    id=$(find_window "$main_title") || { stop_program; fail "$name" "main dialog did not appear"; return; }
+    keys "$id" Home shift+End
+    type_text "$id" "0.01"
+    keys "$id" alt+p
+    preview=$(find_window "$preview_title" 15) || { stop_program; fail "$name" "Alt+P opened no preview"; return; }
+    status=$(preview_status)
+    [[ $status == *計算中* ]] || { stop_program; fail "$name" "nothing was computing to type against ('$status')"; return; }
+    local answered
+    answer=$(timeout 120 "${wine_env[@]}" wine "$probe" respond '#32770' "$spacing_box_id" 55 2>&1)
+    answered=$?
+    answer=$(tr -d '\r' <<<"$answer")
+    if [ "$answered" -ne 0 ]; then
+        stop_program
+        fail "$name" "the dialog answered late or not at all: $(tr '\n' ' ' <<<"$answer")"
+        return
+    fi
+    local computing_wait painting_wait
+    computing_wait=$(sed -n 's/^longest //p' <<<"$answer")
+    status=$(wait_status '^ソリッド 5,000　ハッチ線 2,000,000 本　間隔 0.0155　角度 0°　（線が多すぎるため途中まで）$' 100) ||
+        { stop_program; fail "$name" "status line '$status'"; return; }
+    screenshot "$preview" preview-5000
+    # Zooming in and out makes the preview paint its two million pieces again and again; keys still come through.
+    local x y w h
+    x=$(window_field "$preview" X) y=$(window_field "$preview" Y) w=$(window_field "$preview" WIDTH)
+    h=$(window_field "$preview" HEIGHT)
+    xdotool mousemove "$((x + w / 2))" "$((y + h / 2))"
+    (
+        sleep 1
+        for wheel in 4 4 4 4 4 4 4 4 5 5 5 5 5 5 5 5 4 4 4 4 5 5 5 5; do
+            xdotool click "$wheel"
+            sleep 0.15
+        done
+    ) &
+    local wheeling=$!
+    answer=$(timeout 120 "${wine_env[@]}" wine "$probe" respond '#32770' "$spacing_box_id" 11111111 2>&1)
+    answered=$?
+    wait "$wheeling"
+    answer=$(tr -d '\r' <<<"$answer")
+    if [ "$answered" -ne 0 ]; then
+        stop_program
+        fail "$name" "while the preview painted, the dialog answered late: $(tr '\n' ' ' <<<"$answer")"
+        return
+    fi
+    painting_wait=$(sed -n 's/^longest //p' <<<"$answer")
+    keys "$id" Escape
+    wait_exit 30 || { fail "$name" "program did not end on Esc"; return; }
+    cmp -s "$dir/JWC_TEMP.TXT" "$dir/JWC_TEMP.orig" || { fail "$name" "JWC_TEMP.TXT changed"; return; }
+    pass "$name (longest wait for a key $computing_wait while computing, $painting_wait while painting)"
+}
+
 # The package: exactly hatsol.exe, hatsol.bat and the Japanese readme (its name in CP932); the batch file and the
 # readme in CP932 with CR LF; and the batch file, run by cmd from another folder as Jw_cad runs it, starts the
 # program beside it, which converts JWC_TEMP.TXT there.
@@ -538,6 +698,7 @@ case_checkers() {
 # --- Main --------------------------------------------------------------------------------------------------------
 
 [ -f "$exe" ] || die "no $exe: build the win64 preset first"
+[ -f "$probe" ] || die "no $probe: build the win64 preset first"
 for tool in wine wineboot wineserver Xvfb xdotool import convert iconv; do
     command -v "$tool" >/dev/null || die "$tool is not installed (scripts/install-deps.sh)"
 done
@@ -574,6 +735,8 @@ run_case case_confirmed_run_writes_settings
 run_case case_list_editor_cancel
 run_case case_red_message no-solids-red-message no_solids.txt
 run_case case_red_message blocks-red-message blocks.txt
+run_case case_preview
+run_case case_preview_heavy
 run_case case_package
 run_case case_cli_parity
 run_case case_checkers

@@ -1,0 +1,72 @@
+#pragma once
+
+// Builds preview scenes on a thread of its own, so that a window showing them never waits for the sweep. One build
+// runs at a time; a newer request cancels it and takes its place, and requests that were overtaken before they
+// started are never built.
+
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+#include "app/hatch_settings.h"
+#include "app/preview_scene.h"
+#include "jww/jgdata.h"
+
+namespace hatsol::app {
+
+// A scene that a build finished, with the number of the request it answers.
+struct FinishedScene {
+    uint64_t request = 0;
+    HatchSettings settings;
+    PreviewScene scene;
+};
+
+class PreviewWorker {
+public:
+    // JG is only read, and nothing may write it while the worker exists. finished runs on the worker's thread each
+    // time a build has ended without being cancelled; it must only pass the news on (a window posts itself a message)
+    // and take the scene with TakeFinished on its own thread.
+    PreviewWorker(const jww::TJGdata& JG, int64_t maxPieces, std::function<void()> finished);
+    // Cancels the build in progress and waits for the thread to end.
+    ~PreviewWorker();
+
+    PreviewWorker(const PreviewWorker&) = delete;
+    PreviewWorker& operator=(const PreviewWorker&) = delete;
+
+    // Queues a build of the scene for settings and returns its request number, larger than every earlier one. The
+    // build in progress is cancelled and a queued one is dropped.
+    uint64_t Request(const HatchSettings& settings);
+    // Cancels the build in progress and drops the queued one, without a new request.
+    void CancelAll();
+    // The newest finished scene not taken yet, if any.
+    std::optional<FinishedScene> TakeFinished();
+
+private:
+    struct Job {
+        uint64_t request = 0;
+        HatchSettings settings;
+        std::shared_ptr<std::atomic<bool>> cancel;
+    };
+
+    void Loop();
+
+    const jww::TJGdata& JG_;
+    const int64_t maxPieces_;
+    const std::function<void()> finished_;
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool stopping_ = false;
+    uint64_t lastRequest_ = 0;
+    std::optional<Job> queued_;
+    std::shared_ptr<std::atomic<bool>> running_;  // cancel flag of the build in progress
+    std::optional<FinishedScene> finishedScene_;
+    // Last: starts after every member above is ready.
+    std::thread thread_;
+};
+
+}  // namespace hatsol::app
