@@ -4,7 +4,9 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <optional>
 
+#include "hatch/winding_number.h"
 #include "util/crmath.h"
 
 namespace hatsol::hatch {
@@ -286,6 +288,10 @@ PolygonSide PointInPolygon(int32_t n, std::span<const double> xs, std::span<cons
         if (PointOnSegment(t, MakeVector(xs[i - 1], ys[i - 1]), MakeVector(xs[i], ys[i])) != SegmentPlace::Off) {
             return PolygonSide::OnBoundary;
         }
+    }
+    // Away from every edge the winding number decides what the angle sum would, without an arc cosine.
+    if (const std::optional<int32_t> winding = ClearWindingNumber(n, xs, ys, px, py)) {
+        return *winding == 1 || *winding == -1 ? PolygonSide::Inside : PolygonSide::Outside;
     }
     double sum = 0.0;
     TVector2 u = VectorTo(xs[0], ys[0], px, py);
