@@ -10,13 +10,6 @@ namespace hatsol::hatch {
 
 namespace {
 
-bool AllFinite(std::initializer_list<double> values) {
-    for (double v : values) {
-        if (!std::isfinite(v)) return false;
-    }
-    return true;
-}
-
 // The start parameter brought into 0..2*pi.
 double NormalizedStart(double sa) { return NormalizeDeg(sa * kDegreesPerRadian) * kRadiansPerDegree; }
 
@@ -42,30 +35,39 @@ void AppendPoint(Outline& outline, double x, double y) {
 
 void CloseOutline(Outline& outline) { AppendPoint(outline, outline.ax.front(), outline.ay.front()); }
 
-void AddCrossings(HatchWork& work, const Crossings& c, double a) {
-    if (c.count >= 1) AddCrossPoint(work, c.p1.x, c.p1.y, a);
-    if (c.count >= 2) AddCrossPoint(work, c.p2.x, c.p2.y, a);
+void AddCrossings(HatchWork& work, const Crossings& c, Turn toFrame) {
+    if (c.count >= 1) AddCrossPoint(work, c.p1.x, c.p1.y, toFrame);
+    if (c.count >= 2) AddCrossPoint(work, c.p2.x, c.p2.y, toFrame);
 }
+
+// The tilt of a circular solid: the turns by it and back.
+struct Tilt {
+    Turn by;
+    Turn back;
+};
 
 // Crossings of the line with the arc of semi-axis r and flatness f that starts at parameter s (direction st in
 // the circle case) and sweeps da.
-void AddArcCrossings(HatchWork& work, double a, double e2x, double e2y, double e1x, double e1y, bool circle, double cx,
-                     double cy, double r, double f, double ka, double s, double st, double da) {
+void AddArcCrossings(HatchWork& work, const HatchLineFrame& line, bool circle, double cx, double cy, double r, double f,
+                     Tilt tilt, double s, double st, double da) {
     if (circle) {
-        AddCrossings(work, CrossSegmentArc(e2x, e2y, e1x, e1y, cx, cy, r, st, da), a);
+        AddCrossings(work, CrossSegmentArc(line.e2x, line.e2y, line.e1x, line.e1y, cx, cy, r, st, da, line.direction),
+                     line.toFrame);
         return;
     }
-    const Crossings c = CrossLineEllipse(e2x, e2y, e1x, e1y, cx, cy, r, f, ka);
+    const Crossings c = CrossLineEllipse(line.e2x, line.e2y, line.e1x, line.e1y, cx, cy, r, f, tilt.by, tilt.back);
     for (int32_t i = 0; i < c.count; ++i) {
         const Point2 p = i == 0 ? c.p1 : c.p2;
-        if (AngleInSweep(EllipseParam(p.x, p.y, cx, cy, r, f, ka), s, da)) AddCrossPoint(work, p.x, p.y, a);
+        if (AngleInSweep(EllipseParam(p.x, p.y, cx, cy, r, f, tilt.back), s, da)) {
+            AddCrossPoint(work, p.x, p.y, line.toFrame);
+        }
     }
 }
 
 // Crossing of the line with the straight side from u to v, when it lies on both.
-void AddSideCrossing(HatchWork& work, double a, double e2x, double e2y, double e1x, double e1y, Point2 u, Point2 v) {
-    const SegmentCross cross = CrossSegments(e2x, e2y, e1x, e1y, u.x, u.y, v.x, v.y);
-    if (cross.kind == SegmentCrossing::Within) AddCrossPoint(work, cross.point.x, cross.point.y, a);
+void AddSideCrossing(HatchWork& work, const HatchLineFrame& line, Point2 u, Point2 v) {
+    const SegmentCross cross = CrossSegments(line.e2x, line.e2y, line.e1x, line.e1y, u.x, u.y, v.x, v.y);
+    if (cross.kind == SegmentCrossing::Within) AddCrossPoint(work, cross.point.x, cross.point.y, line.toFrame);
 }
 
 void BuildCircleOutline(CircleShape& shape) {
@@ -150,6 +152,8 @@ CircleShape PrepareCircleShape(int32_t fl, double cx, double cy, double cr, doub
     // sa * 180 / pi can overflow for an absurd but finite start angle.
     if (!std::isfinite(shape.s) || !std::isfinite(shape.st)) return shape;
     shape.circle = NearlyEqual(he, 1.0);
+    shape.tilt = TurnOf(ka);
+    shape.untilt = TurnOf(-ka);
     shape.a = EllipsePoint(cx, cy, cr, he, ka, shape.s);
     shape.b = EllipsePoint(cx, cy, cr, he, ka, shape.s + da);
     if (fl == -1) shape.apex = ArcTangentApex(cx, cy, cr, he, ka, shape.s, da);
@@ -187,6 +191,8 @@ RingShape PrepareRingShape(int32_t form, double cx, double cy, double cr, double
     shape.st = StartDirection(shape.s, ka);
     if (!std::isfinite(shape.s) || !std::isfinite(shape.st)) return shape;
     shape.circle = NearlyEqual(he, 1.0);
+    shape.tilt = TurnOf(ka);
+    shape.untilt = TurnOf(-ka);
     shape.outerStart = EllipsePoint(cx, cy, cr, he, ka, shape.s);
     shape.innerStart = EllipsePoint(cx, cy, ri, shape.fi, ka, shape.s);
     shape.outerEnd = EllipsePoint(cx, cy, cr, he, ka, shape.s + shape.da);
@@ -200,13 +206,21 @@ RingShape PrepareRingShape(int32_t form, double cx, double cy, double cr, double
 
 void HatchCircleSolid(HatchWork& work, PieceWriter& writer, CircleShape& shape, int32_t colour, double a, double e2x,
                       double e2y, double e1x, double e1y) {
+    HatchCircleSolid(work, writer, shape, colour, FrameOfLine(a, e2x, e2y, e1x, e1y));
+}
+
+void HatchCircleSolid(HatchWork& work, PieceWriter& writer, CircleShape& shape, int32_t colour,
+                      const HatchLineFrame& line) {
     work.qn = 0;
-    if (!shape.hatchable || LineFarFrom(shape.cx, shape.cy, shape.reach, e2x, e2y, e1x, e1y)) return;
+    if (!shape.hatchable || LineFarFrom(shape.cx, shape.cy, shape.reach, line.e2x, line.e2y, line.e1x, line.e1y)) {
+        return;
+    }
+    const Tilt tilt{shape.tilt, shape.untilt};
     const auto arc = [&] {
-        AddArcCrossings(work, a, e2x, e2y, e1x, e1y, shape.circle, shape.cx, shape.cy, shape.cr, shape.he, shape.ka,
-                        shape.s, shape.st, shape.da);
+        AddArcCrossings(work, line, shape.circle, shape.cx, shape.cy, shape.cr, shape.he, tilt, shape.s, shape.st,
+                        shape.da);
     };
-    const auto side = [&](Point2 u, Point2 v) { AddSideCrossing(work, a, e2x, e2y, e1x, e1y, u, v); };
+    const auto side = [&](Point2 u, Point2 v) { AddSideCrossing(work, line, u, v); };
     const Point2 centre{shape.cx, shape.cy};
     switch (shape.fl) {
         case 5:
@@ -225,34 +239,47 @@ void HatchCircleSolid(HatchWork& work, PieceWriter& writer, CircleShape& shape, 
             break;
         default:
             if (shape.circle) {
-                AddCrossings(work, CrossSegmentCircle(e2x, e2y, e1x, e1y, shape.cx, shape.cy, shape.cr), a);
+                AddCrossings(work,
+                             CrossSegmentCircle(line.e2x, line.e2y, line.e1x, line.e1y, shape.cx, shape.cy, shape.cr,
+                                                line.direction),
+                             line.toFrame);
             } else {
                 AddCrossings(work,
-                             CrossLineEllipse(e2x, e2y, e1x, e1y, shape.cx, shape.cy, shape.cr, shape.he, shape.ka), a);
+                             CrossLineEllipse(line.e2x, line.e2y, line.e1x, line.e1y, shape.cx, shape.cy, shape.cr,
+                                              shape.he, tilt.by, tilt.back),
+                             line.toFrame);
             }
             break;
     }
     if (work.qn < 2) return;
-    SortCrossPoints(work, a);
+    SortCrossPoints(work, line.fromFrame);
     if (shape.outline.ax.empty()) BuildCircleOutline(shape);
     EmitWithOutline(work, writer, colour, shape.outline);
 }
 
 void HatchRingSolid(HatchWork& work, PieceWriter& writer, RingShape& shape, int32_t colour, double a, double e2x,
                     double e2y, double e1x, double e1y) {
+    HatchRingSolid(work, writer, shape, colour, FrameOfLine(a, e2x, e2y, e1x, e1y));
+}
+
+void HatchRingSolid(HatchWork& work, PieceWriter& writer, RingShape& shape, int32_t colour,
+                    const HatchLineFrame& line) {
     work.qn = 0;
-    if (!shape.hatchable || LineFarFrom(shape.cx, shape.cy, shape.reach, e2x, e2y, e1x, e1y)) return;
-    AddArcCrossings(work, a, e2x, e2y, e1x, e1y, shape.circle, shape.cx, shape.cy, shape.cr, shape.he, shape.ka,
-                    shape.s, shape.st, shape.da);
-    AddArcCrossings(work, a, e2x, e2y, e1x, e1y, shape.circle, shape.cx, shape.cy, shape.ri, shape.fi, shape.ka,
-                    shape.s, shape.st, shape.da);
+    if (!shape.hatchable || LineFarFrom(shape.cx, shape.cy, shape.reach, line.e2x, line.e2y, line.e1x, line.e1y)) {
+        return;
+    }
+    const Tilt tilt{shape.tilt, shape.untilt};
+    AddArcCrossings(work, line, shape.circle, shape.cx, shape.cy, shape.cr, shape.he, tilt, shape.s, shape.st,
+                    shape.da);
+    AddArcCrossings(work, line, shape.circle, shape.cx, shape.cy, shape.ri, shape.fi, tilt, shape.s, shape.st,
+                    shape.da);
     if (shape.sector) {
         // Both radial sides run from the outer curve to the inner one.
-        AddSideCrossing(work, a, e2x, e2y, e1x, e1y, shape.outerStart, shape.innerStart);
-        AddSideCrossing(work, a, e2x, e2y, e1x, e1y, shape.outerEnd, shape.innerEnd);
+        AddSideCrossing(work, line, shape.outerStart, shape.innerStart);
+        AddSideCrossing(work, line, shape.outerEnd, shape.innerEnd);
     }
     if (work.qn < 2) return;
-    SortCrossPoints(work, a);
+    SortCrossPoints(work, line.fromFrame);
     if (shape.outline.ax.empty()) BuildRingOutline(shape);
     if (shape.sector) {
         EmitWithOutline(work, writer, colour, shape.outline);

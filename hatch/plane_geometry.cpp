@@ -19,6 +19,13 @@ double SnapToGrid(double v, double q) { return std::trunc(v / q + 0.5) * q; }
 
 }  // namespace
 
+bool AllFinite(std::initializer_list<double> values) {
+    for (double v : values) {
+        if (!std::isfinite(v)) return false;
+    }
+    return true;
+}
+
 void SwapReals(double& a, double& b) {
     const double t = a;
     a = b;
@@ -35,16 +42,26 @@ double PointDistance(double x1, double y1, double x2, double y2) {
     return std::sqrt((x2 - x1) * (x2 - x1) + (y2 - y1) * (y2 - y1));
 }
 
-double RotateX(double x, double y, double cx, double cy, double ang) {
-    return cx + crmath::cos(ang) * (x - cx) - crmath::sin(ang) * (y - cy);
+Turn TurnOf(double ang) { return {crmath::cos(ang), crmath::sin(ang)}; }
+
+double RotateX(double x, double y, double cx, double cy, Turn turn) {
+    return cx + turn.cos * (x - cx) - turn.sin * (y - cy);
 }
 
-double RotateY(double x, double y, double cx, double cy, double ang) {
-    return cy + crmath::sin(ang) * (x - cx) + crmath::cos(ang) * (y - cy);
+double RotateY(double x, double y, double cx, double cy, Turn turn) {
+    return cy + turn.sin * (x - cx) + turn.cos * (y - cy);
 }
+
+Point2 RotatePoint(double x, double y, double cx, double cy, Turn turn) {
+    return {RotateX(x, y, cx, cy, turn), RotateY(x, y, cx, cy, turn)};
+}
+
+double RotateX(double x, double y, double cx, double cy, double ang) { return RotateX(x, y, cx, cy, TurnOf(ang)); }
+
+double RotateY(double x, double y, double cx, double cy, double ang) { return RotateY(x, y, cx, cy, TurnOf(ang)); }
 
 Point2 RotatePoint(double x, double y, double cx, double cy, double ang) {
-    return {RotateX(x, y, cx, cy, ang), RotateY(x, y, cx, cy, ang)};
+    return RotatePoint(x, y, cx, cy, TurnOf(ang));
 }
 
 double VectorAngle(double dx, double dy) {
@@ -96,12 +113,17 @@ Point2 EllipsePoint(double cx, double cy, double r, double flat, double tilt, do
     const double u = r * crmath::cos(t);
     const double v = r * flat * crmath::sin(t);
     // Turn the vector about the origin first, then add the centre.
-    return {cx + RotateX(u, v, 0.0, 0.0, tilt), cy + RotateY(u, v, 0.0, 0.0, tilt)};
+    const Turn turn = TurnOf(tilt);
+    return {cx + RotateX(u, v, 0.0, 0.0, turn), cy + RotateY(u, v, 0.0, 0.0, turn)};
 }
 
-double EllipseParam(double px, double py, double cx, double cy, double /*r*/, double flat, double tilt) {
+double EllipseParam(double px, double py, double cx, double cy, double r, double flat, double tilt) {
+    return EllipseParam(px, py, cx, cy, r, flat, TurnOf(-tilt));
+}
+
+double EllipseParam(double px, double py, double cx, double cy, double /*r*/, double flat, Turn untilt) {
     if (flat <= 0.0) flat = 1.0;
-    const Point2 turned = RotatePoint(px, py, cx, cy, -tilt);
+    const Point2 turned = RotatePoint(px, py, cx, cy, untilt);
     const double u = turned.x - cx;
     const double v = (turned.y - cy) / flat;
     return VectorAngle(u, v);
@@ -156,16 +178,25 @@ SegmentCross CrossSegments(double ax1, double ay1, double ax2, double ay2, doubl
     return {within ? SegmentCrossing::Within : SegmentCrossing::Beyond, {x, y}};
 }
 
-Crossings CrossLineCircle(double x1, double y1, double x2, double y2, double cx, double cy, double r) {
+LineDirection DirectionOf(double x1, double y1, double x2, double y2) {
     const double theta = VectorAngle(x2 - x1, y2 - y1);
-    const double e = RotateY(x1, y1, cx, cy, -theta) - cy;
+    return {theta, TurnOf(theta), TurnOf(-theta)};
+}
+
+Crossings CrossLineCircle(double x1, double y1, double x2, double y2, double cx, double cy, double r) {
+    return CrossLineCircle(x1, y1, x2, y2, cx, cy, r, DirectionOf(x1, y1, x2, y2));
+}
+
+Crossings CrossLineCircle(double x1, double y1, double /*x2*/, double /*y2*/, double cx, double cy, double r,
+                          const LineDirection& direction) {
+    const double e = RotateY(x1, y1, cx, cy, direction.back) - cy;
     const double d = r * r - e * e;
     const double k = std::trunc(d / kTangencyQuantum + 0.5);
     // Written as "not >= 0" so that a NaN offset misses instead of producing NaN points.
     if (!(k >= 0.0)) return {};
     const double h = k >= 2.0 ? std::sqrt(d) : 0.0;
-    const double c = crmath::cos(theta);
-    const double s = crmath::sin(theta);
+    const double c = direction.along.cos;
+    const double s = direction.along.sin;
     Crossings out;
     out.count = k >= 2.0 ? 2 : 1;
     out.p1 = {cx + h * c - e * s, cy + h * s + e * c};
@@ -174,12 +205,16 @@ Crossings CrossLineCircle(double x1, double y1, double x2, double y2, double cx,
 }
 
 Crossings CrossSegmentCircle(double x1, double y1, double x2, double y2, double cx, double cy, double r) {
-    const Crossings line = CrossLineCircle(x1, y1, x2, y2, cx, cy, r);
-    const double theta = VectorAngle(x2 - x1, y2 - y1);
-    const double length = RotateX(x2, y2, x1, y1, -theta);
+    return CrossSegmentCircle(x1, y1, x2, y2, cx, cy, r, DirectionOf(x1, y1, x2, y2));
+}
+
+Crossings CrossSegmentCircle(double x1, double y1, double x2, double y2, double cx, double cy, double r,
+                             const LineDirection& direction) {
+    const Crossings line = CrossLineCircle(x1, y1, x2, y2, cx, cy, r, direction);
+    const double length = RotateX(x2, y2, x1, y1, direction.back);
     Crossings out;
     const auto examine = [&](Point2 p) {
-        const double u = RotateX(p.x, p.y, x1, y1, -theta);
+        const double u = RotateX(p.x, p.y, x1, y1, direction.back);
         if (x1 - kSegmentQuantum <= u && u <= length + kSegmentQuantum) {
             (out.count == 0 ? out.p1 : out.p2) = p;
             ++out.count;
@@ -192,7 +227,12 @@ Crossings CrossSegmentCircle(double x1, double y1, double x2, double y2, double 
 
 Crossings CrossSegmentArc(double x1, double y1, double x2, double y2, double cx, double cy, double r, double start,
                           double sweep) {
-    const Crossings circle = CrossSegmentCircle(x1, y1, x2, y2, cx, cy, r);
+    return CrossSegmentArc(x1, y1, x2, y2, cx, cy, r, start, sweep, DirectionOf(x1, y1, x2, y2));
+}
+
+Crossings CrossSegmentArc(double x1, double y1, double x2, double y2, double cx, double cy, double r, double start,
+                          double sweep, const LineDirection& direction) {
+    const Crossings circle = CrossSegmentCircle(x1, y1, x2, y2, cx, cy, r, direction);
     Crossings out;
     for (int32_t i = 0; i < circle.count; ++i) {
         const Point2 p = i == 0 ? circle.p1 : circle.p2;
@@ -206,12 +246,17 @@ Crossings CrossSegmentArc(double x1, double y1, double x2, double y2, double cx,
 
 Crossings CrossLineEllipse(double x1, double y1, double x2, double y2, double cx, double cy, double r, double flat,
                            double tilt) {
+    return CrossLineEllipse(x1, y1, x2, y2, cx, cy, r, flat, TurnOf(tilt), TurnOf(-tilt));
+}
+
+Crossings CrossLineEllipse(double x1, double y1, double x2, double y2, double cx, double cy, double r, double flat,
+                           Turn tilt, Turn untilt) {
     if (std::fabs(r) < kSmallestRadius) return {};
     // Into the frame where the ellipse is the circle of radius r about the origin.
-    const double u1 = RotateX(x1 - cx, y1 - cy, 0.0, 0.0, -tilt);
-    const double v1 = RotateY(x1 - cx, y1 - cy, 0.0, 0.0, -tilt) / flat;
-    const double u2 = RotateX(x2 - cx, y2 - cy, 0.0, 0.0, -tilt);
-    const double v2 = RotateY(x2 - cx, y2 - cy, 0.0, 0.0, -tilt) / flat;
+    const double u1 = RotateX(x1 - cx, y1 - cy, 0.0, 0.0, untilt);
+    const double v1 = RotateY(x1 - cx, y1 - cy, 0.0, 0.0, untilt) / flat;
+    const double u2 = RotateX(x2 - cx, y2 - cy, 0.0, 0.0, untilt);
+    const double v2 = RotateY(x2 - cx, y2 - cy, 0.0, 0.0, untilt) / flat;
     const Crossings circle = CrossLineCircle(u1, v1, u2, v2, 0.0, 0.0, r);
     const auto back = [&](Point2 q) {
         const double qy = q.y * flat;

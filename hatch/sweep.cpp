@@ -27,10 +27,7 @@ bool ValidIndex(const List& list, int32_t count, int32_t no) {
 
 template <typename Record>
 void AddCircularBox(HatchWork& work, bool& first, const Record& r) {
-    if (!Finite(r.cx) || !Finite(r.cy) || !Finite(r.cr) || !Finite(r.he) || !Finite(r.ka) || !Finite(r.sa) ||
-        !Finite(r.da)) {
-        return;
-    }
+    if (!AllFinite({r.cx, r.cy, r.cr, r.he, r.ka, r.sa, r.da})) return;
     // The square that holds the whole ellipse at any tilt.
     double h = r.cr;
     if (r.cr * r.he > r.cr) h = r.cr * r.he;
@@ -84,12 +81,7 @@ std::optional<IndexedSolid> SolidExtent(const jww::TJGdata& JG, HatchWork& work,
     constexpr double kRelativeMargin = 1e-8;
     const auto boxExtent = [&](std::initializer_list<double> xs,
                                std::initializer_list<double> ys) -> std::optional<IndexedSolid> {
-        for (double v : xs) {
-            if (!Finite(v)) return std::nullopt;
-        }
-        for (double v : ys) {
-            if (!Finite(v)) return std::nullopt;
-        }
+        if (!AllFinite(xs) || !AllFinite(ys)) return std::nullopt;
         const double minX = std::min(xs);
         const double maxX = std::max(xs);
         const double minY = std::min(ys);
@@ -212,19 +204,14 @@ void CalcSolidBox(const jww::TJGdata& JG, HatchWork& work) {
     bool first = false;
     for (int32_t i = 0; ValidIndex(JG.EntSld3, JG.EntSld3N, i); ++i) {
         const jww::TJwwEntSld3& r = JG.EntSld3[i];
-        if (!Finite(r.x1) || !Finite(r.y1) || !Finite(r.x2) || !Finite(r.y2) || !Finite(r.x3) || !Finite(r.y3)) {
-            continue;
-        }
+        if (!AllFinite({r.x1, r.y1, r.x2, r.y2, r.x3, r.y3})) continue;
         AddBoxPoint(work, first, r.x1, r.y1);
         AddBoxPoint(work, first, r.x2, r.y2);
         AddBoxPoint(work, first, r.x3, r.y3);
     }
     for (int32_t i = 0; ValidIndex(JG.EntSld4, JG.EntSld4N, i); ++i) {
         const jww::TJwwEntSld4& r = JG.EntSld4[i];
-        if (!Finite(r.x1) || !Finite(r.y1) || !Finite(r.x2) || !Finite(r.y2) || !Finite(r.x3) || !Finite(r.y3) ||
-            !Finite(r.x4) || !Finite(r.y4)) {
-            continue;
-        }
+        if (!AllFinite({r.x1, r.y1, r.x2, r.y2, r.x3, r.y3, r.x4, r.y4})) continue;
         AddBoxPoint(work, first, r.x1, r.y1);
         AddBoxPoint(work, first, r.x2, r.y2);
         AddBoxPoint(work, first, r.x3, r.y3);
@@ -292,7 +279,7 @@ namespace {
 // Hands the line E2-E1 to the selected solid at position i of the selection order, when it is one of the hatched
 // kinds.
 void HatchEntry(const jww::TJGdata& JG, HatchWork& work, PieceWriter& writer, int32_t HatchCol, bool RecolorStd,
-                bool RecolorSxf, double a, double e2x, double e2y, double e1x, double e1y, int32_t i) {
+                bool RecolorSxf, const HatchLineFrame& line, int32_t i) {
     const auto colour = [&](const jww::TJwwEntAttr& att) {
         return HatchColor(att.Col, HatchCol, RecolorStd, RecolorSxf);
     };
@@ -301,20 +288,19 @@ void HatchEntry(const jww::TJGdata& JG, HatchWork& work, PieceWriter& writer, in
         case jww::kKindSld3:
             if (ValidIndex(JG.EntSld3, JG.EntSld3N, no)) {
                 const jww::TJwwEntSld3& r = JG.EntSld3[no];
-                HatchTriangle(work, writer, colour(r.att), a, e2x, e2y, e1x, e1y, r.x1, r.y1, r.x2, r.y2, r.x3, r.y3);
+                HatchTriangle(work, writer, colour(r.att), line, r.x1, r.y1, r.x2, r.y2, r.x3, r.y3);
             }
             break;
         case jww::kKindSld4:
             if (ValidIndex(JG.EntSld4, JG.EntSld4N, no)) {
                 const jww::TJwwEntSld4& r = JG.EntSld4[no];
-                HatchQuad(work, writer, colour(r.att), a, e2x, e2y, e1x, e1y, r.x1, r.y1, r.x2, r.y2, r.x3, r.y3, r.x4,
-                          r.y4);
+                HatchQuad(work, writer, colour(r.att), line, r.x1, r.y1, r.x2, r.y2, r.x3, r.y3, r.x4, r.y4);
             }
             break;
         case jww::kKindSldC:
             if (ValidIndex(JG.EntSldC, JG.EntSldCN, no)) {
                 const jww::TJwwEntSldC& r = JG.EntSldC[no];
-                HatchCircleSolid(work, writer, PreparedCircle(JG, work, no), colour(r.att), a, e2x, e2y, e1x, e1y);
+                HatchCircleSolid(work, writer, PreparedCircle(JG, work, no), colour(r.att), line);
             }
             break;
         case jww::kKindSldO:
@@ -322,8 +308,7 @@ void HatchEntry(const jww::TJGdata& JG, HatchWork& work, PieceWriter& writer, in
             const bool formOne = JG.EntNo[static_cast<std::size_t>(i)].yn == jww::kKindSldO;
             const auto& list = formOne ? JG.EntSldO : JG.EntSldG;
             if (ValidIndex(list, formOne ? JG.EntSldON : JG.EntSldGN, no)) {
-                HatchRingSolid(work, writer, PreparedRing(JG, work, formOne, no), colour(list[no].att), a, e2x, e2y,
-                               e1x, e1y);
+                HatchRingSolid(work, writer, PreparedRing(JG, work, formOne, no), colour(list[no].att), line);
             }
             break;
         }
@@ -339,8 +324,11 @@ bool HatchLine(const jww::TJGdata& JG, HatchWork& work, PieceWriter& writer, int
     if (!LineCrossesBox(work, e2x, e2y, e1x, e1y)) return false;
     SizeShapeLists(JG, work);
     const double a = Angle;
+    // Worked out when the line first meets a solid: a line that meets none costs no trigonometry.
+    std::optional<HatchLineFrame> line;
     const auto hatch = [&](int32_t i) {
-        HatchEntry(JG, work, writer, HatchCol, RecolorStd, RecolorSxf, a, e2x, e2y, e1x, e1y, i);
+        if (!line) line = FrameOfLine(a, e2x, e2y, e1x, e1y);
+        HatchEntry(JG, work, writer, HatchCol, RecolorStd, RecolorSxf, *line, i);
     };
     if (work.index.Serves(a)) {
         // The solids the index lists for this line are the only ones it can touch; the others would write nothing.
