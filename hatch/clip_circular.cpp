@@ -17,8 +17,7 @@ double NormalizedStart(double sa) { return NormalizeDeg(sa * kDegreesPerRadian) 
 double StartDirection(double s, double ka) { return NormalizeDeg((s + ka) * kDegreesPerRadian) * kRadiansPerDegree; }
 
 // Appends 73 points of the ellipse from parameter t0, stepping by repeated addition.
-void AppendArcPoints(Outline& outline, double cx, double cy, double r, double flat, double tilt, double t0,
-                     double step) {
+void AppendArcPoints(Outline& outline, double cx, double cy, double r, double flat, Turn tilt, double t0, double step) {
     double t = t0;
     for (int32_t i = 0; i < kArcOutlinePoints; ++i) {
         const Point2 p = EllipsePoint(cx, cy, r, flat, tilt, t);
@@ -74,22 +73,22 @@ void BuildCircleOutline(CircleShape& shape) {
     Outline& outline = shape.outline;
     switch (shape.fl) {
         case 5:
-            AppendArcPoints(outline, shape.cx, shape.cy, shape.cr, shape.he, shape.ka, shape.s, shape.da / 72.0);
+            AppendArcPoints(outline, shape.cx, shape.cy, shape.cr, shape.he, shape.tilt, shape.s, shape.da / 72.0);
             CloseOutline(outline);
             break;
         case 0:
-            AppendArcPoints(outline, shape.cx, shape.cy, shape.cr, shape.he, shape.ka, shape.s, shape.da / 72.0);
+            AppendArcPoints(outline, shape.cx, shape.cy, shape.cr, shape.he, shape.tilt, shape.s, shape.da / 72.0);
             AppendPoint(outline, shape.cx, shape.cy);
             CloseOutline(outline);
             break;
         case -1:
-            AppendArcPoints(outline, shape.cx, shape.cy, shape.cr, shape.he, shape.ka, shape.s, shape.da / 72.0);
+            AppendArcPoints(outline, shape.cx, shape.cy, shape.cr, shape.he, shape.tilt, shape.s, shape.da / 72.0);
             AppendPoint(outline, shape.apex.x, shape.apex.y);
             CloseOutline(outline);
             break;
         default:
             // The 73rd point falls on the first; no further copy.
-            AppendArcPoints(outline, shape.cx, shape.cy, shape.cr, shape.he, shape.ka, 0.0, kWholeCurveStep);
+            AppendArcPoints(outline, shape.cx, shape.cy, shape.cr, shape.he, shape.tilt, 0.0, kWholeCurveStep);
             break;
     }
 }
@@ -99,10 +98,10 @@ void BuildCircleOutline(CircleShape& shape) {
 // bridge, every piece whose midpoint fell on the bridge would be judged on the boundary and lost, although the
 // band runs on across it: with vertical lines and a start angle of 0 that is every piece right of the hole.
 void BuildRingOutline(RingShape& shape) {
-    AppendArcPoints(shape.outline, shape.cx, shape.cy, shape.cr, shape.he, shape.ka, shape.s, shape.da / 72.0);
+    AppendArcPoints(shape.outline, shape.cx, shape.cy, shape.cr, shape.he, shape.tilt, shape.s, shape.da / 72.0);
     Outline& inner = shape.sector ? shape.outline : shape.hole;
     if (!shape.sector) CloseOutline(shape.outline);
-    AppendArcPoints(inner, shape.cx, shape.cy, shape.ri, shape.fi, shape.ka, shape.s + shape.da, -shape.da / 72.0);
+    AppendArcPoints(inner, shape.cx, shape.cy, shape.ri, shape.fi, shape.tilt, shape.s + shape.da, -shape.da / 72.0);
     CloseOutline(inner);
 }
 
@@ -154,8 +153,8 @@ CircleShape PrepareCircleShape(int32_t fl, double cx, double cy, double cr, doub
     shape.circle = NearlyEqual(he, 1.0);
     shape.tilt = TurnOf(ka);
     shape.untilt = TurnOf(-ka);
-    shape.a = EllipsePoint(cx, cy, cr, he, ka, shape.s);
-    shape.b = EllipsePoint(cx, cy, cr, he, ka, shape.s + da);
+    shape.a = EllipsePoint(cx, cy, cr, he, shape.tilt, shape.s);
+    shape.b = EllipsePoint(cx, cy, cr, he, shape.tilt, shape.s + da);
     if (fl == -1) shape.apex = ArcTangentApex(cx, cy, cr, he, ka, shape.s, da);
     shape.reach = std::fmax(std::fabs(cr), std::fabs(cr * he));
     if (fl == -1) {
@@ -193,10 +192,10 @@ RingShape PrepareRingShape(int32_t form, double cx, double cy, double cr, double
     shape.circle = NearlyEqual(he, 1.0);
     shape.tilt = TurnOf(ka);
     shape.untilt = TurnOf(-ka);
-    shape.outerStart = EllipsePoint(cx, cy, cr, he, ka, shape.s);
-    shape.innerStart = EllipsePoint(cx, cy, ri, shape.fi, ka, shape.s);
-    shape.outerEnd = EllipsePoint(cx, cy, cr, he, ka, shape.s + shape.da);
-    shape.innerEnd = EllipsePoint(cx, cy, ri, shape.fi, ka, shape.s + shape.da);
+    shape.outerStart = EllipsePoint(cx, cy, cr, he, shape.tilt, shape.s);
+    shape.innerStart = EllipsePoint(cx, cy, ri, shape.fi, shape.tilt, shape.s);
+    shape.outerEnd = EllipsePoint(cx, cy, cr, he, shape.tilt, shape.s + shape.da);
+    shape.innerEnd = EllipsePoint(cx, cy, ri, shape.fi, shape.tilt, shape.s + shape.da);
     shape.reach =
         std::fmax(std::fmax(std::fabs(cr), std::fabs(cr * he)), std::fmax(std::fabs(ri), std::fabs(ri * shape.fi)));
     shape.reach = shape.reach + TangencySlack({he, shape.fi});

@@ -17,6 +17,17 @@ namespace {
 // vertical, parallel and tangency decisions depend on exactly this lopsided form.
 double SnapToGrid(double v, double q) { return std::trunc(v / q + 0.5) * q; }
 
+// True when T lies so far outside the box of the segment V-W that PointOnSegment cannot place it on the segment.
+// That test accepts points within 1e-10 across an axis-parallel segment, and otherwise points whose fractions
+// along x and y lie within 2e-10 of 0..1 (k and k2 compared with 1e-10), so at most 2e-10 of the segment's extent
+// beyond its box, plus rounding. The margin is five times that and more. A non-finite number rejects nothing.
+bool OutsideSegmentBox(TVector2 t, TVector2 v, TVector2 w) {
+    const double margin = 1e-9 * (1.0 + std::fabs(v.x) + std::fabs(w.x) + std::fabs(v.y) + std::fabs(w.y) +
+                                  std::fabs(t.x) + std::fabs(t.y));
+    return t.x < std::min(v.x, w.x) - margin || t.x > std::max(v.x, w.x) + margin ||
+           t.y < std::min(v.y, w.y) - margin || t.y > std::max(v.y, w.y) + margin;
+}
+
 }  // namespace
 
 bool AllFinite(std::initializer_list<double> values) {
@@ -110,11 +121,14 @@ bool AngleInSweep(double ang, double start, double sweep) {
 }
 
 Point2 EllipsePoint(double cx, double cy, double r, double flat, double tilt, double t) {
+    return EllipsePoint(cx, cy, r, flat, TurnOf(tilt), t);
+}
+
+Point2 EllipsePoint(double cx, double cy, double r, double flat, Turn tilt, double t) {
     const double u = r * crmath::cos(t);
     const double v = r * flat * crmath::sin(t);
     // Turn the vector about the origin first, then add the centre.
-    const Turn turn = TurnOf(tilt);
-    return {cx + RotateX(u, v, 0.0, 0.0, turn), cy + RotateY(u, v, 0.0, 0.0, turn)};
+    return {cx + RotateX(u, v, 0.0, 0.0, tilt), cy + RotateY(u, v, 0.0, 0.0, tilt)};
 }
 
 double EllipseParam(double px, double py, double cx, double cy, double r, double flat, double tilt) {
@@ -330,9 +344,9 @@ PolygonSide PointInPolygon(int32_t n, std::span<const double> xs, std::span<cons
     if (n < 1) return PolygonSide::Outside;
     const TVector2 t = MakeVector(px, py);
     for (int32_t i = 1; i < n; ++i) {
-        if (PointOnSegment(t, MakeVector(xs[i - 1], ys[i - 1]), MakeVector(xs[i], ys[i])) != SegmentPlace::Off) {
-            return PolygonSide::OnBoundary;
-        }
+        const TVector2 v = MakeVector(xs[i - 1], ys[i - 1]);
+        const TVector2 w = MakeVector(xs[i], ys[i]);
+        if (!OutsideSegmentBox(t, v, w) && PointOnSegment(t, v, w) != SegmentPlace::Off) return PolygonSide::OnBoundary;
     }
     // Away from every edge the winding number decides what the angle sum would, without an arc cosine.
     if (const std::optional<int32_t> winding = ClearWindingNumber(n, xs, ys, px, py)) {

@@ -133,6 +133,8 @@ bool AngleInSweep(double ang, double start, double sweep);
 
 // Point of the ellipse (centre, first semi-axis r, flatness flat, tilt) at parameter angle t.
 Point2 EllipsePoint(double cx, double cy, double r, double flat, double tilt, double t);
+// The same with the turn by the tilt (TurnOf(tilt)) worked out before.
+Point2 EllipsePoint(double cx, double cy, double r, double flat, Turn tilt, double t);
 // Parameter angle in 0..2*pi of the point (px, py) on that ellipse; a flatness <= 0 is taken as 1. r is not used.
 double EllipseParam(double px, double py, double cx, double cy, double r, double flat, double tilt);
 // The same with the turn back by the tilt (TurnOf(-tilt)) worked out before.
