@@ -74,10 +74,10 @@ RingShape& PreparedRing(const jww::TJGdata& JG, HatchWork& work, bool formOne, i
 // margin) and on the hatch line up to rounding, so a line further than that from the solid's box has none. A
 // circular solid is skipped by its own test whenever the line passes further than its reach from the centre. The
 // margin covers those tolerances and, generously, the rounding of offsets and crossings at coordinates of the
-// size of the sweep (scale); it may let a line visit a solid it misses, never skip one it meets.
+// size of the sweep (scale), and skew; it may let a line visit a solid it misses, never skip one it meets.
 std::optional<IndexedSolid> SolidExtent(const jww::TJGdata& JG, HatchWork& work, const SweepFrame& frame, double scale,
-                                        int32_t i) {
-    constexpr double kAbsoluteMargin = 1e-6;
+                                        double skew, int32_t i) {
+    const double absoluteMargin = 1e-6 + skew;
     constexpr double kRelativeMargin = 1e-8;
     const auto boxExtent = [&](std::initializer_list<double> xs,
                                std::initializer_list<double> ys) -> std::optional<IndexedSolid> {
@@ -96,14 +96,14 @@ std::optional<IndexedSolid> SolidExtent(const jww::TJGdata& JG, HatchWork& work,
             }
         }
         const double size = std::fabs(minX) + std::fabs(maxX) + std::fabs(minY) + std::fabs(maxY);
-        const double margin = kAbsoluteMargin + kRelativeMargin * (scale + size);
+        const double margin = absoluteMargin + kRelativeMargin * (scale + size);
         return IndexedSolid{i, low - margin, high + margin};
     };
     const auto roundExtent = [&](double cx, double cy, bool hatchable, double reach) -> std::optional<IndexedSolid> {
         if (!hatchable) return std::nullopt;
         const double t = frame.Offset(cx, cy);
         const double margin =
-            kAbsoluteMargin + kRelativeMargin * (scale + std::fabs(cx) + std::fabs(cy) + std::fabs(reach));
+            absoluteMargin + kRelativeMargin * (scale + std::fabs(cx) + std::fabs(cy) + std::fabs(reach));
         return IndexedSolid{i, t - reach - margin, t + reach + margin};
     };
     const int32_t no = JG.EntNo[static_cast<std::size_t>(i)].no;
@@ -164,15 +164,17 @@ LineRange LinesMeetingBox(const HatchWork& work, const SweepFrame& frame, double
 }
 
 // Builds the index of the solids for the lines of the frame. lineLow .. lineHigh: the offsets of the lines that
-// meet the box.
+// meet the box; skew: how far a line may stray across the box from the offset of its midpoint.
 void BuildSweepIndex(const jww::TJGdata& JG, HatchWork& work, const SweepFrame& frame, double spacing, double L,
-                     double lineLow, double lineHigh) {
+                     double skew, double lineLow, double lineHigh) {
     SizeShapeLists(JG, work);
     const double scale = std::fabs(frame.sx) + std::fabs(frame.sy) + 8.0 * L + std::fabs(work.MinWx) +
                          std::fabs(work.MaxWx) + std::fabs(work.MinWy) + std::fabs(work.MaxWy);
     std::vector<IndexedSolid> solids;
     for (int32_t i = 0; i < JG.EntN && static_cast<std::size_t>(i) < JG.EntNo.size(); ++i) {
-        if (const std::optional<IndexedSolid> solid = SolidExtent(JG, work, frame, scale, i)) solids.push_back(*solid);
+        if (const std::optional<IndexedSolid> solid = SolidExtent(JG, work, frame, scale, skew, i)) {
+            solids.push_back(*solid);
+        }
     }
     work.index.Build(frame, std::move(solids), spacing, lineLow, lineHigh);
 }
@@ -366,7 +368,13 @@ SweepOutcome RunSweep(const jww::TJGdata& JG, HatchWork& work, PieceWriter& writ
 
     const SweepFrame frame{a, start.Sx, start.Sy, leftX, leftY};
     const LineRange lines = LinesMeetingBox(work, frame, p);
-    BuildSweepIndex(JG, work, frame, p, L, lines.low - p, lines.high + p);
+    // Every line is taken as parallel to the direction a, at the offset of its midpoint. For a huge angle the
+    // rounding of a + pi and a + pi / 2 lets the two ends and the normal stray from exact opposition and from a
+    // right angle; widen every interval by how far that can tilt a line across the box.
+    const double skew = 4.0 * L *
+                        (std::fabs(forwardX + backwardX) + std::fabs(forwardY + backwardY) +
+                         std::fabs(leftX * forwardX + leftY * forwardY));
+    BuildSweepIndex(JG, work, frame, p, L, skew, lines.low - p, lines.high + p);
 
     int64_t linesDone = 0;
     bool cancelled = false;
