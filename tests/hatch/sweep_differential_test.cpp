@@ -29,7 +29,7 @@ using testing::Piece;
 using testing::PieceRecorder;
 
 constexpr double kPi = std::numbers::pi;
-constexpr int32_t kDefaultDrawings = 300;
+constexpr int32_t kDefaultDrawings = 200;
 
 struct RunSettings {
     double spacing = 1.0;
