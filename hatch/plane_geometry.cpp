@@ -17,13 +17,8 @@ namespace {
 // vertical, parallel and tangency decisions depend on exactly this lopsided form.
 double SnapToGrid(double v, double q) { return std::trunc(v / q + 0.5) * q; }
 
-// True when T lies so far outside the box of the segment V-W that PointOnSegment cannot place it on the segment.
-// That test accepts points within 1e-10 across an axis-parallel segment, and otherwise points whose fractions
-// along x and y lie within 2e-10 of 0..1 (k and k2 compared with 1e-10), so at most 2e-10 of the segment's extent
-// beyond its box, plus rounding. The margin is five times that and more. A non-finite number rejects nothing.
-bool OutsideSegmentBox(TVector2 t, TVector2 v, TVector2 w) {
-    const double margin = 1e-9 * (1.0 + std::fabs(v.x) + std::fabs(w.x) + std::fabs(v.y) + std::fabs(w.y) +
-                                  std::fabs(t.x) + std::fabs(t.y));
+// True when T lies more than margin outside the box of the segment V-W. A non-finite number rejects nothing.
+bool OutsideSegmentBox(TVector2 t, TVector2 v, TVector2 w, double margin) {
     return t.x < std::min(v.x, w.x) - margin || t.x > std::max(v.x, w.x) + margin ||
            t.y < std::min(v.y, w.y) - margin || t.y > std::max(v.y, w.y) + margin;
 }
@@ -343,14 +338,27 @@ PolygonSide PointInPolygon(int32_t n, std::span<const double> xs, std::span<cons
     if (n > size) n = static_cast<int32_t>(size);
     if (n < 1) return PolygonSide::Outside;
     const TVector2 t = MakeVector(px, py);
+    // PointOnSegment places a point on a segment only within 1e-10 across an axis-parallel segment, or where its
+    // fractions along x and y lie within 2e-10 of 0..1, so at most 2e-10 of the segment's extent (plus rounding)
+    // beyond the segment's box. A point further out than this margin, five times that and more, is not on it.
+    const double pointSize = 1.0 + std::fabs(px) + std::fabs(py);
+    double previousSize = std::fabs(xs[0]) + std::fabs(ys[0]);
+    // Away from every edge the winding number decides what the angle sum would, without an arc cosine; it is
+    // counted in the same pass.
+    ClearWindingCounter winding(px - xs[0], py - ys[0]);
     for (int32_t i = 1; i < n; ++i) {
         const TVector2 v = MakeVector(xs[i - 1], ys[i - 1]);
         const TVector2 w = MakeVector(xs[i], ys[i]);
-        if (!OutsideSegmentBox(t, v, w) && PointOnSegment(t, v, w) != SegmentPlace::Off) return PolygonSide::OnBoundary;
+        const double size = std::fabs(w.x) + std::fabs(w.y);
+        const double margin = 1e-9 * (pointSize + previousSize + size);
+        previousSize = size;
+        if (!OutsideSegmentBox(t, v, w, margin) && PointOnSegment(t, v, w) != SegmentPlace::Off) {
+            return PolygonSide::OnBoundary;
+        }
+        winding.Add(px - w.x, py - w.y);
     }
-    // Away from every edge the winding number decides what the angle sum would, without an arc cosine.
-    if (const std::optional<int32_t> winding = ClearWindingNumber(n, xs, ys, px, py)) {
-        return *winding == 1 || *winding == -1 ? PolygonSide::Inside : PolygonSide::Outside;
+    if (const std::optional<int32_t> turns = winding.Finish()) {
+        return *turns == 1 || *turns == -1 ? PolygonSide::Inside : PolygonSide::Outside;
     }
     double sum = 0.0;
     TVector2 u = VectorTo(xs[0], ys[0], px, py);

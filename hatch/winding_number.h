@@ -29,6 +29,29 @@ inline constexpr double kClearSine = 1e-5;
 inline constexpr int32_t kMaxClearEdges = 1024;
 inline constexpr int32_t kMaxNegligibleEdges = 8;
 
+// Counts the winding number edge by edge while the outline is walked: Start with the vector from the first entry
+// to the point, then Add the vector to the point from each following entry (u = T - V(i - 1), w = T - V(i), as the
+// summed angles take them), then Finish.
+class ClearWindingCounter {
+public:
+    ClearWindingCounter(double ux, double uy);
+    void Add(double wx, double wy);
+    // The winding number when every edge was clear or negligible, the chord from the last entry back to the first
+    // included; nothing otherwise.
+    std::optional<int32_t> Finish();
+
+private:
+    double firstX_;
+    double firstY_;
+    double ux_;
+    double uy_;
+    double uu_;  // ux_ * ux_ + uy_ * uy_
+    int32_t edges_ = 0;
+    int32_t negligible_ = 0;
+    int32_t winding_ = 0;
+    bool clear_ = true;
+};
+
 // The winding number about (px, py) of the closed chain of the first n entries of xs, ys (as PointInPolygon
 // reads it; n is clamped to the shorter array), when every edge is clear or negligible; nothing otherwise, and then
 // the summed angles must decide. Expects a point that is not on the outline (PointOnSegment).
