@@ -12,7 +12,7 @@
 //          clearly decided (then the term's sign is right and its error below 1e-8 degrees), or
 //   negligible: shorter than 1e-9 of the point's distance (a repeated corner, the closing chord of a whole curve;
 //          its term is at most 3.1e-6 degrees, whatever its sign), and it does not cross the point's horizontal,
-// and there are not too many edges, the sum lies within 3e-5 degrees of 360 times the winding number, and the test
+// and there are not too many edges, the sum lies within 4e-5 degrees of 360 times the winding number, and the test
 // answers inside exactly when that number is 1 or -1. The winding number itself comes from the crossings of the
 // edges with the horizontal ray from the point, whose orientation signs are then exact.
 #include <cstdint>
