@@ -10,13 +10,6 @@ namespace hatsol::hatch {
 
 namespace {
 
-bool AllFinite(std::initializer_list<double> values) {
-    for (double v : values) {
-        if (!std::isfinite(v)) return false;
-    }
-    return true;
-}
-
 // The start parameter brought into 0..2*pi.
 double NormalizedStart(double sa) { return NormalizeDeg(sa * kDegreesPerRadian) * kRadiansPerDegree; }
 
@@ -24,8 +17,7 @@ double NormalizedStart(double sa) { return NormalizeDeg(sa * kDegreesPerRadian) 
 double StartDirection(double s, double ka) { return NormalizeDeg((s + ka) * kDegreesPerRadian) * kRadiansPerDegree; }
 
 // Appends 73 points of the ellipse from parameter t0, stepping by repeated addition.
-void AppendArcPoints(Outline& outline, double cx, double cy, double r, double flat, double tilt, double t0,
-                     double step) {
+void AppendArcPoints(Outline& outline, double cx, double cy, double r, double flat, Turn tilt, double t0, double step) {
     double t = t0;
     for (int32_t i = 0; i < kArcOutlinePoints; ++i) {
         const Point2 p = EllipsePoint(cx, cy, r, flat, tilt, t);
@@ -42,52 +34,61 @@ void AppendPoint(Outline& outline, double x, double y) {
 
 void CloseOutline(Outline& outline) { AppendPoint(outline, outline.ax.front(), outline.ay.front()); }
 
-void AddCrossings(HatchWork& work, const Crossings& c, double a) {
-    if (c.count >= 1) AddCrossPoint(work, c.p1.x, c.p1.y, a);
-    if (c.count >= 2) AddCrossPoint(work, c.p2.x, c.p2.y, a);
+void AddCrossings(HatchWork& work, const Crossings& c, Turn toFrame) {
+    if (c.count >= 1) AddCrossPoint(work, c.p1.x, c.p1.y, toFrame);
+    if (c.count >= 2) AddCrossPoint(work, c.p2.x, c.p2.y, toFrame);
 }
+
+// The tilt of a circular solid: the turns by it and back.
+struct Tilt {
+    Turn by;
+    Turn back;
+};
 
 // Crossings of the line with the arc of semi-axis r and flatness f that starts at parameter s (direction st in
 // the circle case) and sweeps da.
-void AddArcCrossings(HatchWork& work, double a, double e2x, double e2y, double e1x, double e1y, bool circle, double cx,
-                     double cy, double r, double f, double ka, double s, double st, double da) {
+void AddArcCrossings(HatchWork& work, const HatchLineFrame& line, bool circle, double cx, double cy, double r, double f,
+                     Tilt tilt, double s, double st, double da) {
     if (circle) {
-        AddCrossings(work, CrossSegmentArc(e2x, e2y, e1x, e1y, cx, cy, r, st, da), a);
+        AddCrossings(work, CrossSegmentArc(line.e2x, line.e2y, line.e1x, line.e1y, cx, cy, r, st, da, line.direction),
+                     line.toFrame);
         return;
     }
-    const Crossings c = CrossLineEllipse(e2x, e2y, e1x, e1y, cx, cy, r, f, ka);
+    const Crossings c = CrossLineEllipse(line.e2x, line.e2y, line.e1x, line.e1y, cx, cy, r, f, tilt.by, tilt.back);
     for (int32_t i = 0; i < c.count; ++i) {
         const Point2 p = i == 0 ? c.p1 : c.p2;
-        if (AngleInSweep(EllipseParam(p.x, p.y, cx, cy, r, f, ka), s, da)) AddCrossPoint(work, p.x, p.y, a);
+        if (AngleInSweep(EllipseParam(p.x, p.y, cx, cy, r, f, tilt.back), s, da)) {
+            AddCrossPoint(work, p.x, p.y, line.toFrame);
+        }
     }
 }
 
 // Crossing of the line with the straight side from u to v, when it lies on both.
-void AddSideCrossing(HatchWork& work, double a, double e2x, double e2y, double e1x, double e1y, Point2 u, Point2 v) {
-    const SegmentCross cross = CrossSegments(e2x, e2y, e1x, e1y, u.x, u.y, v.x, v.y);
-    if (cross.kind == SegmentCrossing::Within) AddCrossPoint(work, cross.point.x, cross.point.y, a);
+void AddSideCrossing(HatchWork& work, const HatchLineFrame& line, Point2 u, Point2 v) {
+    const SegmentCross cross = CrossSegments(line.e2x, line.e2y, line.e1x, line.e1y, u.x, u.y, v.x, v.y);
+    if (cross.kind == SegmentCrossing::Within) AddCrossPoint(work, cross.point.x, cross.point.y, line.toFrame);
 }
 
 void BuildCircleOutline(CircleShape& shape) {
     Outline& outline = shape.outline;
     switch (shape.fl) {
         case 5:
-            AppendArcPoints(outline, shape.cx, shape.cy, shape.cr, shape.he, shape.ka, shape.s, shape.da / 72.0);
+            AppendArcPoints(outline, shape.cx, shape.cy, shape.cr, shape.he, shape.tilt, shape.s, shape.da / 72.0);
             CloseOutline(outline);
             break;
         case 0:
-            AppendArcPoints(outline, shape.cx, shape.cy, shape.cr, shape.he, shape.ka, shape.s, shape.da / 72.0);
+            AppendArcPoints(outline, shape.cx, shape.cy, shape.cr, shape.he, shape.tilt, shape.s, shape.da / 72.0);
             AppendPoint(outline, shape.cx, shape.cy);
             CloseOutline(outline);
             break;
         case -1:
-            AppendArcPoints(outline, shape.cx, shape.cy, shape.cr, shape.he, shape.ka, shape.s, shape.da / 72.0);
+            AppendArcPoints(outline, shape.cx, shape.cy, shape.cr, shape.he, shape.tilt, shape.s, shape.da / 72.0);
             AppendPoint(outline, shape.apex.x, shape.apex.y);
             CloseOutline(outline);
             break;
         default:
             // The 73rd point falls on the first; no further copy.
-            AppendArcPoints(outline, shape.cx, shape.cy, shape.cr, shape.he, shape.ka, 0.0, kWholeCurveStep);
+            AppendArcPoints(outline, shape.cx, shape.cy, shape.cr, shape.he, shape.tilt, 0.0, kWholeCurveStep);
             break;
     }
 }
@@ -97,10 +98,10 @@ void BuildCircleOutline(CircleShape& shape) {
 // bridge, every piece whose midpoint fell on the bridge would be judged on the boundary and lost, although the
 // band runs on across it: with vertical lines and a start angle of 0 that is every piece right of the hole.
 void BuildRingOutline(RingShape& shape) {
-    AppendArcPoints(shape.outline, shape.cx, shape.cy, shape.cr, shape.he, shape.ka, shape.s, shape.da / 72.0);
+    AppendArcPoints(shape.outline, shape.cx, shape.cy, shape.cr, shape.he, shape.tilt, shape.s, shape.da / 72.0);
     Outline& inner = shape.sector ? shape.outline : shape.hole;
     if (!shape.sector) CloseOutline(shape.outline);
-    AppendArcPoints(inner, shape.cx, shape.cy, shape.ri, shape.fi, shape.ka, shape.s + shape.da, -shape.da / 72.0);
+    AppendArcPoints(inner, shape.cx, shape.cy, shape.ri, shape.fi, shape.tilt, shape.s + shape.da, -shape.da / 72.0);
     CloseOutline(inner);
 }
 
@@ -150,8 +151,10 @@ CircleShape PrepareCircleShape(int32_t fl, double cx, double cy, double cr, doub
     // sa * 180 / pi can overflow for an absurd but finite start angle.
     if (!std::isfinite(shape.s) || !std::isfinite(shape.st)) return shape;
     shape.circle = NearlyEqual(he, 1.0);
-    shape.a = EllipsePoint(cx, cy, cr, he, ka, shape.s);
-    shape.b = EllipsePoint(cx, cy, cr, he, ka, shape.s + da);
+    shape.tilt = TurnOf(ka);
+    shape.untilt = TurnOf(-ka);
+    shape.a = EllipsePoint(cx, cy, cr, he, shape.tilt, shape.s);
+    shape.b = EllipsePoint(cx, cy, cr, he, shape.tilt, shape.s + da);
     if (fl == -1) shape.apex = ArcTangentApex(cx, cy, cr, he, ka, shape.s, da);
     shape.reach = std::fmax(std::fabs(cr), std::fabs(cr * he));
     if (fl == -1) {
@@ -187,10 +190,12 @@ RingShape PrepareRingShape(int32_t form, double cx, double cy, double cr, double
     shape.st = StartDirection(shape.s, ka);
     if (!std::isfinite(shape.s) || !std::isfinite(shape.st)) return shape;
     shape.circle = NearlyEqual(he, 1.0);
-    shape.outerStart = EllipsePoint(cx, cy, cr, he, ka, shape.s);
-    shape.innerStart = EllipsePoint(cx, cy, ri, shape.fi, ka, shape.s);
-    shape.outerEnd = EllipsePoint(cx, cy, cr, he, ka, shape.s + shape.da);
-    shape.innerEnd = EllipsePoint(cx, cy, ri, shape.fi, ka, shape.s + shape.da);
+    shape.tilt = TurnOf(ka);
+    shape.untilt = TurnOf(-ka);
+    shape.outerStart = EllipsePoint(cx, cy, cr, he, shape.tilt, shape.s);
+    shape.innerStart = EllipsePoint(cx, cy, ri, shape.fi, shape.tilt, shape.s);
+    shape.outerEnd = EllipsePoint(cx, cy, cr, he, shape.tilt, shape.s + shape.da);
+    shape.innerEnd = EllipsePoint(cx, cy, ri, shape.fi, shape.tilt, shape.s + shape.da);
     shape.reach =
         std::fmax(std::fmax(std::fabs(cr), std::fabs(cr * he)), std::fmax(std::fabs(ri), std::fabs(ri * shape.fi)));
     shape.reach = shape.reach + TangencySlack({he, shape.fi});
@@ -200,13 +205,21 @@ RingShape PrepareRingShape(int32_t form, double cx, double cy, double cr, double
 
 void HatchCircleSolid(HatchWork& work, PieceWriter& writer, CircleShape& shape, int32_t colour, double a, double e2x,
                       double e2y, double e1x, double e1y) {
+    HatchCircleSolid(work, writer, shape, colour, FrameOfLine(a, e2x, e2y, e1x, e1y));
+}
+
+void HatchCircleSolid(HatchWork& work, PieceWriter& writer, CircleShape& shape, int32_t colour,
+                      const HatchLineFrame& line) {
     work.qn = 0;
-    if (!shape.hatchable || LineFarFrom(shape.cx, shape.cy, shape.reach, e2x, e2y, e1x, e1y)) return;
+    if (!shape.hatchable || LineFarFrom(shape.cx, shape.cy, shape.reach, line.e2x, line.e2y, line.e1x, line.e1y)) {
+        return;
+    }
+    const Tilt tilt{shape.tilt, shape.untilt};
     const auto arc = [&] {
-        AddArcCrossings(work, a, e2x, e2y, e1x, e1y, shape.circle, shape.cx, shape.cy, shape.cr, shape.he, shape.ka,
-                        shape.s, shape.st, shape.da);
+        AddArcCrossings(work, line, shape.circle, shape.cx, shape.cy, shape.cr, shape.he, tilt, shape.s, shape.st,
+                        shape.da);
     };
-    const auto side = [&](Point2 u, Point2 v) { AddSideCrossing(work, a, e2x, e2y, e1x, e1y, u, v); };
+    const auto side = [&](Point2 u, Point2 v) { AddSideCrossing(work, line, u, v); };
     const Point2 centre{shape.cx, shape.cy};
     switch (shape.fl) {
         case 5:
@@ -225,34 +238,47 @@ void HatchCircleSolid(HatchWork& work, PieceWriter& writer, CircleShape& shape, 
             break;
         default:
             if (shape.circle) {
-                AddCrossings(work, CrossSegmentCircle(e2x, e2y, e1x, e1y, shape.cx, shape.cy, shape.cr), a);
+                AddCrossings(work,
+                             CrossSegmentCircle(line.e2x, line.e2y, line.e1x, line.e1y, shape.cx, shape.cy, shape.cr,
+                                                line.direction),
+                             line.toFrame);
             } else {
                 AddCrossings(work,
-                             CrossLineEllipse(e2x, e2y, e1x, e1y, shape.cx, shape.cy, shape.cr, shape.he, shape.ka), a);
+                             CrossLineEllipse(line.e2x, line.e2y, line.e1x, line.e1y, shape.cx, shape.cy, shape.cr,
+                                              shape.he, tilt.by, tilt.back),
+                             line.toFrame);
             }
             break;
     }
     if (work.qn < 2) return;
-    SortCrossPoints(work, a);
+    SortCrossPoints(work, line.fromFrame);
     if (shape.outline.ax.empty()) BuildCircleOutline(shape);
     EmitWithOutline(work, writer, colour, shape.outline);
 }
 
 void HatchRingSolid(HatchWork& work, PieceWriter& writer, RingShape& shape, int32_t colour, double a, double e2x,
                     double e2y, double e1x, double e1y) {
+    HatchRingSolid(work, writer, shape, colour, FrameOfLine(a, e2x, e2y, e1x, e1y));
+}
+
+void HatchRingSolid(HatchWork& work, PieceWriter& writer, RingShape& shape, int32_t colour,
+                    const HatchLineFrame& line) {
     work.qn = 0;
-    if (!shape.hatchable || LineFarFrom(shape.cx, shape.cy, shape.reach, e2x, e2y, e1x, e1y)) return;
-    AddArcCrossings(work, a, e2x, e2y, e1x, e1y, shape.circle, shape.cx, shape.cy, shape.cr, shape.he, shape.ka,
-                    shape.s, shape.st, shape.da);
-    AddArcCrossings(work, a, e2x, e2y, e1x, e1y, shape.circle, shape.cx, shape.cy, shape.ri, shape.fi, shape.ka,
-                    shape.s, shape.st, shape.da);
+    if (!shape.hatchable || LineFarFrom(shape.cx, shape.cy, shape.reach, line.e2x, line.e2y, line.e1x, line.e1y)) {
+        return;
+    }
+    const Tilt tilt{shape.tilt, shape.untilt};
+    AddArcCrossings(work, line, shape.circle, shape.cx, shape.cy, shape.cr, shape.he, tilt, shape.s, shape.st,
+                    shape.da);
+    AddArcCrossings(work, line, shape.circle, shape.cx, shape.cy, shape.ri, shape.fi, tilt, shape.s, shape.st,
+                    shape.da);
     if (shape.sector) {
         // Both radial sides run from the outer curve to the inner one.
-        AddSideCrossing(work, a, e2x, e2y, e1x, e1y, shape.outerStart, shape.innerStart);
-        AddSideCrossing(work, a, e2x, e2y, e1x, e1y, shape.outerEnd, shape.innerEnd);
+        AddSideCrossing(work, line, shape.outerStart, shape.innerStart);
+        AddSideCrossing(work, line, shape.outerEnd, shape.innerEnd);
     }
     if (work.qn < 2) return;
-    SortCrossPoints(work, a);
+    SortCrossPoints(work, line.fromFrame);
     if (shape.outline.ax.empty()) BuildRingOutline(shape);
     if (shape.sector) {
         EmitWithOutline(work, writer, colour, shape.outline);

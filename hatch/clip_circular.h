@@ -5,6 +5,7 @@
 // tilted. The crossings lie on the true curves; the inside test uses an outline in which every arc is 72 chords.
 #include <cstdint>
 
+#include "hatch/clip_polygon.h"
 #include "hatch/hatch_work.h"
 
 namespace hatsol::hatch {
@@ -34,6 +35,11 @@ void HatchCircleSolid(HatchWork& work, PieceWriter& writer, CircleShape& shape, 
 // Hatches the prepared ring solid with one line.
 void HatchRingSolid(HatchWork& work, PieceWriter& writer, RingShape& shape, int32_t colour, double a, double e2x,
                     double e2y, double e1x, double e1y);
+
+// The same two with the line's frame worked out before.
+void HatchCircleSolid(HatchWork& work, PieceWriter& writer, CircleShape& shape, int32_t colour,
+                      const HatchLineFrame& line);
+void HatchRingSolid(HatchWork& work, PieceWriter& writer, RingShape& shape, int32_t colour, const HatchLineFrame& line);
 
 // One line and a circular solid given by its record fields: prepares the shape and hatches it.
 void HatchCircleSolid(HatchWork& work, PieceWriter& writer, int32_t colour, int32_t fl, double a, double e2x,

@@ -9,28 +9,22 @@ namespace hatsol::hatch {
 
 namespace {
 
-bool AllFinite(std::span<const Point2> corners) {
-    for (const Point2& p : corners) {
-        if (!std::isfinite(p.x) || !std::isfinite(p.y)) return false;
-    }
-    return true;
-}
-
 // The common method of triangles and quadrilaterals: crossings with the edges P1-P2, P2-P3, ..., Pn-P1 in this
-// order, then the pieces whose midpoints lie inside the closed outline P1 ... Pn P1.
-void HatchPolygon(HatchWork& work, PieceWriter& writer, int32_t colour, double a, double e2x, double e2y, double e1x,
-                  double e1y, std::span<const Point2> corners) {
+// order, then the pieces whose midpoints lie inside the closed outline P1 ... Pn P1. A polygon with a non-finite
+// corner (finite false) is left unhatched.
+void HatchPolygon(HatchWork& work, PieceWriter& writer, int32_t colour, const HatchLineFrame& line,
+                  std::span<const Point2> corners, bool finite) {
     work.qn = 0;
-    if (!AllFinite(corners)) return;
+    if (!finite) return;
     const std::size_t count = corners.size();
     for (std::size_t i = 0; i < count; ++i) {
         const Point2 u = corners[i];
         const Point2 v = corners[(i + 1) % count];
-        const SegmentCross cross = CrossSegments(e2x, e2y, e1x, e1y, u.x, u.y, v.x, v.y);
-        if (cross.kind == SegmentCrossing::Within) AddCrossPoint(work, cross.point.x, cross.point.y, a);
+        const SegmentCross cross = CrossSegments(line.e2x, line.e2y, line.e1x, line.e1y, u.x, u.y, v.x, v.y);
+        if (cross.kind == SegmentCrossing::Within) AddCrossPoint(work, cross.point.x, cross.point.y, line.toFrame);
     }
     if (work.qn < 2) return;
-    SortCrossPoints(work, a);
+    SortCrossPoints(work, line.fromFrame);
     work.ax.clear();
     work.ay.clear();
     for (std::size_t i = 0; i <= count; ++i) {
@@ -42,8 +36,14 @@ void HatchPolygon(HatchWork& work, PieceWriter& writer, int32_t colour, double a
 
 }  // namespace
 
-void AddCrossPoint(HatchWork& work, double x, double y, double a) {
-    const Point2 p = RotatePoint(x, y, 0.0, 0.0, -a);
+HatchLineFrame FrameOfLine(double a, double e2x, double e2y, double e1x, double e1y) {
+    return {a, e2x, e2y, e1x, e1y, TurnOf(-a), TurnOf(a), DirectionOf(e2x, e2y, e1x, e1y)};
+}
+
+void AddCrossPoint(HatchWork& work, double x, double y, double a) { AddCrossPoint(work, x, y, TurnOf(-a)); }
+
+void AddCrossPoint(HatchWork& work, double x, double y, Turn toFrame) {
+    const Point2 p = RotatePoint(x, y, 0.0, 0.0, toFrame);
     if (!std::isfinite(p.x) || !std::isfinite(p.y)) return;
     for (int32_t i = 0; i < work.qn; ++i) {
         if (PointsCoincide(work.qx[i], work.qy[i], p.x, p.y)) return;
@@ -55,7 +55,9 @@ void AddCrossPoint(HatchWork& work, double x, double y, double a) {
     ++work.qn;
 }
 
-void SortCrossPoints(HatchWork& work, double a) {
+void SortCrossPoints(HatchWork& work, double a) { SortCrossPoints(work, TurnOf(a)); }
+
+void SortCrossPoints(HatchWork& work, Turn fromFrame) {
     for (int32_t i = 0; i < work.qn - 1; ++i) {
         double smallest = work.qx[i];
         int32_t found = -1;
@@ -71,7 +73,7 @@ void SortCrossPoints(HatchWork& work, double a) {
         }
     }
     for (int32_t i = 0; i < work.qn; ++i) {
-        const Point2 p = RotatePoint(work.qx[i], work.qy[i], 0.0, 0.0, a);
+        const Point2 p = RotatePoint(work.qx[i], work.qy[i], 0.0, 0.0, fromFrame);
         work.qx[i] = p.x;
         work.qy[i] = p.y;
     }
@@ -85,14 +87,24 @@ void EmitInsidePieces(const HatchWork& work, PieceWriter& writer, int32_t colour
 
 void HatchTriangle(HatchWork& work, PieceWriter& writer, int32_t colour, double a, double e2x, double e2y, double e1x,
                    double e1y, double x1, double y1, double x2, double y2, double x3, double y3) {
-    const std::array<Point2, 3> corners{{{x1, y1}, {x2, y2}, {x3, y3}}};
-    HatchPolygon(work, writer, colour, a, e2x, e2y, e1x, e1y, corners);
+    HatchTriangle(work, writer, colour, FrameOfLine(a, e2x, e2y, e1x, e1y), x1, y1, x2, y2, x3, y3);
 }
 
 void HatchQuad(HatchWork& work, PieceWriter& writer, int32_t colour, double a, double e2x, double e2y, double e1x,
                double e1y, double x1, double y1, double x2, double y2, double x3, double y3, double x4, double y4) {
+    HatchQuad(work, writer, colour, FrameOfLine(a, e2x, e2y, e1x, e1y), x1, y1, x2, y2, x3, y3, x4, y4);
+}
+
+void HatchTriangle(HatchWork& work, PieceWriter& writer, int32_t colour, const HatchLineFrame& line, double x1,
+                   double y1, double x2, double y2, double x3, double y3) {
+    const std::array<Point2, 3> corners{{{x1, y1}, {x2, y2}, {x3, y3}}};
+    HatchPolygon(work, writer, colour, line, corners, AllFinite({x1, y1, x2, y2, x3, y3}));
+}
+
+void HatchQuad(HatchWork& work, PieceWriter& writer, int32_t colour, const HatchLineFrame& line, double x1, double y1,
+               double x2, double y2, double x3, double y3, double x4, double y4) {
     const std::array<Point2, 4> corners{{{x1, y1}, {x2, y2}, {x3, y3}, {x4, y4}}};
-    HatchPolygon(work, writer, colour, a, e2x, e2y, e1x, e1y, corners);
+    HatchPolygon(work, writer, colour, line, corners, AllFinite({x1, y1, x2, y2, x3, y3, x4, y4}));
 }
 
 }  // namespace hatsol::hatch

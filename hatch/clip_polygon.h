@@ -11,14 +11,34 @@
 
 namespace hatsol::hatch {
 
+// One hatch line with the trigonometry that every solid on it shares: the turn into the hatch frame (by -a), the
+// turn back (by a) and the direction from E2 to E1 that the circle crossings take.
+struct HatchLineFrame {
+    double a = 0.0;
+    double e2x = 0.0;
+    double e2y = 0.0;
+    double e1x = 0.0;
+    double e1y = 0.0;
+    Turn toFrame;
+    Turn fromFrame;
+    LineDirection direction;
+};
+
+// The frame of the hatch line from E2 (forward end) to E1 (backward end) with direction a.
+HatchLineFrame FrameOfLine(double a, double e2x, double e2y, double e1x, double e1y);
+
 // Adds (x, y) to the crossing list, held in the hatch frame (turned by -a about the origin, so every hatch line
 // runs along increasing x), unless a point already listed coincides within 1e-10 in each coordinate. A line
 // through a corner meets both edges there; this drops the second copy. A non-finite point is never listed.
 void AddCrossPoint(HatchWork& work, double x, double y, double a);
+// The same with the turn into the hatch frame (TurnOf(-a)) worked out before.
+void AddCrossPoint(HatchWork& work, double x, double y, Turn toFrame);
 
 // Orders the crossing list by x in the hatch frame (selection sort; the first of equal values stays first) and
 // turns every point back into drawing coordinates.
 void SortCrossPoints(HatchWork& work, double a);
+// The same with the turn back (TurnOf(a)) worked out before.
+void SortCrossPoints(HatchWork& work, Turn fromFrame);
 
 // Writes every piece between neighbouring crossing points whose midpoint ((x1 + x2) / 2, (y1 + y2) / 2) the
 // predicate accepts, in list order. A piece with a non-finite end is never written.
@@ -48,5 +68,11 @@ void HatchTriangle(HatchWork& work, PieceWriter& writer, int32_t colour, double 
 // Hatches the quadrilateral P1 P2 P3 P4 (corners in record order; concave and self-crossing ones included).
 void HatchQuad(HatchWork& work, PieceWriter& writer, int32_t colour, double a, double e2x, double e2y, double e1x,
                double e1y, double x1, double y1, double x2, double y2, double x3, double y3, double x4, double y4);
+
+// The same two with the line's frame worked out before.
+void HatchTriangle(HatchWork& work, PieceWriter& writer, int32_t colour, const HatchLineFrame& line, double x1,
+                   double y1, double x2, double y2, double x3, double y3);
+void HatchQuad(HatchWork& work, PieceWriter& writer, int32_t colour, const HatchLineFrame& line, double x1, double y1,
+               double x2, double y2, double x3, double y3, double x4, double y4);
 
 }  // namespace hatsol::hatch

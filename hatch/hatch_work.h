@@ -59,7 +59,9 @@ struct CircleShape {
     Point2 a;             // arc start point
     Point2 b;             // arc end point
     Point2 apex;          // where the end tangents meet (corner region)
-    Outline outline;      // built when a line first crosses the solid in two or more points
+    Turn tilt;            // turns by the tilt ka and back
+    Turn untilt;
+    Outline outline;  // built when a line first crosses the solid in two or more points
 };
 
 // The same for a ring solid ("so" form 1, "sg" form 2).
@@ -83,6 +85,8 @@ struct RingShape {
     Point2 innerStart;
     Point2 outerEnd;
     Point2 innerEnd;
+    Turn tilt;  // turns by the tilt ka and back
+    Turn untilt;
     // A ring sector: outer arc, inner arc backwards, closed. A full ring: the outer curve closed on its own, with
     // the inner curve as a separate hole.
     Outline outline;

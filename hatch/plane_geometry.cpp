@@ -4,7 +4,9 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <optional>
 
+#include "hatch/winding_number.h"
 #include "util/crmath.h"
 
 namespace hatsol::hatch {
@@ -15,7 +17,20 @@ namespace {
 // vertical, parallel and tangency decisions depend on exactly this lopsided form.
 double SnapToGrid(double v, double q) { return std::trunc(v / q + 0.5) * q; }
 
+// True when T lies more than margin outside the box of the segment V-W. A non-finite number rejects nothing.
+bool OutsideSegmentBox(TVector2 t, TVector2 v, TVector2 w, double margin) {
+    return t.x < std::min(v.x, w.x) - margin || t.x > std::max(v.x, w.x) + margin ||
+           t.y < std::min(v.y, w.y) - margin || t.y > std::max(v.y, w.y) + margin;
+}
+
 }  // namespace
+
+bool AllFinite(std::initializer_list<double> values) {
+    for (double v : values) {
+        if (!std::isfinite(v)) return false;
+    }
+    return true;
+}
 
 void SwapReals(double& a, double& b) {
     const double t = a;
@@ -33,16 +48,26 @@ double PointDistance(double x1, double y1, double x2, double y2) {
     return std::sqrt((x2 - x1) * (x2 - x1) + (y2 - y1) * (y2 - y1));
 }
 
-double RotateX(double x, double y, double cx, double cy, double ang) {
-    return cx + crmath::cos(ang) * (x - cx) - crmath::sin(ang) * (y - cy);
+Turn TurnOf(double ang) { return {crmath::cos(ang), crmath::sin(ang)}; }
+
+double RotateX(double x, double y, double cx, double cy, Turn turn) {
+    return cx + turn.cos * (x - cx) - turn.sin * (y - cy);
 }
 
-double RotateY(double x, double y, double cx, double cy, double ang) {
-    return cy + crmath::sin(ang) * (x - cx) + crmath::cos(ang) * (y - cy);
+double RotateY(double x, double y, double cx, double cy, Turn turn) {
+    return cy + turn.sin * (x - cx) + turn.cos * (y - cy);
 }
+
+Point2 RotatePoint(double x, double y, double cx, double cy, Turn turn) {
+    return {RotateX(x, y, cx, cy, turn), RotateY(x, y, cx, cy, turn)};
+}
+
+double RotateX(double x, double y, double cx, double cy, double ang) { return RotateX(x, y, cx, cy, TurnOf(ang)); }
+
+double RotateY(double x, double y, double cx, double cy, double ang) { return RotateY(x, y, cx, cy, TurnOf(ang)); }
 
 Point2 RotatePoint(double x, double y, double cx, double cy, double ang) {
-    return {RotateX(x, y, cx, cy, ang), RotateY(x, y, cx, cy, ang)};
+    return RotatePoint(x, y, cx, cy, TurnOf(ang));
 }
 
 double VectorAngle(double dx, double dy) {
@@ -91,15 +116,23 @@ bool AngleInSweep(double ang, double start, double sweep) {
 }
 
 Point2 EllipsePoint(double cx, double cy, double r, double flat, double tilt, double t) {
+    return EllipsePoint(cx, cy, r, flat, TurnOf(tilt), t);
+}
+
+Point2 EllipsePoint(double cx, double cy, double r, double flat, Turn tilt, double t) {
     const double u = r * crmath::cos(t);
     const double v = r * flat * crmath::sin(t);
     // Turn the vector about the origin first, then add the centre.
     return {cx + RotateX(u, v, 0.0, 0.0, tilt), cy + RotateY(u, v, 0.0, 0.0, tilt)};
 }
 
-double EllipseParam(double px, double py, double cx, double cy, double /*r*/, double flat, double tilt) {
+double EllipseParam(double px, double py, double cx, double cy, double r, double flat, double tilt) {
+    return EllipseParam(px, py, cx, cy, r, flat, TurnOf(-tilt));
+}
+
+double EllipseParam(double px, double py, double cx, double cy, double /*r*/, double flat, Turn untilt) {
     if (flat <= 0.0) flat = 1.0;
-    const Point2 turned = RotatePoint(px, py, cx, cy, -tilt);
+    const Point2 turned = RotatePoint(px, py, cx, cy, untilt);
     const double u = turned.x - cx;
     const double v = (turned.y - cy) / flat;
     return VectorAngle(u, v);
@@ -154,16 +187,25 @@ SegmentCross CrossSegments(double ax1, double ay1, double ax2, double ay2, doubl
     return {within ? SegmentCrossing::Within : SegmentCrossing::Beyond, {x, y}};
 }
 
-Crossings CrossLineCircle(double x1, double y1, double x2, double y2, double cx, double cy, double r) {
+LineDirection DirectionOf(double x1, double y1, double x2, double y2) {
     const double theta = VectorAngle(x2 - x1, y2 - y1);
-    const double e = RotateY(x1, y1, cx, cy, -theta) - cy;
+    return {theta, TurnOf(theta), TurnOf(-theta)};
+}
+
+Crossings CrossLineCircle(double x1, double y1, double x2, double y2, double cx, double cy, double r) {
+    return CrossLineCircle(x1, y1, x2, y2, cx, cy, r, DirectionOf(x1, y1, x2, y2));
+}
+
+Crossings CrossLineCircle(double x1, double y1, double /*x2*/, double /*y2*/, double cx, double cy, double r,
+                          const LineDirection& direction) {
+    const double e = RotateY(x1, y1, cx, cy, direction.back) - cy;
     const double d = r * r - e * e;
     const double k = std::trunc(d / kTangencyQuantum + 0.5);
     // Written as "not >= 0" so that a NaN offset misses instead of producing NaN points.
     if (!(k >= 0.0)) return {};
     const double h = k >= 2.0 ? std::sqrt(d) : 0.0;
-    const double c = crmath::cos(theta);
-    const double s = crmath::sin(theta);
+    const double c = direction.along.cos;
+    const double s = direction.along.sin;
     Crossings out;
     out.count = k >= 2.0 ? 2 : 1;
     out.p1 = {cx + h * c - e * s, cy + h * s + e * c};
@@ -172,12 +214,16 @@ Crossings CrossLineCircle(double x1, double y1, double x2, double y2, double cx,
 }
 
 Crossings CrossSegmentCircle(double x1, double y1, double x2, double y2, double cx, double cy, double r) {
-    const Crossings line = CrossLineCircle(x1, y1, x2, y2, cx, cy, r);
-    const double theta = VectorAngle(x2 - x1, y2 - y1);
-    const double length = RotateX(x2, y2, x1, y1, -theta);
+    return CrossSegmentCircle(x1, y1, x2, y2, cx, cy, r, DirectionOf(x1, y1, x2, y2));
+}
+
+Crossings CrossSegmentCircle(double x1, double y1, double x2, double y2, double cx, double cy, double r,
+                             const LineDirection& direction) {
+    const Crossings line = CrossLineCircle(x1, y1, x2, y2, cx, cy, r, direction);
+    const double length = RotateX(x2, y2, x1, y1, direction.back);
     Crossings out;
     const auto examine = [&](Point2 p) {
-        const double u = RotateX(p.x, p.y, x1, y1, -theta);
+        const double u = RotateX(p.x, p.y, x1, y1, direction.back);
         if (x1 - kSegmentQuantum <= u && u <= length + kSegmentQuantum) {
             (out.count == 0 ? out.p1 : out.p2) = p;
             ++out.count;
@@ -190,7 +236,12 @@ Crossings CrossSegmentCircle(double x1, double y1, double x2, double y2, double 
 
 Crossings CrossSegmentArc(double x1, double y1, double x2, double y2, double cx, double cy, double r, double start,
                           double sweep) {
-    const Crossings circle = CrossSegmentCircle(x1, y1, x2, y2, cx, cy, r);
+    return CrossSegmentArc(x1, y1, x2, y2, cx, cy, r, start, sweep, DirectionOf(x1, y1, x2, y2));
+}
+
+Crossings CrossSegmentArc(double x1, double y1, double x2, double y2, double cx, double cy, double r, double start,
+                          double sweep, const LineDirection& direction) {
+    const Crossings circle = CrossSegmentCircle(x1, y1, x2, y2, cx, cy, r, direction);
     Crossings out;
     for (int32_t i = 0; i < circle.count; ++i) {
         const Point2 p = i == 0 ? circle.p1 : circle.p2;
@@ -204,12 +255,17 @@ Crossings CrossSegmentArc(double x1, double y1, double x2, double y2, double cx,
 
 Crossings CrossLineEllipse(double x1, double y1, double x2, double y2, double cx, double cy, double r, double flat,
                            double tilt) {
+    return CrossLineEllipse(x1, y1, x2, y2, cx, cy, r, flat, TurnOf(tilt), TurnOf(-tilt));
+}
+
+Crossings CrossLineEllipse(double x1, double y1, double x2, double y2, double cx, double cy, double r, double flat,
+                           Turn tilt, Turn untilt) {
     if (std::fabs(r) < kSmallestRadius) return {};
     // Into the frame where the ellipse is the circle of radius r about the origin.
-    const double u1 = RotateX(x1 - cx, y1 - cy, 0.0, 0.0, -tilt);
-    const double v1 = RotateY(x1 - cx, y1 - cy, 0.0, 0.0, -tilt) / flat;
-    const double u2 = RotateX(x2 - cx, y2 - cy, 0.0, 0.0, -tilt);
-    const double v2 = RotateY(x2 - cx, y2 - cy, 0.0, 0.0, -tilt) / flat;
+    const double u1 = RotateX(x1 - cx, y1 - cy, 0.0, 0.0, untilt);
+    const double v1 = RotateY(x1 - cx, y1 - cy, 0.0, 0.0, untilt) / flat;
+    const double u2 = RotateX(x2 - cx, y2 - cy, 0.0, 0.0, untilt);
+    const double v2 = RotateY(x2 - cx, y2 - cy, 0.0, 0.0, untilt) / flat;
     const Crossings circle = CrossLineCircle(u1, v1, u2, v2, 0.0, 0.0, r);
     const auto back = [&](Point2 q) {
         const double qy = q.y * flat;
@@ -282,10 +338,27 @@ PolygonSide PointInPolygon(int32_t n, std::span<const double> xs, std::span<cons
     if (n > size) n = static_cast<int32_t>(size);
     if (n < 1) return PolygonSide::Outside;
     const TVector2 t = MakeVector(px, py);
+    // PointOnSegment places a point on a segment only within 1e-10 across an axis-parallel segment, or where its
+    // fractions along x and y lie within 2e-10 of 0..1, so at most 2e-10 of the segment's extent (plus rounding)
+    // beyond the segment's box. A point further out than this margin, five times that and more, is not on it.
+    const double pointSize = 1.0 + std::fabs(px) + std::fabs(py);
+    double previousSize = std::fabs(xs[0]) + std::fabs(ys[0]);
+    // Away from every edge the winding number decides what the angle sum would, without an arc cosine; it is
+    // counted in the same pass.
+    ClearWindingCounter winding(px - xs[0], py - ys[0]);
     for (int32_t i = 1; i < n; ++i) {
-        if (PointOnSegment(t, MakeVector(xs[i - 1], ys[i - 1]), MakeVector(xs[i], ys[i])) != SegmentPlace::Off) {
+        const TVector2 v = MakeVector(xs[i - 1], ys[i - 1]);
+        const TVector2 w = MakeVector(xs[i], ys[i]);
+        const double size = std::fabs(w.x) + std::fabs(w.y);
+        const double margin = 1e-9 * (pointSize + previousSize + size);
+        previousSize = size;
+        if (!OutsideSegmentBox(t, v, w, margin) && PointOnSegment(t, v, w) != SegmentPlace::Off) {
             return PolygonSide::OnBoundary;
         }
+        winding.Add(px - w.x, py - w.y);
+    }
+    if (const std::optional<int32_t> turns = winding.Finish()) {
+        return *turns == 1 || *turns == -1 ? PolygonSide::Inside : PolygonSide::Outside;
     }
     double sum = 0.0;
     TVector2 u = VectorTo(xs[0], ys[0], px, py);

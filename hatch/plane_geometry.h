@@ -8,6 +8,7 @@
 // corner, touches an arc or runs along an edge, and the order of floating-point operations decides the printed
 // digits of every piece: each formula is written once, here, and called everywhere.
 #include <cstdint>
+#include <initializer_list>
 #include <numbers>
 #include <span>
 
@@ -61,6 +62,22 @@ struct TVector2 {
     bool operator==(const TVector2&) const = default;
 };
 
+// The cosine and sine of a turn angle, worked out once for every rotation by that angle. crmath is correctly
+// rounded, so a rotation by a Turn gives the very doubles that the rotation by its angle gives.
+struct Turn {
+    double cos = 1.0;
+    double sin = 0.0;
+    bool operator==(const Turn&) const = default;
+};
+
+// The direction of the line from (x1, y1) to (x2, y2) as the circle crossings use it: its angle (VectorAngle) and
+// the turns by it and back by it.
+struct LineDirection {
+    double theta = 0.0;
+    Turn along;
+    Turn back;
+};
+
 // Where two segments' lines meet.
 enum class SegmentCrossing : int32_t {
     Parallel = 0,  // no point: the lines are parallel (also when collinear and overlapping)
@@ -87,6 +104,8 @@ enum class SegmentPlace : int32_t { Off = 0, AtStart = 1, Between = 2, AtEnd = 3
 enum class PolygonSide : int32_t { Outside = 0, OnBoundary = 1, Inside = 2 };
 
 // Scalars, rotations and distances.
+// True when every value is finite.
+bool AllFinite(std::initializer_list<double> values);
 void SwapReals(double& a, double& b);
 bool NearlyEqual(double a, double b);
 bool PointsCoincide(double x1, double y1, double x2, double y2);
@@ -94,6 +113,11 @@ double PointDistance(double x1, double y1, double x2, double y2);
 double RotateX(double x, double y, double cx, double cy, double ang);
 double RotateY(double x, double y, double cx, double cy, double ang);
 Point2 RotatePoint(double x, double y, double cx, double cy, double ang);
+// The same rotations by a turn worked out before.
+Turn TurnOf(double ang);
+double RotateX(double x, double y, double cx, double cy, Turn turn);
+double RotateY(double x, double y, double cx, double cy, Turn turn);
+Point2 RotatePoint(double x, double y, double cx, double cy, Turn turn);
 
 // Direction angle of (dx, dy) in 0..2*pi; 0 for a vector shorter than 1e-14 in both components and for an angle
 // within 1e-10 of 0, so a direction just below the x axis is 0, not nearly a full turn.
@@ -109,8 +133,12 @@ bool AngleInSweep(double ang, double start, double sweep);
 
 // Point of the ellipse (centre, first semi-axis r, flatness flat, tilt) at parameter angle t.
 Point2 EllipsePoint(double cx, double cy, double r, double flat, double tilt, double t);
+// The same with the turn by the tilt (TurnOf(tilt)) worked out before.
+Point2 EllipsePoint(double cx, double cy, double r, double flat, Turn tilt, double t);
 // Parameter angle in 0..2*pi of the point (px, py) on that ellipse; a flatness <= 0 is taken as 1. r is not used.
 double EllipseParam(double px, double py, double cx, double cy, double r, double flat, double tilt);
+// The same with the turn back by the tilt (TurnOf(-tilt)) worked out before.
+double EllipseParam(double px, double py, double cx, double cy, double r, double flat, Turn untilt);
 // Where the tangents at the two ends of the elliptic arc from parameter start through sweep meet; the centre when
 // they are parallel (a sweep of pi).
 Point2 ArcTangentApex(double cx, double cy, double r, double flat, double tilt, double start, double sweep);
@@ -130,6 +158,19 @@ Crossings CrossSegmentArc(double x1, double y1, double x2, double y2, double cx,
 // Crossings of the infinite line with the tilted ellipse: 0, 1 or 2; none when |r| < 1e-10.
 Crossings CrossLineEllipse(double x1, double y1, double x2, double y2, double cx, double cy, double r, double flat,
                            double tilt);
+
+// The direction of the line from (x1, y1) to (x2, y2), and the crossings above with it worked out before: one
+// direction serves every circle that one hatch line meets.
+LineDirection DirectionOf(double x1, double y1, double x2, double y2);
+Crossings CrossLineCircle(double x1, double y1, double x2, double y2, double cx, double cy, double r,
+                          const LineDirection& direction);
+Crossings CrossSegmentCircle(double x1, double y1, double x2, double y2, double cx, double cy, double r,
+                             const LineDirection& direction);
+Crossings CrossSegmentArc(double x1, double y1, double x2, double y2, double cx, double cy, double r, double start,
+                          double sweep, const LineDirection& direction);
+// CrossLineEllipse with the turns by the tilt and back (TurnOf(tilt), TurnOf(-tilt)) worked out before.
+Crossings CrossLineEllipse(double x1, double y1, double x2, double y2, double cx, double cy, double r, double flat,
+                           Turn tilt, Turn untilt);
 
 // Vectors and the polygon test.
 TVector2 MakeVector(double x, double y);

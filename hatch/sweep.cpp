@@ -27,10 +27,7 @@ bool ValidIndex(const List& list, int32_t count, int32_t no) {
 
 template <typename Record>
 void AddCircularBox(HatchWork& work, bool& first, const Record& r) {
-    if (!Finite(r.cx) || !Finite(r.cy) || !Finite(r.cr) || !Finite(r.he) || !Finite(r.ka) || !Finite(r.sa) ||
-        !Finite(r.da)) {
-        return;
-    }
+    if (!AllFinite({r.cx, r.cy, r.cr, r.he, r.ka, r.sa, r.da})) return;
     // The square that holds the whole ellipse at any tilt.
     double h = r.cr;
     if (r.cr * r.he > r.cr) h = r.cr * r.he;
@@ -77,19 +74,14 @@ RingShape& PreparedRing(const jww::TJGdata& JG, HatchWork& work, bool formOne, i
 // margin) and on the hatch line up to rounding, so a line further than that from the solid's box has none. A
 // circular solid is skipped by its own test whenever the line passes further than its reach from the centre. The
 // margin covers those tolerances and, generously, the rounding of offsets and crossings at coordinates of the
-// size of the sweep (scale); it may let a line visit a solid it misses, never skip one it meets.
+// size of the sweep (scale), and skew; it may let a line visit a solid it misses, never skip one it meets.
 std::optional<IndexedSolid> SolidExtent(const jww::TJGdata& JG, HatchWork& work, const SweepFrame& frame, double scale,
-                                        int32_t i) {
-    constexpr double kAbsoluteMargin = 1e-6;
+                                        double skew, int32_t i) {
+    const double absoluteMargin = 1e-6 + skew;
     constexpr double kRelativeMargin = 1e-8;
     const auto boxExtent = [&](std::initializer_list<double> xs,
                                std::initializer_list<double> ys) -> std::optional<IndexedSolid> {
-        for (double v : xs) {
-            if (!Finite(v)) return std::nullopt;
-        }
-        for (double v : ys) {
-            if (!Finite(v)) return std::nullopt;
-        }
+        if (!AllFinite(xs) || !AllFinite(ys)) return std::nullopt;
         const double minX = std::min(xs);
         const double maxX = std::max(xs);
         const double minY = std::min(ys);
@@ -104,14 +96,14 @@ std::optional<IndexedSolid> SolidExtent(const jww::TJGdata& JG, HatchWork& work,
             }
         }
         const double size = std::fabs(minX) + std::fabs(maxX) + std::fabs(minY) + std::fabs(maxY);
-        const double margin = kAbsoluteMargin + kRelativeMargin * (scale + size);
+        const double margin = absoluteMargin + kRelativeMargin * (scale + size);
         return IndexedSolid{i, low - margin, high + margin};
     };
     const auto roundExtent = [&](double cx, double cy, bool hatchable, double reach) -> std::optional<IndexedSolid> {
         if (!hatchable) return std::nullopt;
         const double t = frame.Offset(cx, cy);
         const double margin =
-            kAbsoluteMargin + kRelativeMargin * (scale + std::fabs(cx) + std::fabs(cy) + std::fabs(reach));
+            absoluteMargin + kRelativeMargin * (scale + std::fabs(cx) + std::fabs(cy) + std::fabs(reach));
         return IndexedSolid{i, t - reach - margin, t + reach + margin};
     };
     const int32_t no = JG.EntNo[static_cast<std::size_t>(i)].no;
@@ -172,15 +164,17 @@ LineRange LinesMeetingBox(const HatchWork& work, const SweepFrame& frame, double
 }
 
 // Builds the index of the solids for the lines of the frame. lineLow .. lineHigh: the offsets of the lines that
-// meet the box.
+// meet the box; skew: how far a line may stray across the box from the offset of its midpoint.
 void BuildSweepIndex(const jww::TJGdata& JG, HatchWork& work, const SweepFrame& frame, double spacing, double L,
-                     double lineLow, double lineHigh) {
+                     double skew, double lineLow, double lineHigh) {
     SizeShapeLists(JG, work);
     const double scale = std::fabs(frame.sx) + std::fabs(frame.sy) + 8.0 * L + std::fabs(work.MinWx) +
                          std::fabs(work.MaxWx) + std::fabs(work.MinWy) + std::fabs(work.MaxWy);
     std::vector<IndexedSolid> solids;
     for (int32_t i = 0; i < JG.EntN && static_cast<std::size_t>(i) < JG.EntNo.size(); ++i) {
-        if (const std::optional<IndexedSolid> solid = SolidExtent(JG, work, frame, scale, i)) solids.push_back(*solid);
+        if (const std::optional<IndexedSolid> solid = SolidExtent(JG, work, frame, scale, skew, i)) {
+            solids.push_back(*solid);
+        }
     }
     work.index.Build(frame, std::move(solids), spacing, lineLow, lineHigh);
 }
@@ -212,19 +206,14 @@ void CalcSolidBox(const jww::TJGdata& JG, HatchWork& work) {
     bool first = false;
     for (int32_t i = 0; ValidIndex(JG.EntSld3, JG.EntSld3N, i); ++i) {
         const jww::TJwwEntSld3& r = JG.EntSld3[i];
-        if (!Finite(r.x1) || !Finite(r.y1) || !Finite(r.x2) || !Finite(r.y2) || !Finite(r.x3) || !Finite(r.y3)) {
-            continue;
-        }
+        if (!AllFinite({r.x1, r.y1, r.x2, r.y2, r.x3, r.y3})) continue;
         AddBoxPoint(work, first, r.x1, r.y1);
         AddBoxPoint(work, first, r.x2, r.y2);
         AddBoxPoint(work, first, r.x3, r.y3);
     }
     for (int32_t i = 0; ValidIndex(JG.EntSld4, JG.EntSld4N, i); ++i) {
         const jww::TJwwEntSld4& r = JG.EntSld4[i];
-        if (!Finite(r.x1) || !Finite(r.y1) || !Finite(r.x2) || !Finite(r.y2) || !Finite(r.x3) || !Finite(r.y3) ||
-            !Finite(r.x4) || !Finite(r.y4)) {
-            continue;
-        }
+        if (!AllFinite({r.x1, r.y1, r.x2, r.y2, r.x3, r.y3, r.x4, r.y4})) continue;
         AddBoxPoint(work, first, r.x1, r.y1);
         AddBoxPoint(work, first, r.x2, r.y2);
         AddBoxPoint(work, first, r.x3, r.y3);
@@ -292,7 +281,7 @@ namespace {
 // Hands the line E2-E1 to the selected solid at position i of the selection order, when it is one of the hatched
 // kinds.
 void HatchEntry(const jww::TJGdata& JG, HatchWork& work, PieceWriter& writer, int32_t HatchCol, bool RecolorStd,
-                bool RecolorSxf, double a, double e2x, double e2y, double e1x, double e1y, int32_t i) {
+                bool RecolorSxf, const HatchLineFrame& line, int32_t i) {
     const auto colour = [&](const jww::TJwwEntAttr& att) {
         return HatchColor(att.Col, HatchCol, RecolorStd, RecolorSxf);
     };
@@ -301,20 +290,19 @@ void HatchEntry(const jww::TJGdata& JG, HatchWork& work, PieceWriter& writer, in
         case jww::kKindSld3:
             if (ValidIndex(JG.EntSld3, JG.EntSld3N, no)) {
                 const jww::TJwwEntSld3& r = JG.EntSld3[no];
-                HatchTriangle(work, writer, colour(r.att), a, e2x, e2y, e1x, e1y, r.x1, r.y1, r.x2, r.y2, r.x3, r.y3);
+                HatchTriangle(work, writer, colour(r.att), line, r.x1, r.y1, r.x2, r.y2, r.x3, r.y3);
             }
             break;
         case jww::kKindSld4:
             if (ValidIndex(JG.EntSld4, JG.EntSld4N, no)) {
                 const jww::TJwwEntSld4& r = JG.EntSld4[no];
-                HatchQuad(work, writer, colour(r.att), a, e2x, e2y, e1x, e1y, r.x1, r.y1, r.x2, r.y2, r.x3, r.y3, r.x4,
-                          r.y4);
+                HatchQuad(work, writer, colour(r.att), line, r.x1, r.y1, r.x2, r.y2, r.x3, r.y3, r.x4, r.y4);
             }
             break;
         case jww::kKindSldC:
             if (ValidIndex(JG.EntSldC, JG.EntSldCN, no)) {
                 const jww::TJwwEntSldC& r = JG.EntSldC[no];
-                HatchCircleSolid(work, writer, PreparedCircle(JG, work, no), colour(r.att), a, e2x, e2y, e1x, e1y);
+                HatchCircleSolid(work, writer, PreparedCircle(JG, work, no), colour(r.att), line);
             }
             break;
         case jww::kKindSldO:
@@ -322,8 +310,7 @@ void HatchEntry(const jww::TJGdata& JG, HatchWork& work, PieceWriter& writer, in
             const bool formOne = JG.EntNo[static_cast<std::size_t>(i)].yn == jww::kKindSldO;
             const auto& list = formOne ? JG.EntSldO : JG.EntSldG;
             if (ValidIndex(list, formOne ? JG.EntSldON : JG.EntSldGN, no)) {
-                HatchRingSolid(work, writer, PreparedRing(JG, work, formOne, no), colour(list[no].att), a, e2x, e2y,
-                               e1x, e1y);
+                HatchRingSolid(work, writer, PreparedRing(JG, work, formOne, no), colour(list[no].att), line);
             }
             break;
         }
@@ -339,8 +326,11 @@ bool HatchLine(const jww::TJGdata& JG, HatchWork& work, PieceWriter& writer, int
     if (!LineCrossesBox(work, e2x, e2y, e1x, e1y)) return false;
     SizeShapeLists(JG, work);
     const double a = Angle;
+    // Worked out when the line first meets a solid: a line that meets none costs no trigonometry.
+    std::optional<HatchLineFrame> line;
     const auto hatch = [&](int32_t i) {
-        HatchEntry(JG, work, writer, HatchCol, RecolorStd, RecolorSxf, a, e2x, e2y, e1x, e1y, i);
+        if (!line) line = FrameOfLine(a, e2x, e2y, e1x, e1y);
+        HatchEntry(JG, work, writer, HatchCol, RecolorStd, RecolorSxf, *line, i);
     };
     if (work.index.Serves(a)) {
         // The solids the index lists for this line are the only ones it can touch; the others would write nothing.
@@ -378,7 +368,13 @@ SweepOutcome RunSweep(const jww::TJGdata& JG, HatchWork& work, PieceWriter& writ
 
     const SweepFrame frame{a, start.Sx, start.Sy, leftX, leftY};
     const LineRange lines = LinesMeetingBox(work, frame, p);
-    BuildSweepIndex(JG, work, frame, p, L, lines.low - p, lines.high + p);
+    // Every line is taken as parallel to the direction a, at the offset of its midpoint. For a huge angle the
+    // rounding of a + pi and a + pi / 2 lets the two ends and the normal stray from exact opposition and from a
+    // right angle; widen every interval by how far that can tilt a line across the box.
+    const double skew = 4.0 * L *
+                        (std::fabs(forwardX + backwardX) + std::fabs(forwardY + backwardY) +
+                         std::fabs(leftX * forwardX + leftY * forwardY));
+    BuildSweepIndex(JG, work, frame, p, L, skew, lines.low - p, lines.high + p);
 
     int64_t linesDone = 0;
     bool cancelled = false;

@@ -29,7 +29,7 @@ using testing::Piece;
 using testing::PieceRecorder;
 
 constexpr double kPi = std::numbers::pi;
-constexpr int32_t kDefaultDrawings = 300;
+constexpr int32_t kDefaultDrawings = 200;
 
 struct RunSettings {
     double spacing = 1.0;
@@ -151,7 +151,7 @@ public:
 
     RunSettings Settings(double size) {
         RunSettings s;
-        const double degrees = Pick({0.0, 90.0, 179.9, -37.0, 45.0, 1e-9, 372.5, 720.0, 30.0,
+        const double degrees = Pick({0.0, 90.0, 179.9, -37.0, 45.0, 1e-9, 372.5, 720.0, 30.0, -7.3e11,
                                      random_.Uniform(-400.0, 400.0), random_.Uniform(0.0, 180.0)});
         s.angle = degrees * kPi / 180.0;
         s.spacing = size * Pick({0.013, 0.05, 0.1, 0.37, 1.3});

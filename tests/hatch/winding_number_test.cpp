@@ -1,0 +1,121 @@
+#include "hatch/winding_number.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "hatch/plane_geometry.h"
+#include "hatch/reference/plane_geometry.h"
+
+namespace hatsol::hatch {
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+
+struct Outline {
+    const char* name;
+    std::vector<double> xs;
+    std::vector<double> ys;
+};
+
+// A whole circle as the circular solids build it: 73 points by repeated addition, the last one only near the first.
+Outline WholeCircle(double cx, double cy, double r) {
+    Outline o{"WholeCircle", {}, {}};
+    double t = 0.0;
+    for (int i = 0; i < 73; ++i) {
+        o.xs.push_back(cx + r * std::cos(t));
+        o.ys.push_back(cy + r * std::sin(t));
+        t = t + 0.08726646259971647;
+    }
+    return o;
+}
+
+std::vector<Outline> Outlines() {
+    return {
+        {"Square", {0, 1, 1, 0, 0}, {0, 0, 1, 1, 0}},
+        {"SquareClockwise", {0, 0, 1, 1, 0}, {0, 1, 1, 0, 0}},
+        {"BowTie", {0, 2, 0, 2, 0}, {0, 2, 2, 0, 0}},
+        {"Concave", {0, 4, 4, 2, 0, 0}, {0, 0, 4, 1, 4, 0}},
+        {"RepeatedCorner", {0, 3, 3, 3, 0, 0}, {0, 0, 2, 2, 2, 0}},
+        {"DoubleLoop", {0, 1, 1, 0, 0, 1, 1, 0, 0}, {0, 0, 1, 1, 0, 0, 1, 1, 0}},
+        {"FarFromOrigin", {1e6, 1e6 + 3, 1e6 + 1, 1e6}, {-2e6, -2e6, -2e6 + 2, -2e6}},
+        WholeCircle(0.3, -0.2, 2.0),
+    };
+}
+
+// Points around each outline: clearly inside and outside, on edges, near edges and corners by shrinking
+// distances, on the extension of an edge, and on the horizontal through a corner.
+std::vector<std::pair<double, double>> ProbePoints(const Outline& o) {
+    std::vector<std::pair<double, double>> points;
+    const std::size_t n = o.xs.size();
+    for (std::size_t i = 1; i < n; ++i) {
+        const double ax = o.xs[i - 1];
+        const double ay = o.ys[i - 1];
+        const double bx = o.xs[i];
+        const double by = o.ys[i];
+        const double nx = -(by - ay);
+        const double ny = bx - ax;
+        for (double along : {-0.5, 0.0, 0.25, 0.5, 1.0, 1.5}) {
+            for (double off : {0.0, 1e-13, -1e-11, 1e-9, -1e-7, 1e-6, -1e-5, 1e-4, -1e-3, 0.1, -0.3}) {
+                points.emplace_back(ax + along * (bx - ax) + off * nx, ay + along * (by - ay) + off * ny);
+            }
+        }
+        points.emplace_back(ax + 0.75, ay);
+        points.emplace_back(ax - 0.75, ay);
+    }
+    return points;
+}
+
+TEST(ClearWindingNumber, DecidesExactlyAsTheSummedAngles) {
+    int decided = 0;
+    int total = 0;
+    for (const Outline& o : Outlines()) {
+        SCOPED_TRACE(o.name);
+        const auto n = static_cast<int32_t>(o.xs.size());
+        for (const auto& [x, y] : ProbePoints(o)) {
+            SCOPED_TRACE(std::to_string(x) + " " + std::to_string(y));
+            const reference::PolygonSide expected = reference::PointInPolygon(n, o.xs, o.ys, x, y);
+            EXPECT_EQ(static_cast<int>(PointInPolygon(n, o.xs, o.ys, x, y)), static_cast<int>(expected));
+            ++total;
+            if (expected == reference::PolygonSide::OnBoundary) continue;
+            if (const std::optional<int32_t> w = ClearWindingNumber(n, o.xs, o.ys, x, y)) {
+                ++decided;
+                EXPECT_EQ(*w == 1 || *w == -1, expected == reference::PolygonSide::Inside);
+            }
+        }
+    }
+    // Most probes lie within 1e-5 of an edge's line on purpose; the fast answer must still cover the others.
+    EXPECT_GT(decided, total / 3);
+}
+
+TEST(ClearWindingNumber, CountsTurnsWithTheirOrientation) {
+    struct Case {
+        const char* name;
+        std::vector<double> xs;
+        std::vector<double> ys;
+        double px, py;
+        std::optional<int32_t> expected;
+    };
+    const Case cases[] = {
+        {"CounterClockwise", {0, 1, 1, 0, 0}, {0, 0, 1, 1, 0}, 0.5, 0.5, 1},
+        {"Clockwise", {0, 0, 1, 1, 0}, {0, 1, 1, 0, 0}, 0.5, 0.5, -1},
+        {"Outside", {0, 1, 1, 0, 0}, {0, 0, 1, 1, 0}, 2.0, 0.5, 0},
+        {"TwiceAround", {0, 1, 1, 0, 0, 1, 1, 0, 0}, {0, 0, 1, 1, 0, 0, 1, 1, 0}, 0.5, 0.5, 2},
+        {"AtTheHeightOfACorner", {0, 1, 1, 0, 0}, {0, 0, 1, 1, 0}, 0.5, 1.0 - 1e-3, 1},
+        {"AlmostOnAnEdge", {0, 1, 1, 0, 0}, {0, 0, 1, 1, 0}, 0.5, 1e-9, std::nullopt},
+        {"OnAnEdgeExtension", {0, 1, 1, 0, 0}, {0, 0, 1, 1, 0}, 2.0, 0.0, std::nullopt},
+        {"OpenOutline", {0, 1, 1, 0}, {0, 0, 1, 1}, 0.5, 0.5, std::nullopt},
+        {"NotFinite", {0, 1, NAN, 0, 0}, {0, 0, 1, 1, 0}, 0.5, 0.5, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ClearWindingNumber(static_cast<int32_t>(c.xs.size()), c.xs, c.ys, c.px, c.py), c.expected);
+    }
+}
+
+}  // namespace
+}  // namespace hatsol::hatch
