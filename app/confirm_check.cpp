@@ -1,5 +1,7 @@
 #include "app/confirm_check.h"
 
+#include "hatch/hatch_work.h"
+#include "hatch/sweep.h"
 #include "util/text_number.h"
 
 namespace hatsol::app {
@@ -32,6 +34,19 @@ ConfirmOutcome CheckConfirmation(const jww::TJGdata& JG, std::string_view spacin
     // "hd" deletes every selected entity and no command can write a block reference back, so a run would lose it.
     if (JG.EntBlkN > 0) {
         return ConfirmOutcome::BlocksSelected;
+    }
+    return ConfirmOutcome::Passed;
+}
+
+ConfirmOutcome CheckConfirmation(const jww::TJGdata& JG, const HatchDialogValues& values) {
+    const ConfirmOutcome outcome = CheckConfirmation(JG, values.spacingText, values.widthText);
+    if (outcome != ConfirmOutcome::Passed) {
+        return outcome;
+    }
+    const HatchSettings settings = MakeHatchSettings(JG, values);
+    hatch::HatchWork work;
+    if (!hatch::PrepareSweep(JG, work, settings.Spacing, settings.Angle).fits) {
+        return ConfirmOutcome::TooManyLines;
     }
     return ConfirmOutcome::Passed;
 }

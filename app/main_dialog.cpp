@@ -60,7 +60,7 @@ void TForm1::Button1Click() {
         ShowStopMessage(kNothingToConvertMessage);
         return;
     }
-    switch (CheckConfirmation(*JG, view_.Text(Control::ComboBox1), view_.Text(Control::ComboBox5))) {
+    switch (CheckConfirmation(*JG, ReadDialogValues())) {
         case ConfirmOutcome::SpacingRejected:
             view_.SetFocus(Control::ComboBox1);
             return;
@@ -72,6 +72,12 @@ void TForm1::Button1Click() {
             return;
         case ConfirmOutcome::BlocksSelected:
             ShowStopMessage(kBlocksSelectedMessage);
+            return;
+        case ConfirmOutcome::TooManyLines:
+            // A wider spacing mends it, so the focus goes to the spacing rather than to Cancel.
+            view_.SetText(Control::LabelM, kTooManyLinesMessage);
+            view_.SetTextColor(Control::LabelM, TextColor::Red);
+            view_.SetFocus(Control::ComboBox1);
             return;
         case ConfirmOutcome::Passed:
             break;
@@ -87,7 +93,12 @@ void TForm1::Button2Click() {
 
 void TForm1::FormClose() {
     if (OKflag && JG) {
-        RunGaibuProc(*JG, ReadHatchSettings(), exchangeFilePath_);
+        // Everything the job needs is read from the window before it starts; the job touches only JG.
+        const HatchSettings settings = ReadHatchSettings();
+        jww::TJGdata& data = *JG;
+        const std::string& path = exchangeFilePath_;
+        view_.RunWithProgress(
+            [&data, &settings, &path](hatch::SweepProgress& progress) { RunGaibuProc(data, settings, path, &progress); });
         const WindowPosition position = view_.Position();
         Fmx = position.left;
         Fmy = position.top;
@@ -103,6 +114,11 @@ void TForm1::Button4Click() { EditHistory(Control::ComboBox2, kAngleEditorTitle)
 void TForm1::Button5Click() { EditHistory(Control::ComboBox5, kWidthEditorTitle); }
 
 HatchSettings TForm1::ReadHatchSettings() const {
+    const HatchDialogValues values = ReadDialogValues();
+    return JG ? MakeHatchSettings(*JG, values) : MakeHatchSettings(jww::TJGdata(), values);
+}
+
+HatchDialogValues TForm1::ReadDialogValues() const {
     HatchDialogValues values;
     values.spacingText = view_.Text(Control::ComboBox1);
     values.angleText = view_.Text(Control::ComboBox2);
@@ -111,7 +127,7 @@ HatchSettings TForm1::ReadHatchSettings() const {
     values.widthText = view_.Text(Control::ComboBox5);
     values.recolorStd = view_.Checked(Control::CheckBox1);
     values.recolorSxf = view_.Checked(Control::CheckBox2);
-    return JG ? MakeHatchSettings(*JG, values) : MakeHatchSettings(jww::TJGdata(), values);
+    return values;
 }
 
 void TForm1::OpenDatFile() {

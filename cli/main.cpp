@@ -35,6 +35,8 @@ enum ExitStatus : int {
     kBlocksSelected = 6,
 };
 
+constexpr char kTooManyLinesText[] = "the spacing is too small for the size of the solids: too many hatch lines";
+
 int Fail(int status, const std::string& message) {
     std::fprintf(stderr, "hatsol-cli: %s\n", message.c_str());
     return status;
@@ -51,6 +53,8 @@ int FailOnCheck(app::ConfirmOutcome outcome) {
         case app::ConfirmOutcome::BlocksSelected:
             return Fail(kBlocksSelected,
                         "the selection holds block references, which the result would delete; select without them");
+        case app::ConfirmOutcome::TooManyLines:
+            return Fail(kFileError, kTooManyLinesText);
         case app::ConfirmOutcome::Passed:
             break;
     }
@@ -103,14 +107,13 @@ int Run(const std::vector<std::string>& args) {
     JG.OpenTempFile(options.exchangeFile);
     JG.S_Init();
 
-    const app::ConfirmOutcome outcome =
-        app::CheckConfirmation(JG, options.dialog.spacingText, options.dialog.widthText);
+    const app::ConfirmOutcome outcome = app::CheckConfirmation(JG, options.dialog);
     if (outcome != app::ConfirmOutcome::Passed) {
         return FailOnCheck(outcome);
     }
     const app::HatchSettings settings = app::MakeHatchSettings(JG, options.dialog);
     if (!app::BuildResultCommands(JG, settings)) {
-        return Fail(kFileError, "the spacing is too small for the size of the solids: too many hatch lines");
+        return Fail(kFileError, kTooManyLinesText);
     }
     std::string svg;
     if (!options.svgFile.empty()) {
