@@ -1,6 +1,8 @@
 // hatsol-cli: the run of hatsol.exe without a window. The dialog's values come from the command line; the exit
-// status says what happened, and only a run that ends with status 0 writes anything.
+// status says what happened, and only a run that ends with status 0 writes anything. On a terminal a progress line
+// shows how far a long run has come; Ctrl+C stops the run before anything is written.
 
+#include <cstdint>
 #include <cstdio>
 #include <exception>
 #include <optional>
@@ -12,7 +14,9 @@
 #include "app/hatch_settings.h"
 #include "app/preview_scene.h"
 #include "app/run.h"
+#include "cli/interrupt.h"
 #include "cli/options.h"
+#include "cli/progress_line.h"
 #include "cli/svg_preview.h"
 #include "jww/jgdata.h"
 #include "util/file_ops.h"
@@ -33,6 +37,7 @@ enum ExitStatus : int {
     kWidthRejected = 4,
     kNothingToConvert = 5,
     kBlocksSelected = 6,
+    kInterrupted = 130,  // what a shell reports for a process ended by SIGINT
 };
 
 constexpr char kTooManyLinesText[] = "the spacing is too small for the size of the solids: too many hatch lines";
@@ -112,13 +117,27 @@ int Run(const std::vector<std::string>& args) {
         return FailOnCheck(outcome);
     }
     const app::HatchSettings settings = app::MakeHatchSettings(JG, options.dialog);
-    if (!app::BuildResultCommands(JG, settings)) {
+    const InterruptGuard interrupt;
+    int64_t piecesWritten = 0;
+    bool built = false;
+    {
+        ProgressLine progress(stderr, !options.quiet && StderrIsTerminal(), piecesWritten, interrupt);
+        built = app::BuildResultCommands(JG, settings, &progress, &piecesWritten).has_value();
+    }
+    if (interrupt.Requested()) {
+        return Fail(kInterrupted, "interrupted; nothing written");
+    }
+    if (!built) {
         return Fail(kFileError, kTooManyLinesText);
     }
     std::string svg;
     if (!options.svgFile.empty()) {
         svg = MakeSvgPreview(app::BuildPreviewScene(JG, settings, app::PreviewLimits{}));
+        if (interrupt.Requested()) {
+            return Fail(kInterrupted, "interrupted; nothing written");
+        }
     }
+    // From here on the files are written; an interrupt no longer stops that, so they are never left half changed.
     const std::string& resultPath = options.outputFile.empty() ? options.exchangeFile : options.outputFile;
     return WriteOutputs(JG, resultPath, options.svgFile, svg);
 }
