@@ -1,7 +1,7 @@
 #pragma once
 
 // The main dialog's window: shows TForm1, forwards OK, Cancel and the Edit buttons to it, and shows the list editor
-// modally on its behalf. Closing it ends the program.
+// modally and the run's progress window on its behalf. Closing it ends the program.
 
 #include <windows.h>
 
@@ -11,6 +11,7 @@
 #include "app/main_dialog.h"
 #include "app/win32/dialog_window.h"
 #include "app/win32/list_editor_window.h"
+#include "app/win32/progress_window.h"
 
 namespace hatsol::win32 {
 
@@ -23,6 +24,7 @@ public:
     int Run(int showCommand);
 
     void ShowListEditorModal() override;
+    void RunWithProgress(const std::function<void(hatch::SweepProgress&)>& job) override;
 
 private:
     void OnShow() override;
@@ -31,6 +33,7 @@ private:
 
     std::string exePath_;
     ListEditorWindow listEditorWindow_;
+    ProgressWindow progressWindow_;
     app::TForm1 form_;
 };
 
