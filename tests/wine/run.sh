@@ -529,7 +529,7 @@ case_progress_cancel() {
     pass "$name (window gone about $(((gone_at - stopped_at) / 1000000)) ms after Esc)"
 }
 
-# A run of a second or two: the progress window shows and goes away by itself, and the result equals hatsol-cli's
+# A run of a few seconds: the progress window shows and goes away by itself, and the result equals hatsol-cli's
 # for the same values.
 case_progress_completes() {
     local name=progress-window-completes dir id progress
@@ -537,12 +537,14 @@ case_progress_completes() {
     start_program "$dir"
     id=$(find_window "$main_title" 60) || { stop_program; fail "$name" "main dialog did not appear"; return; }
     keys "$id" Home shift+End
-    type_text "$id" "0.5"
-    keys "$id" Return
+    type_text "$id" "0.2"
+    # Without the pause that keys makes: the window must be caught while the run lasts.
+    focus "$id"
+    xdotool key Return
     progress=$(find_progress_window "$id" 30) || { stop_program; fail "$name" "no progress window appeared"; return; }
     screenshot "$progress" progress-window-completing
     wait_exit 120 || { fail "$name" "program did not end by itself"; return; }
-    "$native" --spacing 0.5 "$work/medium.txt" -o "$work/expected-medium.txt" >/dev/null 2>&1 ||
+    "$native" --spacing 0.2 "$work/medium.txt" -o "$work/expected-medium.txt" >/dev/null 2>&1 ||
         { fail "$name" "native hatsol-cli failed"; return; }
     cmp -s "$dir/JWC_TEMP.TXT" "$work/expected-medium.txt" ||
         { fail "$name" "result differs from hatsol-cli ($(cmp "$dir/JWC_TEMP.TXT" "$work/expected-medium.txt" 2>&1))"; return; }
@@ -705,8 +707,8 @@ cli_parity_args=(--spacing 1.5 --angle 33)
 "$native" "${cli_default_args[@]}" "$fixtures_cp932/solids.txt" -o "$work/expected-defaults.txt" >/dev/null 2>&1 ||
     die "the native hatsol-cli failed on the solids fixture"
 
-# Drawings whose runs take seconds: 20000 solids at spacing 0.2 (about 16 s natively, to be stopped), 3000 at 0.5
-# (about 1.3 s natively, to end by itself).
+# Drawings whose runs take seconds at spacing 0.2: 20000 solids (about 16 s natively, to be stopped) and 3000 (about
+# 3 s natively, to end by itself).
 "$gen_drawing" --kind mixed --solids 20000 -o "$work/large.txt" >/dev/null || die "gen_drawing failed"
 "$gen_drawing" --kind mixed --solids 3000 -o "$work/medium.txt" >/dev/null || die "gen_drawing failed"
 
