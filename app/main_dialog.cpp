@@ -97,8 +97,9 @@ void TForm1::FormClose() {
         const HatchSettings settings = ReadHatchSettings();
         jww::TJGdata& data = *JG;
         const std::string& path = exchangeFilePath_;
-        view_.RunWithProgress(
-            [&data, &settings, &path](hatch::SweepProgress& progress) { RunGaibuProc(data, settings, path, &progress); });
+        view_.RunWithProgress([&data, &settings, &path](hatch::SweepProgress& progress) {
+            RunGaibuProc(data, settings, path, &progress);
+        });
         const WindowPosition position = view_.Position();
         Fmx = position.left;
         Fmy = position.top;

@@ -79,8 +79,9 @@ TEST(BuildResultCommands, CountsThePiecesItWrites) {
     };
     TempFolder folder;
     jww::TJGdata JG;
-    LoadExchangeText(JG, folder,
-                     "hp1 0 0.5\nlc1\nsl 0 0 10 0 0 10\nsl 20 0 30 0 30 10 20 10\nsc 50 5 5 1 0 0 6.283185307179586 0\n");
+    LoadExchangeText(
+        JG, folder,
+        "hp1 0 0.5\nlc1\nsl 0 0 10 0 0 10\nsl 20 0 30 0 30 10 20 10\nsc 50 5 5 1 0 0 6.283185307179586 0\n");
     int64_t pieces = -1;
     Recorder recorder;
     recorder.pieces = &pieces;

@@ -7,9 +7,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <csignal>
-#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
