@@ -2,6 +2,8 @@
 
 #include "app/hatch_settings.h"
 #include "jww/entity_kinds.h"
+#include "hatch/hatch_work.h"
+#include "hatch/sweep.h"
 #include "util/text_number.h"
 
 namespace hatsol::app {
@@ -23,6 +25,19 @@ ConfirmOutcome CheckConfirmation(const jww::TJGdata& JG, std::string_view spacin
     // "hd" deletes every selected entity, so a run would lose one that no command can write back.
     if (jww::CountOfFate(JG, jww::KindFate::Refused) > 0) {
         return ConfirmOutcome::BlocksSelected;
+    }
+    return ConfirmOutcome::Passed;
+}
+
+ConfirmOutcome CheckConfirmation(const jww::TJGdata& JG, const HatchDialogValues& values) {
+    const ConfirmOutcome outcome = CheckConfirmation(JG, values.spacingText, values.widthText);
+    if (outcome != ConfirmOutcome::Passed) {
+        return outcome;
+    }
+    const HatchSettings settings = MakeHatchSettings(JG, values);
+    hatch::HatchWork work;
+    if (!hatch::PrepareSweep(JG, work, settings.Spacing, settings.Angle).fits) {
+        return ConfirmOutcome::TooManyLines;
     }
     return ConfirmOutcome::Passed;
 }

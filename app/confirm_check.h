@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "app/hatch_settings.h"
 #include "jww/jgdata.h"
 
 namespace hatsol::app {
@@ -15,6 +16,7 @@ enum class ConfirmOutcome {
     WidthRejected,     // width outside kMinHatchWidth ... kMaxHatchWidth
     NothingToConvert,  // no triangle, quadrilateral or convertible circular solid was read
     BlocksSelected,    // the selection holds a refused kind (a block reference), which a run would delete for good
+    TooManyLines,      // the sweep cannot be run: too many hatch lines for the box, or a number that is not finite
 };
 
 // The entities of the hatched kinds (triangles, quadrilaterals, circular solids and the two ring forms). Linear
@@ -23,5 +25,9 @@ int32_t ConvertibleSolidCount(const jww::TJGdata& JG);
 
 // Checks in this order and stops at the first failure: spacing, width, something to convert, no block reference.
 ConfirmOutcome CheckConfirmation(const jww::TJGdata& JG, std::string_view spacingText, std::string_view widthText);
+
+// The checks above, then whether the sweep fits with the settings the run would take from these values: a run that
+// would stop there writes nothing, so it is refused while the user can still change the spacing.
+ConfirmOutcome CheckConfirmation(const jww::TJGdata& JG, const HatchDialogValues& values);
 
 }  // namespace hatsol::app

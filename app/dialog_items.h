@@ -21,6 +21,8 @@ inline constexpr std::string_view kSolidCountPrefix = "選択ソリッド図形�
 inline constexpr std::string_view kNothingToConvertMessage = "ソリッド図形が選択されていません";
 // Block references would be deleted by the result and cannot be written back, so a selection holding one is refused.
 inline constexpr std::string_view kBlocksSelectedMessage = "ブロック図形が選択されています";
+// The sweep would need more hatch lines than a run can hold; the user must choose a wider spacing.
+inline constexpr std::string_view kTooManyLinesMessage = "間隔が細かすぎます（ハッチ線が多すぎます）";
 
 // The 266 items of the colour list: the current colour, pen colours 1 to 8, the auxiliary colour, the 16 named SXF
 // colours and SXF colours 17 to 256.

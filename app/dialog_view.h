@@ -8,9 +8,12 @@
 // Texts are UTF-8 everywhere; conversion to and from the platform's text happens inside the implementation.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "hatch/hatch_work.h"
 
 namespace hatsol::app {
 
@@ -108,6 +111,12 @@ public:
     // out) and then detaches the view. The main dialog takes no input meanwhile. TForm1 sets up the editor before this
     // call and reads TForm2::OKflag and TForm2::pa after it.
     virtual void ShowListEditorModal() = 0;
+
+    // Runs job, a run after OK, and returns when it has ended. The job tells its progress and learns whether to stop
+    // through the SweepProgress it is given. The implementation may run it on another thread: meanwhile the logic
+    // does not touch what the job uses, and no other call of this view is made. A run that takes long shows the
+    // user how far it has come and lets them stop it. An exception from the job leaves this call.
+    virtual void RunWithProgress(const std::function<void(hatch::SweepProgress&)>& job) = 0;
 };
 
 }  // namespace hatsol::app

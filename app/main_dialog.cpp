@@ -55,7 +55,7 @@ void TForm1::Button1Click() {
         ShowStopMessage(kNothingToConvertMessage);
         return;
     }
-    switch (CheckConfirmation(*JG, view_.Text(Control::ComboBox1), view_.Text(Control::ComboBox5))) {
+    switch (CheckConfirmation(*JG, ReadDialogValues())) {
         case ConfirmOutcome::SpacingRejected:
             view_.SetFocus(Control::ComboBox1);
             return;
@@ -67,6 +67,12 @@ void TForm1::Button1Click() {
             return;
         case ConfirmOutcome::BlocksSelected:
             ShowStopMessage(kBlocksSelectedMessage);
+            return;
+        case ConfirmOutcome::TooManyLines:
+            // A wider spacing mends it, so the focus goes to the spacing rather than to Cancel.
+            view_.SetText(Control::LabelM, kTooManyLinesMessage);
+            view_.SetTextColor(Control::LabelM, TextColor::Red);
+            view_.SetFocus(Control::ComboBox1);
             return;
         case ConfirmOutcome::Passed:
             break;
@@ -82,7 +88,13 @@ void TForm1::Button2Click() {
 
 void TForm1::FormClose() {
     if (OKflag && JG) {
-        RunGaibuProc(*JG, ReadHatchSettings(), exchangeFilePath_);
+        // Everything the job needs is read from the window before it starts; the job touches only JG.
+        const HatchSettings settings = ReadHatchSettings();
+        jww::TJGdata& data = *JG;
+        const std::string& path = exchangeFilePath_;
+        view_.RunWithProgress([&data, &settings, &path](hatch::SweepProgress& progress) {
+            RunGaibuProc(data, settings, path, &progress);
+        });
         const WindowPosition position = view_.Position();
         Fmx = position.left;
         Fmy = position.top;

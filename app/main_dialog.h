@@ -29,14 +29,15 @@ public:
     // path, UTF-8) and places the window, reads JWC_TEMP.TXT from the executable's folder and shows the number of
     // convertible solids.
     void FormShow(std::string_view exePath);
-    // OK: copies the histories, then checks spacing, width, something to convert and no selected block, in this
-    // order. The first failing check moves the focus (and shows a red message where the user must cancel); a passing
-    // check sets OKflag and closes the window.
+    // OK: copies the histories, then checks spacing, width, something to convert, no selected block and a sweep
+    // that fits, in this order. The first failing check moves the focus (and shows a red message where the user must
+    // cancel or change the spacing); a passing check sets OKflag and closes the window.
     void Button1Click();
     // Cancel: closes the window without a run.
     void Button2Click();
-    // End: when confirmed, runs the transformation into JWC_TEMP.TXT and then saves the settings file. In every case
-    // the exchange object is released. A cancelled run writes no file at all.
+    // End: when confirmed, runs the transformation into JWC_TEMP.TXT through view.RunWithProgress and then saves the
+    // settings file, also when the user stopped the run (which leaves JWC_TEMP.TXT as it was). In every case the
+    // exchange object is released. A cancelled dialog writes no file at all.
     void FormClose();
     // Edit buttons of the spacing, angle and width boxes: edit the box's history in the list editor.
     void Button3Click();

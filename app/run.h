@@ -22,13 +22,16 @@ namespace hatsol::app {
 // (and an untouched buffer) when the sweep cannot be run: the spacing is so small against the box that the lines
 // would not fit in memory, or a number is not finite. A result without its hatch would delete the solids. Nothing
 // also when progress (told after every hatch line) stopped the sweep; the buffer then holds a partial result that
-// must not be saved.
+// must not be saved. piecesWritten, when given, counts the hatch pieces written so far (from 0); it is up to date
+// whenever progress is told, so a progress display can show it.
 std::optional<int32_t> BuildResultCommands(jww::TJGdata& JG, const HatchSettings& settings,
-                                           hatch::SweepProgress* progress = nullptr);
+                                           hatch::SweepProgress* progress = nullptr, int64_t* piecesWritten = nullptr);
 
 // The whole run: BuildResultCommands with the result streaming into a temporary file, which then replaces the file
-// at exchangeFilePath. Returns whether the result file was written; when it was not, the file is left as it was
-// (JG.ResultWriteError() says why) and no temporary file remains. The buffer holds only the result's last lines.
-bool RunGaibuProc(jww::TJGdata& JG, const HatchSettings& settings, const std::string& exchangeFilePath);
+// at exchangeFilePath. Returns whether the result file was written; when it was not (the sweep cannot be run,
+// progress stopped it, or the write failed), the file is left as it was (JG.ResultWriteError() says why when the
+// write failed) and no temporary file remains. The buffer holds only the result's last lines.
+bool RunGaibuProc(jww::TJGdata& JG, const HatchSettings& settings, const std::string& exchangeFilePath,
+                  hatch::SweepProgress* progress = nullptr);
 
 }  // namespace hatsol::app

@@ -1,6 +1,8 @@
 // hatsol-cli: the run of hatsol.exe without a window. The dialog's values come from the command line; the exit
-// status says what happened, and only a run that ends with status 0 writes anything.
+// status says what happened, and only a run that ends with status 0 writes anything. On a terminal a progress line
+// shows how far a long run has come; Ctrl+C stops the run before anything is written.
 
+#include <cstdint>
 #include <cstdio>
 #include <exception>
 #include <optional>
@@ -12,7 +14,9 @@
 #include "app/hatch_settings.h"
 #include "app/preview_scene.h"
 #include "app/run.h"
+#include "cli/interrupt.h"
 #include "cli/options.h"
+#include "cli/progress_line.h"
 #include "cli/svg_preview.h"
 #include "jww/jgdata.h"
 #include "util/atomic_file_writer.h"
@@ -35,7 +39,10 @@ enum ExitStatus : int {
     kWidthRejected = 4,
     kNothingToConvert = 5,
     kBlocksSelected = 6,
+    kInterrupted = 130,  // what a shell reports for a process ended by SIGINT
 };
+
+constexpr char kTooManyLinesText[] = "the spacing is too small for the size of the solids: too many hatch lines";
 
 int Fail(int status, const std::string& message) {
     std::fprintf(stderr, "hatsol-cli: %s\n", message.c_str());
@@ -56,6 +63,8 @@ int FailOnCheck(app::ConfirmOutcome outcome) {
         case app::ConfirmOutcome::BlocksSelected:
             return Fail(kBlocksSelected,
                         "the selection holds block references, which the result would delete; select without them");
+        case app::ConfirmOutcome::TooManyLines:
+            return Fail(kFileError, kTooManyLinesText);
         case app::ConfirmOutcome::Passed:
             break;
     }
@@ -111,25 +120,40 @@ int Run(const std::vector<std::string>& args) {
     }
     JG.S_Init();
 
-    const app::ConfirmOutcome outcome =
-        app::CheckConfirmation(JG, options.dialog.spacingText, options.dialog.widthText);
+    const app::ConfirmOutcome outcome = app::CheckConfirmation(JG, options.dialog);
     if (outcome != app::ConfirmOutcome::Passed) {
         return FailOnCheck(outcome);
     }
     const app::HatchSettings settings = app::MakeHatchSettings(JG, options.dialog);
     const std::string& resultPath = options.outputFile.empty() ? options.exchangeFile : options.outputFile;
-    // The result streams to its file as it is produced; the preview scene runs the sweep on its own.
+    // The result streams to a temporary file as it is produced; the preview scene runs the sweep on its own. The
+    // target changes only when the whole result is written.
     if (!JG.StreamResultTo(resultPath)) {
         return FailOnWrite(resultPath, JG.ResultWriteError());
     }
-    if (!app::BuildResultCommands(JG, settings)) {
+    const InterruptGuard interrupt;
+    int64_t piecesWritten = 0;
+    bool built = false;
+    {
+        ProgressLine progress(stderr, !options.quiet && StderrIsTerminal(), piecesWritten, interrupt);
+        built = app::BuildResultCommands(JG, settings, &progress, &piecesWritten).has_value();
+    }
+    if (interrupt.Requested()) {
         JG.AbandonResult();
-        return Fail(kFileError, "the spacing is too small for the size of the solids: too many hatch lines");
+        return Fail(kInterrupted, "interrupted; nothing written");
+    }
+    if (!built) {
+        JG.AbandonResult();
+        return Fail(kFileError, kTooManyLinesText);
     }
     std::string svg;
     if (!options.svgFile.empty()) {
         svg = MakeSvgPreview(app::BuildPreviewScene(JG, settings, app::PreviewLimits{}));
+        if (interrupt.Requested()) {
+            return Fail(kInterrupted, "interrupted; nothing written");
+        }
     }
+    // From here on the files are committed; an interrupt no longer stops that, so they are never left half changed.
     return WriteOutputs(JG, resultPath, options.svgFile, svg);
 }
 

@@ -27,7 +27,7 @@ std::optional<int> ReadCode(std::string_view text) {
     return value;
 }
 
-enum class Key { Spacing, Angle, Width, Color, Linetype, Output, Svg, RecolorStd, RecolorSxf, Help, Version };
+enum class Key { Spacing, Angle, Width, Color, Linetype, Output, Svg, RecolorStd, RecolorSxf, Quiet, Help, Version };
 
 struct OptionName {
     std::string_view name;
@@ -46,6 +46,8 @@ constexpr OptionName kOptionNames[] = {
     {"--svg", Key::Svg, true},
     {"--recolor-std", Key::RecolorStd, false},
     {"--recolor-sxf", Key::RecolorSxf, false},
+    {"--quiet", Key::Quiet, false},
+    {"-q", Key::Quiet, false},
     {"--help", Key::Help, false},
     {"-h", Key::Help, false},
     {"--version", Key::Version, false},
@@ -113,6 +115,9 @@ std::string Apply(Options& options, Key key, const std::string& value) {
             break;
         case Key::RecolorSxf:
             options.dialog.recolorSxf = true;
+            break;
+        case Key::Quiet:
+            options.quiet = true;
             break;
         case Key::Help:
             options.request = Request::Help;
@@ -217,10 +222,12 @@ std::string UsageText() {
            "  --recolor-sxf    hatch solids of SXF colours in --color too\n"
            "  -o, --output PATH  write the result to PATH and leave FILE untouched\n"
            "  --svg PATH       also write a picture of the solids and their hatch\n"
+           "  -q, --quiet      no progress line (it is shown only when stderr is a terminal)\n"
            "  --help, --version\n"
            "\n"
            "Exit status: 0 written; 1 FILE unreadable or the result not written; 2 usage error;\n"
-           "3 spacing rejected; 4 width rejected; 5 nothing to convert; 6 the selection holds block references.\n"
+           "3 spacing rejected; 4 width rejected; 5 nothing to convert; 6 the selection holds block references;\n"
+           "130 interrupted (Ctrl+C) before the result was written.\n"
            "Only status 0 writes anything.\n";
 }
 

@@ -20,6 +20,7 @@ struct Options {
     std::string exchangeFile = kDefaultExchangeFile;
     std::string outputFile;  // empty: replace the exchange file
     std::string svgFile;     // empty: no preview
+    bool quiet = false;      // no progress display, also on a terminal
 };
 
 struct ParseResult {

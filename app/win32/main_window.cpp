@@ -13,12 +13,17 @@ MainWindow::MainWindow(HINSTANCE instance, std::string exePath, app::TForm2& lis
     : DialogWindow<app::MainDialogView>(instance, MainDialogLayout()),
       exePath_(std::move(exePath)),
       listEditorWindow_(instance, listEditor),
+      progressWindow_(instance),
       form_(*this, listEditor),
       previewWindow_(instance) {}
 
 int MainWindow::Run(int showCommand) { return RunModeless(showCommand); }
 
 void MainWindow::ShowListEditorModal() { listEditorWindow_.ShowModal(Handle()); }
+
+void MainWindow::RunWithProgress(const std::function<void(hatch::SweepProgress&)>& job) {
+    progressWindow_.Run(Handle(), job);
+}
 
 void MainWindow::OnShow() {
     // The application's title is the main dialog's caption and the task bar's text.

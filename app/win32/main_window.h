@@ -1,8 +1,8 @@
 #pragma once
 
 // The main dialog's window: shows TForm1, forwards OK, Cancel and the Edit buttons to it, and shows the list editor
-// modally on its behalf. It also opens and closes the preview window and tells it when a value changes. Closing it
-// ends the program.
+// modally and the run's progress window on its behalf. It also opens and closes the preview window and tells it when
+// a value changes. Closing it ends the program.
 
 #include <windows.h>
 
@@ -13,6 +13,7 @@
 #include "app/win32/dialog_window.h"
 #include "app/win32/list_editor_window.h"
 #include "app/win32/preview_window.h"
+#include "app/win32/progress_window.h"
 
 namespace hatsol::win32 {
 
@@ -25,6 +26,7 @@ public:
     int Run(int showCommand);
 
     void ShowListEditorModal() override;
+    void RunWithProgress(const std::function<void(hatch::SweepProgress&)>& job) override;
 
 private:
     void OnShow() override;
@@ -35,6 +37,7 @@ private:
 
     std::string exePath_;
     ListEditorWindow listEditorWindow_;
+    ProgressWindow progressWindow_;
     app::TForm1 form_;
     // Last: closed, and its worker stopped, before the form and its exchange object go.
     PreviewWindow previewWindow_;

@@ -80,5 +80,42 @@ TEST(CheckConfirmation, RefusesWhenABlockIsSelected) {
     EXPECT_EQ(CheckConfirmation(JG, "1", "-5"), ConfirmOutcome::WidthRejected);
 }
 
+// The dialog's values decide the sweep, so the last check runs it the way the run would and refuses a sweep that
+// could not be run; every earlier refusal still comes first.
+TEST(CheckConfirmation, LineCountIsCheckedLastWithTheRunsSettings) {
+    TempFolder folder;
+    jww::TJGdata JG;
+    LoadExchangeText(JG, folder, "hp1 0 0\nlc1\nsl 0 0 1000000 0 0 1000000\n");
+    struct Case {
+        const char* spacing;
+        const char* width;
+        ConfirmOutcome expected;
+    };
+    constexpr Case kCases[] = {
+        {"0.01", "-1", ConfirmOutcome::TooManyLines},
+        {"0.01", "-2", ConfirmOutcome::WidthRejected},
+        {"0.009", "-1", ConfirmOutcome::SpacingRejected},
+        {"100", "-1", ConfirmOutcome::Passed},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.spacing);
+        const HatchDialogValues values{c.spacing, "30", 0, 0, c.width, false, false};
+        EXPECT_EQ(CheckConfirmation(JG, values), c.expected);
+    }
+    jww::TJGdata withBlock;
+    LoadExchangeText(withBlock, folder, "hp1 0 0\nlc1\nsl 0 0 1000000 0 0 1000000\nBL 5 5 door\n");
+    EXPECT_EQ(CheckConfirmation(withBlock, HatchDialogValues{"0.01", "0", 0, 0, "-1", false, false}),
+              ConfirmOutcome::BlocksSelected);
+}
+
+// A box whose size overflows: no spacing gives a sweep that can be run.
+TEST(CheckConfirmation, NonFiniteBoxIsRefused) {
+    TempFolder folder;
+    jww::TJGdata JG;
+    LoadExchangeText(JG, folder, "hp1 0 0\nlc1\nsl -1e308 0 1e308 0 0 1e308\n");
+    EXPECT_EQ(CheckConfirmation(JG, HatchDialogValues{"100", "0", 0, 0, "-1", false, false}),
+              ConfirmOutcome::TooManyLines);
+}
+
 }  // namespace
 }  // namespace hatsol::app

@@ -28,6 +28,10 @@ public:
     std::function<void()> onClose;
     // Runs while the list editor is "shown modally".
     std::function<void()> onShowListEditor;
+    // Answers each progress report of a run (the job runs inline); without it the run goes on. A test stops the run
+    // here as the progress window's Cancel would.
+    std::function<bool(int64_t linesDone, int64_t linesTotal)> onProgress;
+    int64_t progressReports = 0;
 
     std::map<Control, FakeControl> controls;
     std::optional<Control> focus;
@@ -76,6 +80,10 @@ public:
             onShowListEditor();
         }
     }
+    void RunWithProgress(const std::function<void(hatch::SweepProgress&)>& job) override {
+        Reporter reporter(*this);
+        job(reporter);
+    }
 
     FakeControl At(Control control) const {
         const auto found = controls.find(control);
@@ -83,6 +91,18 @@ public:
     }
 
 private:
+    class Reporter final : public hatch::SweepProgress {
+    public:
+        explicit Reporter(FakeDialogView& view) : view_(view) {}
+        bool Continue(int64_t linesDone, int64_t linesTotal) override {
+            ++view_.progressReports;
+            return !view_.onProgress || view_.onProgress(linesDone, linesTotal);
+        }
+
+    private:
+        FakeDialogView& view_;
+    };
+
     static bool IsDropDownList(Control control) {
         return control == Control::ComboBox3 || control == Control::ComboBox4;
     }

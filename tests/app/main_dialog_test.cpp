@@ -38,6 +38,8 @@ constexpr std::string_view kSolids =
     "0 20 10 20\r\n";
 constexpr std::string_view kOnlyLines = "lg0\r\nly0\r\nlc1\r\n0 0 10 0\r\n0 5 10 5\r\n";
 constexpr std::string_view kTriangleAndBlock = "hp1 0 0\r\nsl 0 0 10 0 10 10\r\nBL 5 5 door\r\n";
+// A triangle a kilometre wide: at the smallest spacing its sweep would need far more lines than a run may hold.
+constexpr std::string_view kHugeTriangle = "hp1 0 0\r\nlc1\r\nsl 0 0 1000000 0 0 1000000\r\n";
 
 // One start of the program: the main dialog, the list editor and their windows.
 struct Session {
@@ -166,6 +168,10 @@ TEST_F(MainDialogTest, ConfirmationChecksStopAtTheFirstFailure) {
         {"WidthCheckedBeforeSolids", kOnlyLines, "1", "-2", false, Control::ComboBox5, "選択ソリッド図形数：0"},
         {"NothingToConvert", kOnlyLines, "1", "-1", false, Control::Button2, kNothingToConvertMessage},
         {"BlocksSelected", kTriangleAndBlock, "1", "-1", false, Control::Button2, kBlocksSelectedMessage},
+        {"TooManyLines", kHugeTriangle, "0.01", "-1", false, Control::ComboBox1, kTooManyLinesMessage},
+        {"HugeDrawingWithAWideSpacing", kHugeTriangle, "100", "-1", true, Control::ComboBox1, ""},
+        {"SpacingCheckedBeforeTheLineCount", kHugeTriangle, "0.009", "-1", false, Control::ComboBox1,
+         "選択ソリッド図形数：1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -188,7 +194,7 @@ TEST_F(MainDialogTest, ConfirmationChecksStopAtTheFirstFailure) {
         EXPECT_EQ(Read(exchangePath), c.exchange);
         EXPECT_EQ(s->view.focus, c.focus);
         EXPECT_EQ(s->view.Text(Control::LabelM), c.message);
-        const bool red = c.focus == Control::Button2;
+        const bool red = !c.message.starts_with(kSolidCountPrefix);
         EXPECT_EQ(s->view.At(Control::LabelM).color, red ? TextColor::Red : TextColor::Normal);
     }
 }
@@ -277,6 +283,7 @@ TEST_F(MainDialogTest, ConfirmWritesTheRunsResultAndThenTheSettings) {
     const HatchDialogValues typed{"2.5", "30", 11, 2, "2", false, true};
     ASSERT_TRUE(RunGaibuProc(JG, MakeHatchSettings(JG, typed), expectedPath));
     EXPECT_EQ(Read(exchangePath), Read(expectedPath));
+    EXPECT_GT(v.progressReports, 0);  // the run went through the view's progress
 
     DatSettings expected;
     expected.Fmx = 640;
@@ -287,6 +294,33 @@ TEST_F(MainDialogTest, ConfirmWritesTheRunsResultAndThenTheSettings) {
     expected.dialog = typed;
     EXPECT_EQ(OpenDatFile(datPath), expected);
     EXPECT_EQ(Read(datPath).substr(0, 3), "\xEF\xBB\xBF");
+}
+
+// Stopping the run in the progress window is not Cancel in the dialog: the typed values are kept as after any OK,
+// but JWC_TEMP.TXT stays exactly as Jw_cad wrote it.
+TEST_F(MainDialogTest, StoppedRunLeavesTheExchangeFileAndSavesTheSettings) {
+    for (const int64_t stopAfter : {1, 3}) {
+        SCOPED_TRACE(stopAfter);
+        Write(exchangePath, kSolids);
+        fs::remove(datPath);
+        const auto s = Start();
+        FakeDialogView& v = s->view;
+        v.onProgress = [&v, stopAfter](int64_t, int64_t) { return v.progressReports < stopAfter; };
+        v.SetText(Control::ComboBox1, "0.5");
+        v.SetText(Control::ComboBox2, "45");
+        v.position = {300, 200};
+        s->form.Button1Click();
+
+        ASSERT_TRUE(v.closed);
+        EXPECT_EQ(v.progressReports, stopAfter);
+        EXPECT_FALSE(s->form.JG);
+        EXPECT_EQ(Read(exchangePath), kSolids);
+        const DatSettings saved = OpenDatFile(datPath);
+        EXPECT_EQ(saved.dialog.spacingText, "0.5");
+        EXPECT_EQ(saved.dialog.angleText, "45");
+        EXPECT_EQ(saved.Fmx, 300);
+        EXPECT_EQ(saved.Fmy, 200);
+    }
 }
 
 TEST_F(MainDialogTest, ColourOutsideTheListRunsWithTheCurrentColourAndIsSavedAsNone) {

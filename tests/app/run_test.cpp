@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -79,6 +80,36 @@ TEST(BuildResultCommands, CancelledSweepGivesNothing) {
     LoadExchangeText(JG, folder, kLinesAndTriangle);
     StopAtOnce stop;
     EXPECT_FALSE(BuildResultCommands(JG, Settings(100.0, 2), &stop).has_value());
+}
+
+// Every piece the sweep writes carries one "z1" line, so the count must equal the "z1" lines after the sweep's start;
+// and a progress display reading the count while the sweep runs sees it grow up to that total.
+TEST(BuildResultCommands, CountsThePiecesItWrites) {
+    struct Recorder final : hatch::SweepProgress {
+        const int64_t* pieces = nullptr;
+        std::vector<int64_t> seen;
+        bool Continue(int64_t, int64_t) override {
+            seen.push_back(*pieces);
+            return true;
+        }
+    };
+    TempFolder folder;
+    jww::TJGdata JG;
+    LoadExchangeText(
+        JG, folder,
+        "hp1 0 0.5\nlc1\nsl 0 0 10 0 0 10\nsl 20 0 30 0 30 10 20 10\nsc 50 5 5 1 0 0 6.283185307179586 0\n");
+    int64_t pieces = -1;
+    Recorder recorder;
+    recorder.pieces = &pieces;
+    const std::optional<int32_t> firstSweepLine = BuildResultCommands(JG, Settings(1.0, 1), &recorder, &pieces);
+    ASSERT_TRUE(firstSweepLine.has_value());
+    const std::vector<std::string> buffer = Buffer(JG);
+    const auto z1Lines = std::count(buffer.begin() + *firstSweepLine, buffer.end(), "z1");
+    EXPECT_GT(z1Lines, 10);
+    EXPECT_EQ(pieces, z1Lines);
+    ASSERT_FALSE(recorder.seen.empty());
+    EXPECT_TRUE(std::is_sorted(recorder.seen.begin(), recorder.seen.end()));
+    EXPECT_EQ(recorder.seen.back(), pieces);
 }
 
 TEST(BuildResultCommands, PaperUnitsAreDeclaredRightAfterTheDelete) {
@@ -224,6 +255,20 @@ TEST(RunGaibuProc, ReadOnlyExchangeFileIsRefusedAndKept) {
     EXPECT_EQ(JG.ResultWriteError(), util::WriteError::TargetReadOnly);
     EXPECT_EQ(util::ReadFileBytes(path), before);
     EXPECT_EQ(Names(folder), std::vector<std::string>{"JWC_TEMP.TXT"});
+}
+
+TEST(RunGaibuProc, StoppedRunWritesNothing) {
+    struct StopAtOnce final : hatch::SweepProgress {
+        bool Continue(int64_t, int64_t) override { return false; }
+    };
+    TempFolder folder;
+    jww::TJGdata JG;
+    LoadExchangeText(JG, folder, kLinesAndTriangle);
+    const std::string path = folder.File("JWC_TEMP.TXT");
+    const std::optional<std::string> before = util::ReadFileBytes(path);
+    StopAtOnce stop;
+    EXPECT_FALSE(RunGaibuProc(JG, Settings(100.0, 2), path, &stop));
+    EXPECT_EQ(util::ReadFileBytes(path), before);
 }
 
 TEST(RunGaibuProc, UnwritableTargetAnswersFalse) {

@@ -1,10 +1,15 @@
 // Runs the hatsol-cli program on copies of small exchange files in a temporary folder.
 
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -44,6 +49,16 @@ struct Outcome {
     std::string err;
 };
 
+// What a terminal showed during a run, and how the run ended.
+struct TerminalOutcome {
+    int status = -1;  // -1: did not exit by itself in time, or ended by a signal
+    std::string screen;
+    bool interruptSent = false;
+};
+
+// A run that a test starts on a terminal must end within this time, or it is killed and the test fails.
+constexpr std::chrono::seconds kTerminalRunLimit{60};
+
 class CliTest : public ::testing::Test {
 protected:
     void SetUp() override { fs::create_directories(Work()); }
@@ -69,6 +84,56 @@ protected:
         outcome.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
         outcome.out = ReadBytes(folder_ / "stdout").value_or("");
         outcome.err = ReadBytes(folder_ / "stderr").value_or("");
+        return outcome;
+    }
+
+    // Runs the program in the work folder with stdin, stdout and stderr on a new pseudo-terminal. With interrupt, it
+    // sends SIGINT as soon as the first progress line shows, which proves the sweep is under way.
+    TerminalOutcome RunOnTerminal(const std::vector<std::string>& args, bool interrupt) const {
+        std::vector<std::string> argv = {HATSOL_CLI_PATH};
+        argv.insert(argv.end(), args.begin(), args.end());
+        std::vector<char*> pointers;
+        for (std::string& arg : argv) {
+            pointers.push_back(arg.data());
+        }
+        pointers.push_back(nullptr);
+        const std::string work = Work().string();
+        int terminal = -1;
+        const pid_t child = forkpty(&terminal, nullptr, nullptr, nullptr);
+        if (child == 0) {
+            if (chdir(work.c_str()) == 0) {
+                execv(pointers[0], pointers.data());
+            }
+            _exit(127);
+        }
+        TerminalOutcome outcome;
+        if (child < 0) {
+            return outcome;
+        }
+        const auto deadline = std::chrono::steady_clock::now() + kTerminalRunLimit;
+        for (;;) {
+            pollfd ready{terminal, POLLIN, 0};
+            if (poll(&ready, 1, 100) > 0) {
+                char buffer[4096];
+                const ssize_t got = read(terminal, buffer, sizeof(buffer));
+                if (got <= 0) {
+                    break;  // the program has ended and closed the terminal
+                }
+                outcome.screen.append(buffer, static_cast<std::size_t>(got));
+            }
+            if (interrupt && !outcome.interruptSent && outcome.screen.find("pieces written") != std::string::npos) {
+                kill(child, SIGINT);
+                outcome.interruptSent = true;
+            }
+            if (std::chrono::steady_clock::now() > deadline) {
+                kill(child, SIGKILL);
+                break;
+            }
+        }
+        int raw = 0;
+        waitpid(child, &raw, 0);
+        close(terminal);
+        outcome.status = WIFEXITED(raw) && std::chrono::steady_clock::now() <= deadline ? WEXITSTATUS(raw) : -1;
         return outcome;
     }
 
@@ -236,6 +301,58 @@ TEST_F(CliTest, ReadOnlyResultIsRefusedWithItsReason) {
             EXPECT_FALSE(fs::exists(Work() / ".." / "preview.svg"));
         }
     }
+}
+
+// A square the program needs a second or more to hatch at the finest spacing, long enough to show progress.
+std::string LargeSquare() { return "hp1 0 0\r\nlc1\r\nsl 0 0 3000 0 3000 3000 0 3000\r\n"; }
+
+// Off a terminal (the other tests run with stderr in a file) nothing but errors reaches stderr; on a terminal the
+// progress line shows and is blanked out at the end, and --quiet keeps it away. The result is the same each time.
+TEST_F(CliTest, ProgressLineOnlyOnATerminalAndNotWhenQuiet) {
+    const std::vector<std::string> args = {"--spacing", "0.01", "-o", "result.txt"};
+    WriteBytes(Work() / "JWC_TEMP.TXT", LargeSquare());
+    const Outcome plain = Run(args);
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    EXPECT_EQ(plain.err, "");
+    const std::optional<std::string> expected = ReadBytes(Work() / "result.txt");
+    ASSERT_TRUE(expected.has_value());
+
+    fs::remove(Work() / "result.txt");
+    const TerminalOutcome shown = RunOnTerminal(args, false);
+    ASSERT_EQ(shown.status, 0) << shown.screen;
+    EXPECT_EQ(ReadBytes(Work() / "result.txt"), expected);
+    EXPECT_TRUE(shown.screen.starts_with("\rhatsol-cli: ")) << shown.screen;
+    const std::size_t lastLine = shown.screen.rfind("\rhatsol-cli: ");
+    const std::size_t end = shown.screen.find('\r', lastLine + 1);
+    ASSERT_NE(end, std::string::npos);
+    const std::string last = shown.screen.substr(lastLine + 1, end - lastLine - 1);
+    EXPECT_TRUE(last.ends_with(" pieces written)")) << last;
+    EXPECT_NE(last.find("% ("), std::string::npos) << last;
+    // Cleared: the last line overwritten with blanks and the cursor back at its start, and nothing after it.
+    std::string cleared(last.size() + 2, ' ');
+    cleared.front() = '\r';
+    cleared.back() = '\r';
+    EXPECT_EQ(shown.screen.substr(end), cleared);
+
+    fs::remove(Work() / "result.txt");
+    std::vector<std::string> quietArgs = args;
+    quietArgs.push_back("--quiet");
+    const TerminalOutcome quiet = RunOnTerminal(quietArgs, false);
+    ASSERT_EQ(quiet.status, 0) << quiet.screen;
+    EXPECT_EQ(quiet.screen, "");
+    EXPECT_EQ(ReadBytes(Work() / "result.txt"), expected);
+}
+
+// Ctrl+C while the hatch is being made: the file stays as Jw_cad wrote it, nothing else is left behind, and the
+// status is the shell's for an interrupt.
+TEST_F(CliTest, InterruptLeavesTheFileAsItWasAndExits130) {
+    WriteBytes(Work() / "JWC_TEMP.TXT", LargeSquare());
+    const TerminalOutcome outcome = RunOnTerminal({"--spacing", "0.01", "--svg", "preview.svg"}, true);
+    ASSERT_TRUE(outcome.interruptSent) << outcome.screen;
+    EXPECT_EQ(outcome.status, 130) << outcome.screen;
+    EXPECT_EQ(ReadBytes(Work() / "JWC_TEMP.TXT"), LargeSquare());
+    EXPECT_EQ(WorkFiles(), std::vector<std::string>{"JWC_TEMP.TXT"});
+    EXPECT_NE(outcome.screen.find("interrupted"), std::string::npos) << outcome.screen;
 }
 
 TEST_F(CliTest, HelpAndVersionWriteNothing) {

@@ -3,6 +3,7 @@
 #  - hatsol.exe is started in a fresh folder holding JWC_TEMP.TXT (and, where a case needs it, a prepared
 #    hatsol.dat) and driven with keys and the mouse as a user would; tools/window_probe.exe reads the texts of its
 #    controls and times how fast its dialog answers typed characters;
+#  - a run long enough to show the progress window ends by itself or by its Cancel;
 #  - hatsol-cli.exe gives the same bytes as the native hatsol-cli;
 #  - the Windows-only checkers built from tests/wine/*.cpp pass.
 # Every wait is bounded: a program that hangs fails its case and is killed. Screenshots of the dialogs are saved in
@@ -10,7 +11,8 @@
 #
 # Usage: tests/wine/run.sh <win64 build folder> [pattern]
 # With a pattern, only the cases whose function name or case name contains it run.
-# The native hatsol-cli is taken from $HATSOL_NATIVE_CLI, else build/release/cli/hatsol-cli (built when missing).
+# The native hatsol-cli is taken from $HATSOL_NATIVE_CLI, else build/release/cli/hatsol-cli (built when missing);
+# the large drawings come from $HATSOL_GEN_DRAWING, else build/release/bench/gen_drawing (built when missing).
 set -uo pipefail
 
 if [ $# -lt 1 ] || [ $# -gt 2 ] || [ ! -d "$1" ]; then
@@ -122,6 +124,16 @@ native_cli() {
     echo "$cli"
 }
 
+# Prints the native gen_drawing's path, building it first when needed.
+native_gen_drawing() {
+    local gen=${HATSOL_GEN_DRAWING:-$repo/build/release/bench/gen_drawing}
+    if [ ! -x "$gen" ]; then
+        (cd "$repo" && cmake --preset release && cmake --build --preset release --target gen_drawing) >&2 || return 1
+    fi
+    [ -x "$gen" ] || return 1
+    echo "$gen"
+}
+
 # --- Driving hatsol.exe ------------------------------------------------------------------------------------------
 
 # new_case <name> <fixture> [settings file]: a fresh folder with hatsol.exe, JWC_TEMP.TXT in CP932 with CR LF as
@@ -136,6 +148,16 @@ new_case() {
         { printf '\xef\xbb\xbf'; sed 's/$/\r/' "$fixtures/$3"; } >"$dir/hatsol.dat"
     fi
     cp "$dir/JWC_TEMP.TXT" "$dir/JWC_TEMP.orig"
+    echo "$dir"
+}
+
+# new_case_from <name> <exchange file>: as new_case, with an exchange file that is already as Jw_cad writes it.
+new_case_from() {
+    local dir=$work/cases/$1
+    mkdir -p "$dir"
+    cp "$exe" "$dir/hatsol.exe"
+    cp "$2" "$dir/JWC_TEMP.TXT"
+    cp "$2" "$dir/JWC_TEMP.orig"
     echo "$dir"
 }
 
@@ -598,6 +620,131 @@ case_preview_heavy() {
     pass "$name (longest wait for a key $computing_wait while computing, $painting_wait while painting)"
 }
 
+# The id of the visible window titled like the program that is not the main dialog given: the progress window, which
+# carries the application's title too. Waits at most the given seconds.
+find_progress_window() {
+    local main=$1 deadline=$((SECONDS + $2)) w
+    while [ $SECONDS -lt $deadline ]; do
+        for w in $(xdotool search --onlyvisible --name . 2>/dev/null); do
+            if [ "$w" != "$main" ] && [ "$(xdotool getwindowname "$w" 2>/dev/null)" = "$main_title" ]; then
+                echo "$w"
+                return 0
+            fi
+        done
+        sleep 0.1
+    done
+    return 1
+}
+
+# A run of several seconds: after OK the dialog goes, the progress window comes (topmost, centred over where the
+# dialog stood, the bar moving), and Esc in it stops the run. JWC_TEMP.TXT stays byte for byte as Jw_cad wrote it,
+# nothing is left beside it, and the settings typed in the dialog are saved as after any OK.
+case_progress_cancel() {
+    local name=progress-window-cancel dir id progress
+    dir=$(new_case_from "$name" "$work/large.txt")
+    start_program "$dir"
+    id=$(find_window "$main_title" 60) || { stop_program; fail "$name" "main dialog did not appear"; return; }
+    local dialog_cx dialog_cy
+    dialog_cx=$(($(window_field "$id" X) + $(window_field "$id" WIDTH) / 2))
+    dialog_cy=$(($(window_field "$id" Y) + $(window_field "$id" HEIGHT) / 2))
+    keys "$id" Home shift+End
+    type_text "$id" "0.2"
+    keys "$id" Return
+    progress=$(find_progress_window "$id" 30) || { stop_program; fail "$name" "no progress window appeared"; return; }
+    window_gone "$main_title" 0 && { stop_program; fail "$name" "progress window went away at once"; return; }
+    # Let the bar move before the picture.
+    sleep 2
+    screenshot "$progress" progress-window
+    cp "$shots/progress-window.png" "$repo/docs/progress.png" 2>/dev/null
+    local x y w h
+    x=$(window_field "$progress" X) y=$(window_field "$progress" Y)
+    w=$(window_field "$progress" WIDTH) h=$(window_field "$progress" HEIGHT)
+    if [ $((x + w / 2 - dialog_cx)) -gt 2 ] || [ $((dialog_cx - x - w / 2)) -gt 2 ] ||
+        [ $((y + h / 2 - dialog_cy)) -gt 2 ] || [ $((dialog_cy - y - h / 2)) -gt 2 ]; then
+        stop_program
+        fail "$name" "progress window centred at $((x + w / 2)),$((y + h / 2)), the dialog was at $dialog_cx,$dialog_cy"
+        return
+    fi
+    if xdotool search --onlyvisible --name . 2>/dev/null | grep -qx "$id"; then
+        stop_program
+        fail "$name" "the main dialog is still shown during the run"
+        return
+    fi
+    focus "$progress"
+    local stopped_at gone_at
+    stopped_at=$(date +%s%N)
+    xdotool key Escape
+    window_gone "$main_title" 30 || { stop_program; fail "$name" "progress window stayed after Esc"; return; }
+    # window_gone waits 0.7 s after the window has gone.
+    gone_at=$(($(date +%s%N) - 700000000))
+    wait_exit 30 || { fail "$name" "program did not end after Esc in the progress window"; return; }
+    cmp -s "$dir/JWC_TEMP.TXT" "$dir/JWC_TEMP.orig" || { fail "$name" "JWC_TEMP.TXT changed"; return; }
+    local spacing
+    spacing=$(dat_line "$dir/hatsol.dat" 8)
+    [ "$spacing" = "0.2" ] || { fail "$name" "saved spacing is '$spacing'"; return; }
+    local leftovers
+    leftovers=$(find "$dir" -mindepth 1 -not -name hatsol.exe -not -name JWC_TEMP.TXT -not -name JWC_TEMP.orig \
+        -not -name hatsol.dat | head -n 3)
+    [ -z "$leftovers" ] || { fail "$name" "files left behind: $leftovers"; return; }
+    pass "$name (window gone about $(((gone_at - stopped_at) / 1000000)) ms after Esc)"
+}
+
+# A run of a few seconds: the progress window shows and goes away by itself, and the result equals hatsol-cli's
+# for the same values.
+case_progress_completes() {
+    local name=progress-window-completes dir id progress
+    dir=$(new_case_from "$name" "$work/medium.txt")
+    start_program "$dir"
+    id=$(find_window "$main_title" 60) || { stop_program; fail "$name" "main dialog did not appear"; return; }
+    keys "$id" Home shift+End
+    type_text "$id" "0.2"
+    # Without the pause that keys makes: the window must be caught while the run lasts.
+    focus "$id"
+    xdotool key Return
+    progress=$(find_progress_window "$id" 30) || { stop_program; fail "$name" "no progress window appeared"; return; }
+    screenshot "$progress" progress-window-completing
+    wait_exit 120 || { fail "$name" "program did not end by itself"; return; }
+    "$native" --spacing 0.2 "$work/medium.txt" -o "$work/expected-medium.txt" >/dev/null 2>&1 ||
+        { fail "$name" "native hatsol-cli failed"; return; }
+    cmp -s "$dir/JWC_TEMP.TXT" "$work/expected-medium.txt" ||
+        { fail "$name" "result differs from hatsol-cli ($(cmp "$dir/JWC_TEMP.TXT" "$work/expected-medium.txt" 2>&1))"; return; }
+    pass "$name"
+}
+
+# A spacing so fine for the drawing that the hatch cannot be made: OK keeps the dialog open with a red message and
+# the focus in the spacing box, where the next keys replace the spacing; the run with it then writes the result.
+case_too_many_lines() {
+    local name=too-many-lines-red-message dir id before after
+    dir=$(new_case "$name" huge_triangle.txt)
+    start_program "$dir"
+    id=$(find_window "$main_title") || { stop_program; fail "$name" "main dialog did not appear"; return; }
+    screenshot "$id" "$name-before"
+    keys "$id" Home shift+End
+    type_text "$id" "0.01"
+    keys "$id" Return
+    sleep 1
+    kill -0 "$program_pid" 2>/dev/null || { fail "$name" "the dialog closed"; return; }
+    screenshot "$id" "$name"
+    before=$(red_pixels "$shots/$name-before.png")
+    after=$(red_pixels "$shots/$name.png")
+    if [ "${before:-1}" -ne 0 ] || [ "${after:-0}" -lt 30 ]; then
+        stop_program
+        fail "$name" "red pixels before/after OK: $before/$after"
+        return
+    fi
+    cmp -s "$dir/JWC_TEMP.TXT" "$dir/JWC_TEMP.orig" || { stop_program; fail "$name" "JWC_TEMP.TXT changed"; return; }
+    [ ! -e "$dir/hatsol.dat" ] || { stop_program; fail "$name" "a settings file was written"; return; }
+    # The focus is in the spacing box: select its text and type over it.
+    keys "$id" Home shift+End
+    type_text "$id" "100"
+    keys "$id" Return
+    wait_exit 60 || { fail "$name" "program did not end after a wider spacing"; return; }
+    "$native" --spacing 100 "$fixtures_cp932/huge_triangle.txt" -o "$work/expected-huge.txt" >/dev/null 2>&1 ||
+        { fail "$name" "native hatsol-cli failed"; return; }
+    cmp -s "$dir/JWC_TEMP.TXT" "$work/expected-huge.txt" || { fail "$name" "result differs from hatsol-cli"; return; }
+    pass "$name"
+}
+
 # The package: exactly hatsol.exe, hatsol.bat and the Japanese readme (its name in CP932); the batch file and the
 # readme in CP932 with CR LF; and the batch file, run by cmd from another folder as Jw_cad runs it, starts the
 # program beside it, which converts JWC_TEMP.TXT there.
@@ -703,11 +850,12 @@ for tool in wine wineboot wineserver Xvfb xdotool import convert iconv; do
     command -v "$tool" >/dev/null || die "$tool is not installed (scripts/install-deps.sh)"
 done
 native=$(native_cli) || die "no native hatsol-cli (set HATSOL_NATIVE_CLI or build the release preset)"
+gen_drawing=$(native_gen_drawing) || die "no native gen_drawing (set HATSOL_GEN_DRAWING or build the release preset)"
 
 # The fixtures as Jw_cad writes them (CP932, CR LF), for the native program.
 fixtures_cp932=$work/fixtures
 mkdir -p "$fixtures_cp932"
-for f in solids no_solids; do
+for f in solids no_solids huge_triangle; do
     sed 's/$/\r/' "$fixtures/$f.txt" | iconv -f UTF-8 -t CP932 >"$fixtures_cp932/$f.txt"
 done
 
@@ -719,6 +867,11 @@ cli_parity_args=(--spacing 1.5 --angle 33)
 
 "$native" "${cli_default_args[@]}" "$fixtures_cp932/solids.txt" -o "$work/expected-defaults.txt" >/dev/null 2>&1 ||
     die "the native hatsol-cli failed on the solids fixture"
+
+# Drawings whose runs take seconds at spacing 0.2: 20000 solids (about 16 s natively, to be stopped) and 3000 (about
+# 3 s natively, to end by itself).
+"$gen_drawing" --kind mixed --solids 20000 -o "$work/large.txt" >/dev/null || die "gen_drawing failed"
+"$gen_drawing" --kind mixed --solids 3000 -o "$work/medium.txt" >/dev/null || die "gen_drawing failed"
 
 echo "== Wine tests: prefix in $work, screenshots in $shots"
 start_display
@@ -737,6 +890,9 @@ run_case case_red_message no-solids-red-message no_solids.txt
 run_case case_red_message blocks-red-message blocks.txt
 run_case case_preview
 run_case case_preview_heavy
+run_case case_too_many_lines
+run_case case_progress_cancel
+run_case case_progress_completes
 run_case case_package
 run_case case_cli_parity
 run_case case_checkers

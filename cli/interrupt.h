@@ -1,0 +1,21 @@
+#pragma once
+
+// Ctrl+C during a run. Killing the process could only lose work that has not been written yet, but stopping it
+// through the sweep's progress hook lets the program say so and exit with the shell's status for an interrupt, 130.
+
+namespace hatsol::cli {
+
+// While it lives, SIGINT asks the run to stop instead of ending the process; afterwards SIGINT has its default
+// effect again. At most one exists at a time.
+class InterruptGuard {
+public:
+    InterruptGuard();
+    ~InterruptGuard();
+    InterruptGuard(const InterruptGuard&) = delete;
+    InterruptGuard& operator=(const InterruptGuard&) = delete;
+
+    // True once SIGINT has arrived while this guard was installed.
+    bool Requested() const;
+};
+
+}  // namespace hatsol::cli
