@@ -141,6 +141,59 @@ std::optional<IndexedSolid> SolidExtent(const jww::TJGdata& JG, HatchWork& work,
     return std::nullopt;
 }
 
+// The outline of a circular solid is a few kilobytes, and a drawing can hold tens of thousands of them. Once the
+// sweep has moved past a solid in its current direction, its outline is let go, so that memory holds only the
+// outlines of the solids near the current line. Should a later line meet the solid again (the other direction
+// starts back at the start line), the outline is built again from the same numbers, point for point the same.
+class OutlineRelease {
+public:
+    OutlineRelease(const jww::TJGdata& JG, HatchWork& work) : JG_(JG), work_(work) {
+        for (const IndexedSolid& solid : work.index.Solids()) {
+            const int32_t kind = JG.EntNo[static_cast<std::size_t>(solid.entry)].yn;
+            if (kind == jww::kKindSldC || kind == jww::kKindSldO || kind == jww::kKindSldG) round_.push_back(solid);
+        }
+    }
+
+    // The line at offset t is done, and the sweep steps on towards larger offsets (forward) or smaller ones: the
+    // solids wholly behind t are released.
+    void Passed(double t, bool forward) {
+        if (!ordered_ || forward != forward_) {
+            // Ordered by the end the sweep leaves them at, so each solid is released by one step of next_.
+            std::sort(round_.begin(), round_.end(), [forward](const IndexedSolid& a, const IndexedSolid& b) {
+                return forward ? a.high < b.high : a.low > b.low;
+            });
+            ordered_ = true;
+            forward_ = forward;
+            next_ = 0;
+        }
+        for (; next_ < round_.size(); ++next_) {
+            const IndexedSolid& solid = round_[next_];
+            if (forward ? !(solid.high < t) : !(solid.low > t)) break;
+            Release(solid.entry);
+        }
+    }
+
+private:
+    void Release(int32_t entry) {
+        const jww::TJwwEntNo& at = JG_.EntNo[static_cast<std::size_t>(entry)];
+        const auto no = static_cast<std::size_t>(at.no);
+        if (at.yn == jww::kKindSldC) {
+            work_.circleShapes[no].outline = Outline();
+            return;
+        }
+        RingShape& ring = at.yn == jww::kKindSldO ? work_.ringShapesO[no] : work_.ringShapesG[no];
+        ring.outline = Outline();
+        ring.hole = Outline();
+    }
+
+    const jww::TJGdata& JG_;
+    HatchWork& work_;
+    std::vector<IndexedSolid> round_;  // the circular solids of the index
+    bool ordered_ = false;
+    bool forward_ = true;
+    std::size_t next_ = 0;
+};
+
 // The offsets of the box corners across the hatch direction, and how many lines of the family lie between them.
 struct LineRange {
     double low = 0.0;
@@ -389,7 +442,8 @@ SweepOutcome RunSweep(const jww::TJGdata& JG, HatchWork& work, PieceWriter& writ
     // Rounding can make a step shorter than the spacing far from the origin; twice the geometric count leaves room
     // for that and still ends the loop.
     const double maxLines = 2.0 * LinesPerSide(L, p) + 16.0;
-    const auto outward = [&](double nx, double ny) {
+    OutlineRelease release(JG, work);
+    const auto outward = [&](double nx, double ny, bool forward) {
         double px = start.Sx;
         double py = start.Sy;
         for (double count = 0.0; count < maxLines && !cancelled; count += 1.0) {
@@ -401,14 +455,15 @@ SweepOutcome RunSweep(const jww::TJGdata& JG, HatchWork& work, PieceWriter& writ
             py = nextY;
             if (!hatchLine(px, py)) break;
             report();
+            release.Passed(frame.Offset(px, py), forward);
         }
     };
 
     // The start line is processed whether or not it meets the box.
     hatchLine(start.Sx, start.Sy);
     report();
-    outward(leftX, leftY);
-    outward(rightX, rightY);
+    outward(leftX, leftY, true);
+    outward(rightX, rightY, false);
     work.index.Clear();
     return cancelled ? SweepOutcome::Cancelled : SweepOutcome::Done;
 }

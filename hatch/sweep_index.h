@@ -58,6 +58,9 @@ public:
         }
     }
 
+    // Every indexed solid, in selection order.
+    const std::vector<IndexedSolid>& Solids() const { return solids_; }
+
     // Entries held in all bucket lists (for tests of the memory bound).
     std::size_t MemberCount() const { return members_.size(); }
     std::size_t BucketCount() const { return starts_.empty() ? 0 : starts_.size() - 1; }

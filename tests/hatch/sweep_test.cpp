@@ -358,4 +358,32 @@ TEST(Sweep, CancelStopsAfterTheLineThatWasRefused) {
 }
 
 }  // namespace
+// A column of circles and rings crossed by horizontal lines: once the lines have passed a solid, its outline is
+// let go, so that a drawing of many circular solids does not hold every outline at once. Each one still got its
+// pieces: a released outline that is needed again is built again.
+TEST(Sweep, OutlinesOfPassedSolidsAreReleased) {
+    TJGdata JG;
+    constexpr int32_t kCount = 40;
+    for (int32_t k = 0; k < kCount; ++k) {
+        const double y = 3.0 * k;
+        if (k % 2 == 0) {
+            JG.EntSldC.push_back({Colour(2), 0, 0, y, 1, 1, 0, 0, 0, 1});
+            JG.EntSldCN = static_cast<int32_t>(JG.EntSldC.size());
+            JG.SetEntNo(jww::kKindSldC, JG.EntSldCN - 1);
+        } else {
+            JG.EntSldO.push_back({Colour(2), 0, 0, y, 1, 1, 0, 0, 0, 0.5});
+            JG.EntSldON = static_cast<int32_t>(JG.EntSldO.size());
+            JG.SetEntNo(jww::kKindSldO, JG.EntSldON - 1);
+        }
+    }
+    const SweepRun run = Sweep(JG, 0.25, 0);
+    ASSERT_TRUE(run.swept);
+    int32_t kept = 0;
+    for (const CircleShape& shape : run.work.circleShapes) kept += shape.outline.ax.empty() ? 0 : 1;
+    for (const RingShape& shape : run.work.ringShapesO) kept += shape.outline.ax.empty() ? 0 : 1;
+    EXPECT_LE(kept, 2);
+    // Seven lines cross each circle (|y| < 1 at spacing 0.25) and six of them give a piece.
+    EXPECT_GE(run.pieces.size(), static_cast<std::size_t>(kCount) * 6);
+}
+
 }  // namespace hatsol::hatch
