@@ -558,14 +558,15 @@ case_preview_heavy() {
     dir=$work/cases/$name
     mkdir -p "$dir"
     cp "$exe" "$dir/hatsol.exe"
-    # A grid of 100 × 50 triangles, squares and circles, each 8 units across on a 10-unit pitch.
+    # A grid of 100 × 50 triangles, squares and full rings, each 8 units across on a 10-unit pitch: rings are the
+    # costliest solids to hatch, so the preview is still computing when the keys arrive.
     awk 'BEGIN {
         print "hq"; print "lg0"; print "ly0"; print "lc2"; print "lt1"; print "lw0"
         for (row = 0; row < 50; row++) for (col = 0; col < 100; col++) {
             x = col * 10; y = row * 10; kind = (row + col) % 3
             if (kind == 0) printf "sl %d %d %d %d %d %d\n", x, y, x + 8, y, x + 4, y + 8
             else if (kind == 1) printf "sl %d %d %d %d %d %d %d %d\n", x, y, x + 8, y, x + 8, y + 8, x, y + 8
-            else printf "sc %d %d 4 1 0 0 6.283185307179586 0\n", x + 4, y + 4
+            else printf "so %d %d 4 1 0 0 6.283185307179586 2\n", x + 4, y + 4
         }
     }' | sed 's/$/\r/' >"$dir/JWC_TEMP.TXT"
     cp "$dir/JWC_TEMP.TXT" "$dir/JWC_TEMP.orig"
@@ -868,10 +869,10 @@ cli_parity_args=(--spacing 1.5 --angle 33)
 "$native" "${cli_default_args[@]}" "$fixtures_cp932/solids.txt" -o "$work/expected-defaults.txt" >/dev/null 2>&1 ||
     die "the native hatsol-cli failed on the solids fixture"
 
-# Drawings whose runs take seconds at spacing 0.2: 20000 solids (about 16 s natively, to be stopped) and 3000 (about
-# 3 s natively, to end by itself).
-"$gen_drawing" --kind mixed --solids 20000 -o "$work/large.txt" >/dev/null || die "gen_drawing failed"
-"$gen_drawing" --kind mixed --solids 3000 -o "$work/medium.txt" >/dev/null || die "gen_drawing failed"
+# Drawings whose runs take seconds at spacing 0.2: 50000 solids (about 5 s natively, to be stopped) and 20000 (about
+# 2 s natively, to end by itself).
+"$gen_drawing" --kind mixed --solids 50000 -o "$work/large.txt" >/dev/null || die "gen_drawing failed"
+"$gen_drawing" --kind mixed --solids 20000 -o "$work/medium.txt" >/dev/null || die "gen_drawing failed"
 
 echo "== Wine tests: prefix in $work, screenshots in $shots"
 start_display
