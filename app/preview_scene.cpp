@@ -390,6 +390,16 @@ void RecordHatch(const jww::TJGdata& JG, const HatchSettings& settings, const Pr
 
 }  // namespace
 
+int32_t ThinnedRgb(int32_t rgb, double strength) {
+    const auto packed = static_cast<uint32_t>(rgb);
+    uint32_t thinned = 0;
+    for (int shift = 0; shift <= 16; shift += 8) {
+        const double channel = static_cast<double>((packed >> shift) & 0xFFu);
+        thinned |= static_cast<uint32_t>(255.0 - (255.0 - channel) * strength + 0.5) << shift;
+    }
+    return static_cast<int32_t>(thinned);
+}
+
 PreviewScene BuildPreviewScene(const jww::TJGdata& JG, const HatchSettings& settings, const PreviewLimits& limits) {
     PreviewScene scene;
     if (Cancelled(limits)) {

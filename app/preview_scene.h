@@ -16,6 +16,14 @@ namespace hatsol::app {
 
 // The colour of the entities that are written back unchanged: light enough that solids and hatch stand out.
 inline constexpr int32_t kContextRgb = 0xC0C0C0;
+// Solids are filled with their colour thinned over the white sheet by this strength, so that hatch lines of the same
+// colour stay visible on them.
+inline constexpr double kSolidFillStrength = 0.3;
+
+// The packed colour (R + 256 G + 65536 B) laid over white with the given strength (0: white, 1: the colour itself),
+// each channel rounded to the nearest step.
+int32_t ThinnedRgb(int32_t rgb, double strength);
+
 // Pieces recorded at most; the sweep of a very fine spacing over a large drawing can produce tens of millions.
 inline constexpr int64_t kDefaultMaxPieces = 2'000'000;
 

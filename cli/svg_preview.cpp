@@ -14,10 +14,8 @@ namespace {
 constexpr double kMaxCanvasWidth = 1600.0;
 constexpr double kMaxCanvasHeight = 1200.0;
 constexpr double kMarginShare = 0.04;  // of the larger canvas side
-// A solid is filled with its display colour thinned over the white sheet, so the hatch in the same colour stays
-// visible on it; the fill keeps a little transparency so that overlapping solids show through each other. The tint
-// is written out as a colour because not every SVG renderer honours opacity.
-constexpr double kFillStrength = 0.3;
+// A solid's fill (its colour thinned over the white sheet) keeps a little transparency so that overlapping solids show
+// through each other; the tint itself is written out as a colour because not every SVG renderer honours opacity.
 constexpr double kFillOpacity = 0.85;
 constexpr double kHatchStroke = 1.0;
 constexpr double kSegmentSolidStroke = 2.0;
@@ -73,16 +71,6 @@ void AppendPoint(std::string& out, const Canvas& canvas, char command, app::Scen
     AppendNumber(out, canvas.Y(p.y));
 }
 
-int32_t Tint(int32_t rgb) {
-    const auto packed = static_cast<uint32_t>(rgb);
-    int32_t tinted = 0;
-    for (int shift = 0; shift <= 16; shift += 8) {
-        const double channel = static_cast<double>((packed >> shift) & 0xFFu);
-        const auto thinned = static_cast<int32_t>(255.0 - (255.0 - channel) * kFillStrength + 0.5);
-        tinted |= thinned << shift;
-    }
-    return tinted;
-}
 
 std::string RgbText(int32_t rgb) {
     constexpr char kHex[] = "0123456789abcdef";
@@ -218,7 +206,7 @@ std::string MakeSvgPreview(const app::PreviewScene& scene) {
     }
     svg += "</g>\n<g id=\"solids\" fill-rule=\"evenodd\" stroke-linejoin=\"round\">\n";
     for (const auto& [rgb, paths] : fills.All()) {
-        svg += "<g fill=\"" + RgbText(Tint(rgb)) + "\"";
+        svg += "<g fill=\"" + RgbText(app::ThinnedRgb(rgb, app::kSolidFillStrength)) + "\"";
         AppendStroke(svg, "fill-opacity", kFillOpacity);
         svg += " stroke=\"" + RgbText(rgb) + "\" stroke-opacity=\"0.6\"";
         AppendStroke(svg, "stroke-width", kOutlineStroke);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "app/win32/dialog_template.h"
 #include "app/win32/wide_text.h"
 
 namespace hatsol::win32 {
@@ -12,22 +13,6 @@ namespace hatsol::win32 {
 namespace {
 
 using app::Control;
-
-// An in-memory dialog template without controls: the controls are created in pixels from the layout table, which a
-// template in dialog units could not express exactly. The size is set once the window exists.
-struct alignas(4) DialogTemplate {
-    std::array<WORD, 12> words{};
-};
-
-DialogTemplate MakeTemplate(DWORD style, DWORD exStyle) {
-    DialogTemplate t;
-    t.words[0] = LOWORD(style);
-    t.words[1] = HIWORD(style);
-    t.words[2] = LOWORD(exStyle);
-    t.words[3] = HIWORD(exStyle);
-    // Item count, x, y, cx, cy, then empty menu, class and title: all zero.
-    return t;
-}
 
 DWORD WindowStyle(BorderStyle border) {
     switch (border) {

@@ -11,6 +11,7 @@
 
 #include "app/dialog_items.h"
 #include "app/win32/control_table.h"
+#include "app/win32/dialog_template.h"
 #include "app/win32/wide_text.h"
 
 namespace hatsol::win32 {
@@ -40,20 +41,6 @@ struct HandleCloser {
     void operator()(HANDLE handle) const { CloseHandle(handle); }
 };
 using EventHandle = std::unique_ptr<std::remove_pointer_t<HANDLE>, HandleCloser>;
-
-// An in-memory dialog template without controls; the controls are created in pixels once the window exists.
-struct alignas(4) DialogTemplate {
-    std::array<WORD, 12> words{};
-};
-
-DialogTemplate MakeTemplate(DWORD style, DWORD exStyle) {
-    DialogTemplate t;
-    t.words[0] = LOWORD(style);
-    t.words[1] = HIWORD(style);
-    t.words[2] = LOWORD(exStyle);
-    t.words[3] = HIWORD(exStyle);
-    return t;
-}
 
 HWND CreateChild(HINSTANCE instance, HWND parent, const wchar_t* windowClass, const char* caption, DWORD style,
                  const RECT& rect, int id) {

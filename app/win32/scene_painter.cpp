@@ -16,7 +16,6 @@ namespace {
 
 // The look of the CLI's SVG: solids filled with their colour thinned over the white sheet, outlines between colour
 // and tint, segment solids two pixels wide, context crosses of three pixels each way.
-constexpr double kFillStrength = 0.3;
 constexpr double kOutlineStrength = 0.6;
 constexpr int kSegmentSolidWidth = 2;
 constexpr int kContextMarkHalf = 3;
@@ -33,15 +32,7 @@ constexpr COLORREF kMessageRed = RGB(255, 0, 0);
 COLORREF ColorOf(int32_t rgb) { return static_cast<COLORREF>(rgb) & 0xFFFFFFu; }
 
 // The colour laid over white with the given strength.
-COLORREF Thinned(int32_t rgb, double strength) {
-    const auto packed = static_cast<uint32_t>(rgb);
-    uint32_t thinned = 0;
-    for (int shift = 0; shift <= 16; shift += 8) {
-        const double channel = static_cast<double>((packed >> shift) & 0xFFu);
-        thinned |= static_cast<uint32_t>(255.0 - (255.0 - channel) * strength + 0.5) << shift;
-    }
-    return thinned;
-}
+COLORREF Thinned(int32_t rgb, double strength) { return ColorOf(app::ThinnedRgb(rgb, strength)); }
 
 // Selects a GDI object into a DC for as long as it lives.
 class Selection {
@@ -216,7 +207,7 @@ bool ScenePainter::PaintSolids(HDC dc, double deadline) {
         addOutline(solid);
         while (next_ + 1 < scene_.solids.size() && scene_.solids[next_ + 1].hole) addOutline(scene_.solids[++next_]);
         if (points.size() < 2) continue;
-        const BrushHandle brush(CreateSolidBrush(Thinned(solid.rgb, kFillStrength)));
+        const BrushHandle brush(CreateSolidBrush(Thinned(solid.rgb, app::kSolidFillStrength)));
         const PenHandle pen = MakePen(Thinned(solid.rgb, kOutlineStrength), 1);
         const Selection brushSelected(dc, brush.get());
         const Selection penSelected(dc, pen.get());
