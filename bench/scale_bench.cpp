@@ -12,7 +12,8 @@
 //          before reading to after the exchange object is gone. Peak RSS comes from the child's rusage.
 //   floor: read the drawing and collect the pieces of the sweep into memory (this sweep is timed too, as "sweep":
 //          the geometry alone), then, best of N, time formatting every piece into a fresh command buffer (S_Col,
-//          S_Attr(1), S_Line, the records and number form of the result) and writing it with SaveTempFile.
+//          S_Attr(1), S_Line, the records and number form of the result) streamed into the file as the run's result
+//          is (StreamResultTo, SaveTempFile).
 //   sweep: the sweep of another engine into memory, for --reference; its pieces must equal the current engine's.
 
 #include <spawn.h>
@@ -224,6 +225,8 @@ int ChildFloor(const std::string& drawing, const std::string& spacing, const std
             hatsol::jww::TJGdata out;
             out.MojiCode = JG.MojiCode;  // the result's encoding follows the drawing's
             out.S_Init();
+            // Streamed to the file as the run's result is, so that the floor pays no more for its buffer.
+            if (!out.StreamResultTo(result)) return 1;
             for (const Piece& piece : collector.pieces) {
                 out.S_Col(piece.colour, 0);
                 out.S_Attr(1);
