@@ -27,6 +27,21 @@ TEST(CodePage, Cp932RoundTripOfJapaneseText) {
     EXPECT_EQ(decoded.text, kJapanese);
 }
 
+// Every ASCII character is the same byte in the code page and in UTF-8, alone and beside Japanese text, so results
+// of plain hatch records and of records with texts come out the same whichever way they are converted.
+TEST(CodePage, AsciiIsTheSameBytesInEveryByteEncoding) {
+    std::string ascii;
+    for (int c = 1; c < 0x80; ++c) ascii.push_back(static_cast<char>(c));
+    for (const TextEncoding encoding : {TextEncoding::Ansi, TextEncoding::Utf8}) {
+        EXPECT_EQ(EncodeText(ascii, encoding), ascii);
+    }
+    EXPECT_EQ(DecodeText(ascii).text, ascii);
+    EXPECT_EQ(DecodeText("\xEF\xBB\xBF" + ascii).text, ascii);
+    const std::string mixed = ascii + "\xE6\x97\xA5";  // and the character for "day"
+    EXPECT_EQ(EncodeText(mixed, TextEncoding::Ansi), ascii + "\x93\xFA");
+    EXPECT_EQ(DecodeText(ascii + "\x93\xFA").text, mixed);
+}
+
 TEST(CodePage, DecodesByByteOrderMark) {
     struct Case {
         const char* name;
