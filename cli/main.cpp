@@ -72,8 +72,8 @@ int FailOnCheck(app::ConfirmOutcome outcome) {
 }
 
 int FailOnWrite(const std::string& resultPath, util::WriteError error) {
-    return Fail(kFileError, "cannot write the result \"" + resultPath + "\": " + std::string(util::WriteErrorText(error)) +
-                                "; the drawing is unchanged");
+    return Fail(kFileError, "cannot write the result \"" + resultPath +
+                                "\": " + std::string(util::WriteErrorText(error)) + "; the drawing is unchanged");
 }
 
 // Writes the preview first and the result second, so that a failing result can still take the preview back: the
@@ -116,6 +116,13 @@ int Run(const std::vector<std::string>& args) {
 
     jww::TJGdata JG;
     if (!JG.OpenTempFile(options.exchangeFile)) {
+        if (JG.TempFileReadError() == jww::ReadError::TooLarge) {
+            return Fail(kFileError, "the exchange file \"" + options.exchangeFile +
+                                        "\" is too large: its drawing would take more memory than twice the file's "
+                                        "size or " +
+                                        util::IntToText(static_cast<int32_t>(jww::kReadMemoryFloor >> 30)) +
+                                        " GiB; nothing was written");
+        }
         return Fail(kFileError, "cannot read the exchange file \"" + options.exchangeFile + "\"");
     }
     JG.S_Init();

@@ -109,7 +109,21 @@ void TJGdata::DataFree() {
     ReleaseList(EntSldG, EntSldGN);
     ReleaseList(t_Mem, t_MemN);
     ReleaseList(t_PLine, t_PLineN);
+    t_EntityBytes = 0;
 }
+
+namespace {
+
+// Storage of a string beyond the string object itself: none while it fits in place.
+std::size_t StringHeapBytes(const std::string& s) {
+    return s.capacity() > std::string().capacity() ? s.capacity() + 1 : 0;
+}
+
+}  // namespace
+
+std::size_t TJGdata::HeapBytes(const TJwwEntText& text) { return StringHeapBytes(text.fo) + StringHeapBytes(text.st); }
+
+std::size_t TJGdata::HeapBytes(const TJwwEntBlk& block) { return StringHeapBytes(block.nam); }
 
 // A new text takes its attributes, base point, kind and font from the attribute state.
 void TJGdata::FillTextSettings(TJwwEntText& t) const {

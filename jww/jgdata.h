@@ -240,6 +240,17 @@ inline constexpr std::size_t kStreamChunk = std::size_t{512} * 1024;
 // Font of the attribute state before any font record.
 inline constexpr char kDefaultFont[] = "<ＭＳ ゴシック>";
 
+// Entities may take this much memory however small the exchange file: a drawing of short integer records takes
+// several times its file's size.
+inline constexpr std::uint64_t kReadMemoryFloor = std::uint64_t{1} << 30;
+
+// Why an exchange file was not read.
+enum class ReadError {
+    None,
+    Unreadable,  // missing, a folder, or a read failed
+    TooLarge,    // its entities would take more memory than allowed
+};
+
 class TJGdataPeer;  // test access to the private attribute state
 
 // The exchange object. One instance lives for the whole run: it is filled by OpenTempFile, drained
@@ -274,10 +285,16 @@ public:
     int32_t GetColorDisp(int32_t col) const;
 
     // ---- Reader ------------------------------------------------------------------------------
-    // Reads the exchange file fn into the object. Answers true when the file was opened and read (lines that match
-    // no record are skipped, so any readable file counts); false when it is missing, a folder or unreadable, which
-    // leaves every field but MojiCode (false) as it was.
-    bool OpenTempFile(const std::string& fn);
+    // Reads the exchange file fn into the object, a piece at a time. Answers true when the file was opened and read
+    // (lines that match no record are skipped, so any readable file counts). False when it is missing, a folder or
+    // unreadable, which leaves every field but MojiCode (false) as it was; and false when it fails part-way or its
+    // entities would take more memory than twice the file's size or memoryFloor, whichever is larger: the object is
+    // then emptied, as a new one, so that nothing half read can be written back. TempFileReadError says which.
+    bool OpenTempFile(const std::string& fn, std::uint64_t memoryFloor = kReadMemoryFloor);
+    // Why the last OpenTempFile answered false; ReadError::None after it answered true.
+    ReadError TempFileReadError() const { return t_ReadError; }
+    // Bytes of memory that the entities hold (their records, selection order entries and texts).
+    std::uint64_t EntityBytes() const { return t_EntityBytes; }
 
     // ---- Command writer ----------------------------------------------------------------------
     // Forgets what the result file has set: the next command of every attribute kind is written whatever its
@@ -465,7 +482,7 @@ private:
 
     // Reader steps (reader.cpp).
     using Fields = std::vector<std::string>;
-    void ParseLine(const std::string& line);
+    void ParseLine(std::string_view line);
     void ReadLayerGroup(const Fields& f);
     void ReadLayer(const Fields& f);
     void ReadColour(const Fields& f);
@@ -493,9 +510,18 @@ private:
     // Records the entity in the selection order under the index it is about to get, then appends it.
     template <class Record>
     void AddEntity(int32_t kind, BlockList<Record>& list, int32_t& count, Record entry) {
+        t_EntityBytes += sizeof(Record) + sizeof(TJwwEntNo) + HeapBytes(entry);
         SetEntNo(kind, count);
         AppendEntry(list, count, std::move(entry));
     }
+    // Memory that a record holds outside itself: the storage of its texts.
+    template <class Record>
+    static std::size_t HeapBytes(const Record&) {
+        return 0;
+    }
+    static std::size_t HeapBytes(const TJwwEntText& text);
+    static std::size_t HeapBytes(const TJwwEntDim& dim) { return HeapBytes(dim.txt); }
+    static std::size_t HeapBytes(const TJwwEntBlk& block);
 
     // Attribute state: while reading, the attributes for the next entity; once the command writer
     // has been started, the attributes last written to the command buffer.
@@ -628,6 +654,8 @@ private:
     // Hands the buffer to the streaming writer and empties it.
     void FlushMem();
     ResultStream t_Stream;
+    ReadError t_ReadError = ReadError::None;
+    std::uint64_t t_EntityBytes = 0;
 };
 
 }  // namespace hatsol::jww

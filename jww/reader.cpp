@@ -1,7 +1,9 @@
 // Reading JWC_TEMP.TXT: settings, attribute state, indicated points and the selected entities.
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,6 +12,7 @@
 #include "jww/jgdata.h"
 #include "util/code_page.h"
 #include "util/file_ops.h"
+#include "util/text_file_lines.h"
 #include "util/text_number.h"
 #include "util/text_ops.h"
 
@@ -146,26 +149,38 @@ void CountUp(int32_t& counter) {
 }  // namespace
 
 // Silent on every failure: without a readable file the object keeps what it holds, and the answer is false.
-bool TJGdata::OpenTempFile(const std::string& fn) {
+bool TJGdata::OpenTempFile(const std::string& fn, std::uint64_t memoryFloor) {
     MojiCode = false;
-    if (!util::FileExistsAt(fn)) {
+    t_ReadError = ReadError::Unreadable;
+    const std::optional<std::uint64_t> fileSize = util::FileSizeAt(fn);
+    util::TextFileLines lines;
+    if (!fileSize || !lines.Open(fn)) {
         return false;
     }
-    const std::optional<std::string> bytes = util::ReadFileBytes(fn);
-    if (!bytes) {
-        return false;
-    }
-    const util::DecodedText decoded = util::DecodeText(*bytes);
-    MojiCode = decoded.encoding == util::TextEncoding::Utf8;
-    for (const std::string& line : util::SplitLines(decoded.text)) {
+    MojiCode = lines.Encoding() == util::TextEncoding::Utf8;
+    const std::uint64_t memoryLimit = std::max(*fileSize * 2, memoryFloor);
+    std::string_view line;
+    while (lines.NextLine(line)) {
         ParseLine(line);
+        // The count of entities must stay a valid index as well.
+        if (t_EntityBytes > memoryLimit || EntN >= std::numeric_limits<int32_t>::max() - 1) {
+            t_ReadError = ReadError::TooLarge;
+            break;
+        }
     }
+    if (lines.Failed() || t_ReadError == ReadError::TooLarge) {
+        const ReadError error = lines.Failed() ? ReadError::Unreadable : ReadError::TooLarge;
+        *this = TJGdata();
+        t_ReadError = error;
+        return false;
+    }
+    t_ReadError = ReadError::None;
     return true;
 }
 
 // Applies one line. The rules are tried in a fixed order and the first that fits takes the line; a line
 // that fits none is skipped. Any line of exactly four fields that no keyword took is a line record.
-void TJGdata::ParseLine(const std::string& line) {
+void TJGdata::ParseLine(std::string_view line) {
     const Fields f = CutFields(line);
     const std::size_t a = f.size();
     const std::string& f0 = f[0];

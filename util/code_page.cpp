@@ -117,7 +117,7 @@ std::string DecodeUtf16(std::string_view bytes, bool bigEndian) {
     std::string text = Utf16ToUtf8(BytesToUnits(bytes, bigEndian));
     // An odd last byte is half a character.
     if (bytes.size() % 2 != 0) AppendUtf8(text, kReplacement);
-    return CutAtNul(std::move(text));
+    return text;
 }
 
 std::string EncodeUtf16(std::string_view utf8, bool bigEndian) {
@@ -272,24 +272,35 @@ std::string EncodeAnsi(std::string_view utf8) {
 
 }  // namespace
 
-DecodedText DecodeText(std::string_view bytes) {
-    DecodedText decoded;
-    if (bytes.starts_with("\xEF\xBB\xBF")) {
-        decoded.encoding = TextEncoding::Utf8;
-        decoded.text = CutAtNul(SanitizeUtf8(bytes.substr(3)));
-    } else if (bytes.starts_with("\xFF\xFE")) {
-        decoded.encoding = TextEncoding::Utf16LE;
-        decoded.text = DecodeUtf16(bytes.substr(2), false);
-    } else if (bytes.starts_with("\xFE\xFF")) {
-        decoded.encoding = TextEncoding::Utf16BE;
-        decoded.text = DecodeUtf16(bytes.substr(2), true);
-    } else {
-        // No double-byte character of the code page contains a zero byte, so cutting first is safe.
-        const std::size_t nul = bytes.find('\0');
-        const std::string_view text = bytes.substr(0, nul);
-        decoded.text = IsAscii(text) ? std::string(text) : DecodeAnsi(text);
+ByteOrderMark DetectByteOrderMark(std::string_view bytes) {
+    if (bytes.starts_with("\xEF\xBB\xBF")) return {TextEncoding::Utf8, 3};
+    if (bytes.starts_with("\xFF\xFE")) return {TextEncoding::Utf16LE, 2};
+    if (bytes.starts_with("\xFE\xFF")) return {TextEncoding::Utf16BE, 2};
+    return {};
+}
+
+std::string DecodeBytes(std::string_view bytes, TextEncoding encoding) {
+    switch (encoding) {
+        case TextEncoding::Utf8:
+            return SanitizeUtf8(bytes);
+        case TextEncoding::Utf16LE:
+            return DecodeUtf16(bytes, false);
+        case TextEncoding::Utf16BE:
+            return DecodeUtf16(bytes, true);
+        case TextEncoding::Ansi:
+            break;
     }
-    return decoded;
+    return IsAscii(bytes) ? std::string(bytes) : DecodeAnsi(bytes);
+}
+
+DecodedText DecodeText(std::string_view bytes) {
+    const ByteOrderMark mark = DetectByteOrderMark(bytes);
+    bytes.remove_prefix(mark.length);
+    if (mark.encoding == TextEncoding::Ansi) {
+        // No double-byte character of the code page contains a zero byte, so cutting first is safe.
+        bytes = bytes.substr(0, bytes.find('\0'));
+    }
+    return {CutAtNul(DecodeBytes(bytes, mark.encoding)), mark.encoding};
 }
 
 std::vector<std::string> SplitLines(std::string_view text) {

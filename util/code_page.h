@@ -3,6 +3,7 @@
 // on other systems.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +22,19 @@ struct DecodedText {
 // encoding (a broken UTF-8 sequence, an unpaired surrogate, a stray byte of a double-byte character, an odd last
 // byte of UTF-16) each become U+FFFD; decoding never fails.
 DecodedText DecodeText(std::string_view bytes);
+
+// The encoding that the byte-order mark at the start of bytes selects (Ansi without one) and the mark's length.
+struct ByteOrderMark {
+    TextEncoding encoding = TextEncoding::Ansi;
+    std::size_t length = 0;
+};
+ByteOrderMark DetectByteOrderMark(std::string_view bytes);
+
+// Decodes bytes that follow the byte-order mark (or a piece of them that ends at a line break) as DecodeText does,
+// but without cutting at a NUL. An odd last byte of UTF-16 becomes U+FFFD, so only the text's last piece may have
+// one. Decoding a text piece by piece, each piece cut right after a line break, gives the same as decoding it
+// whole: no encoding here lets an invalid sequence swallow a CR or LF.
+std::string DecodeBytes(std::string_view bytes, TextEncoding encoding);
 
 // Cuts text into lines; CR LF, a lone LF and a lone CR each end a line. A last line without a break is still a line,
 // and a break at the very end adds no empty line, so the empty text has no lines.

@@ -19,11 +19,6 @@ namespace hatsol::util {
 
 namespace {
 
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
-
 #ifdef _WIN32
 
 std::wstring WidePath(const std::string& path) {
@@ -31,15 +26,34 @@ std::wstring WidePath(const std::string& path) {
     return std::wstring(units.begin(), units.end());
 }
 
-FileHandle OpenForReading(const std::string& path) { return FileHandle(_wfopen(WidePath(path).c_str(), L"rb")); }
-
-#else
-
-FileHandle OpenForReading(const std::string& path) { return FileHandle(std::fopen(path.c_str(), "rb")); }
-
 #endif
 
 }  // namespace
+
+FileHandle OpenFileForReading(const std::string& path) {
+    if (path.empty()) return nullptr;
+#ifdef _WIN32
+    return FileHandle(_wfopen(WidePath(path).c_str(), L"rb"));
+#else
+    return FileHandle(std::fopen(path.c_str(), "rb"));
+#endif
+}
+
+std::optional<std::uint64_t> FileSizeAt(const std::string& path) {
+    if (path.empty()) return std::nullopt;
+#ifdef _WIN32
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!GetFileAttributesExW(WidePath(path).c_str(), GetFileExInfoStandard, &data) ||
+        (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        return std::nullopt;
+    }
+    return (std::uint64_t{data.nFileSizeHigh} << 32) | data.nFileSizeLow;
+#else
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+    return static_cast<std::uint64_t>(info.st_size);
+#endif
+}
 
 bool FileExistsAt(const std::string& path) {
     if (path.empty()) return false;
@@ -64,8 +78,7 @@ bool DeleteFileAt(const std::string& path) {
 }
 
 std::optional<std::string> ReadFileBytes(const std::string& path) {
-    if (path.empty()) return std::nullopt;
-    const FileHandle file = OpenForReading(path);
+    const FileHandle file = OpenFileForReading(path);
     if (!file) return std::nullopt;
     std::string bytes;
     std::array<char, 65536> buffer;

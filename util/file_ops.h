@@ -2,6 +2,9 @@
 // Japanese folder names work whatever the ANSI code page is. None of them throws.
 #pragma once
 
+#include <cstdint>
+#include <cstdio>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,6 +17,17 @@ bool FileExistsAt(const std::string& path);
 // Deletes the file and answers true; answers false when path is empty, names a folder, or the deletion fails
 // (file missing, locked, access denied).
 bool DeleteFileAt(const std::string& path);
+
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
+
+// The file opened for reading its bytes; null when it cannot be opened.
+FileHandle OpenFileForReading(const std::string& path);
+
+// The size in bytes of the regular file at path; nothing when there is none.
+std::optional<std::uint64_t> FileSizeAt(const std::string& path);
 
 // The whole content of the file, or nothing when it cannot be opened or read.
 std::optional<std::string> ReadFileBytes(const std::string& path);

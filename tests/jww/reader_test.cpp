@@ -594,7 +594,8 @@ TEST(Reader, LineKeepsItsFirst400Fields) {
 TEST(Reader, HostileLinesNeitherCrashNorWriteOutsideTables) {
     TJGdata jg;
     const std::string longWord(1 << 20, 'x');
-    const std::string longNumber = "1" + std::string(5000, '0');
+    std::string longNumber(5001, '0');
+    longNumber.front() = '1';
     std::string manyFields;
     for (int k = 0; k < 500000; ++k) {
         manyFields += "1 ";
@@ -743,6 +744,59 @@ TEST_F(ReaderFile, Utf16FileIsReadWithoutSettingMojiCode) {
     EXPECT_EQ(jg.CurCol, 3);
     ASSERT_EQ(jg.EntTextN, 1);
     EXPECT_EQ(jg.EntText[0].st, "壁");
+}
+
+// The entities may take twice the file's size or the floor, whichever is more. A file past that is refused as a
+// whole: a half-read drawing would be written back with entities missing after "hd" deleted them all.
+TEST_F(ReaderFile, DrawingThatWouldTakeTooMuchMemoryIsRefusedAndLeavesNothing) {
+    // Short line records: each 9 bytes in the file takes a line entry and a selection entry in memory.
+    std::string dense = "bz\r\nlc5\r\nsl 0 0 10 0 0 10\r\n";
+    for (int k = 0; k < 20000; ++k) dense += "0 0 1 1\r\n";
+    const std::string path = Write(dense);
+
+    TJGdata refused;
+    EXPECT_FALSE(refused.OpenTempFile(path, 0));
+    EXPECT_EQ(refused.TempFileReadError(), ReadError::TooLarge);
+    EXPECT_EQ(refused.EntN, 0);
+    EXPECT_EQ(refused.EntLineN, 0);
+    EXPECT_EQ(refused.EntSld3N, 0);
+    EXPECT_EQ(refused.EntityBytes(), 0u);
+    EXPECT_FALSE(refused.Zusun);
+    EXPECT_EQ(refused.CurCol, 1);
+
+    // The same file under a floor it fits in is read whole, and what it holds is counted.
+    TJGdata read;
+    EXPECT_TRUE(read.OpenTempFile(path, std::uint64_t{4} << 20));
+    EXPECT_EQ(read.TempFileReadError(), ReadError::None);
+    EXPECT_EQ(read.EntLineN, 20000);
+    EXPECT_GT(read.EntityBytes(), std::uint64_t{2} * dense.size());
+    EXPECT_LE(read.EntityBytes(), std::uint64_t{4} << 20);
+
+    // Records with coordinates of full precision, as a drawing mostly has them, fit in twice the file's size.
+    std::string precise;
+    for (int k = 0; k < 20000; ++k) precise += "200.593236332026 7.10028166183104 205.343166088814 9.7386081640596\r\n";
+    TJGdata plan;
+    EXPECT_TRUE(plan.OpenTempFile(Write(precise), 0));
+    EXPECT_EQ(plan.EntLineN, 20000);
+
+    TJGdata missing;
+    EXPECT_FALSE(missing.OpenTempFile((folder_ / "none.txt").string()));
+    EXPECT_EQ(missing.TempFileReadError(), ReadError::Unreadable);
+}
+
+// Texts count with their own storage, so a file of long texts cannot slip past the limit.
+TEST_F(ReaderFile, LongTextsCountWithTheirStorage) {
+    const std::string text(500, 'a');
+    std::string bytes;
+    for (int k = 0; k < 100; ++k) {
+        bytes += "ch 0 0 1 0 \"";
+        bytes += text;
+        bytes += "\r\n";
+    }
+    TJGdata jg;
+    EXPECT_TRUE(jg.OpenTempFile(Write(bytes)));
+    EXPECT_EQ(jg.EntTextN, 100);
+    EXPECT_GE(jg.EntityBytes(), std::uint64_t{100} * (sizeof(TJwwEntText) + text.size()));
 }
 
 }  // namespace
