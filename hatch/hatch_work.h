@@ -3,6 +3,7 @@
 // The state one hatch run works on, and the sink its pieces go to.
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "hatch/plane_geometry.h"
@@ -95,7 +96,9 @@ struct RingShape {
 
 // The work state of one hatch run, owned by the run: the box of the solids to hatch, the crossing list of the
 // current line and solid, the outline of the current polygon solid, and the line-independent shapes of the
-// circular solids (by their index in the exchange object's lists).
+// circular solids (by their index in the exchange object's lists). A shape is a few hundred bytes, so only the
+// solids near the current line have one: it is made when a line first reaches its solid and let go once the
+// sweep has passed it.
 struct HatchWork {
     double MinWx = 0.0;
     double MinWy = 0.0;
@@ -108,9 +111,9 @@ struct HatchWork {
     // Outline of the current triangle or quadrilateral; reused so no line allocates.
     std::vector<double> ax;
     std::vector<double> ay;
-    std::vector<CircleShape> circleShapes;  // EntSldC
-    std::vector<RingShape> ringShapesO;     // EntSldO
-    std::vector<RingShape> ringShapesG;     // EntSldG
+    std::vector<std::unique_ptr<CircleShape>> circleShapes;  // EntSldC
+    std::vector<std::unique_ptr<RingShape>> ringShapesO;     // EntSldO
+    std::vector<std::unique_ptr<RingShape>> ringShapesG;     // EntSldG
     // The solids each line of the running sweep can touch; empty outside RunSweep, and then every line visits
     // every selected solid.
     SweepIndex index;

@@ -51,20 +51,30 @@ void SizeShapeLists(const jww::TJGdata& JG, HatchWork& work) {
     if (work.ringShapesG.size() < JG.EntSldG.size()) work.ringShapesG.resize(JG.EntSldG.size());
 }
 
-// The line-independent shape of circular solid no of EntSldC, worked out the first time it is needed.
-CircleShape& PreparedCircle(const jww::TJGdata& JG, HatchWork& work, int32_t no) {
+// The line-independent shape of circular solid no of EntSldC, worked out from its numbers.
+CircleShape CircleShapeOf(const jww::TJGdata& JG, int32_t no) {
     const jww::TJwwEntSldC& r = JG.EntSldC[no];
-    CircleShape& shape = work.circleShapes[no];
-    if (!shape.prepared) shape = PrepareCircleShape(r.fl, r.cx, r.cy, r.cr, r.he, r.ka, r.sa, r.da);
-    return shape;
+    return PrepareCircleShape(r.fl, r.cx, r.cy, r.cr, r.he, r.ka, r.sa, r.da);
 }
 
 // The same for ring solid no of EntSldO (form 1) or EntSldG (form 2).
-RingShape& PreparedRing(const jww::TJGdata& JG, HatchWork& work, bool formOne, int32_t no) {
+RingShape RingShapeOf(const jww::TJGdata& JG, bool formOne, int32_t no) {
     const jww::TJwwEntSldD& r = formOne ? JG.EntSldO[no] : JG.EntSldG[no];
-    RingShape& shape = formOne ? work.ringShapesO[no] : work.ringShapesG[no];
-    if (!shape.prepared) shape = PrepareRingShape(formOne ? 1 : 2, r.cx, r.cy, r.cr, r.he, r.ka, r.sa, r.da, r.ri);
-    return shape;
+    return PrepareRingShape(formOne ? 1 : 2, r.cx, r.cy, r.cr, r.he, r.ka, r.sa, r.da, r.ri);
+}
+
+// The shape of circular solid no of EntSldC as the sweep keeps it, made the first time a line needs it. Made again
+// after a release, it is the same to the bit: the same numbers give the same shape.
+CircleShape& PreparedCircle(const jww::TJGdata& JG, HatchWork& work, int32_t no) {
+    std::unique_ptr<CircleShape>& shape = work.circleShapes[no];
+    if (!shape) shape = std::make_unique<CircleShape>(CircleShapeOf(JG, no));
+    return *shape;
+}
+
+RingShape& PreparedRing(const jww::TJGdata& JG, HatchWork& work, bool formOne, int32_t no) {
+    std::unique_ptr<RingShape>& shape = formOne ? work.ringShapesO[no] : work.ringShapesG[no];
+    if (!shape) shape = std::make_unique<RingShape>(RingShapeOf(JG, formOne, no));
+    return *shape;
 }
 
 // Offsets across the hatch direction between which a line can meet the solid of selection position i, or nothing
@@ -75,8 +85,8 @@ RingShape& PreparedRing(const jww::TJGdata& JG, HatchWork& work, bool formOne, i
 // circular solid is skipped by its own test whenever the line passes further than its reach from the centre. The
 // margin covers those tolerances and, generously, the rounding of offsets and crossings at coordinates of the
 // size of the sweep (scale), and skew; it may let a line visit a solid it misses, never skip one it meets.
-std::optional<IndexedSolid> SolidExtent(const jww::TJGdata& JG, HatchWork& work, const SweepFrame& frame, double scale,
-                                        double skew, int32_t i) {
+std::optional<IndexedSolid> SolidExtent(const jww::TJGdata& JG, const SweepFrame& frame, double scale, double skew,
+                                        int32_t i) {
     const double absoluteMargin = 1e-6 + skew;
     constexpr double kRelativeMargin = 1e-8;
     const auto boxExtent = [&](std::initializer_list<double> xs,
@@ -122,7 +132,8 @@ std::optional<IndexedSolid> SolidExtent(const jww::TJGdata& JG, HatchWork& work,
             break;
         case jww::kKindSldC:
             if (ValidIndex(JG.EntSldC, JG.EntSldCN, no)) {
-                const CircleShape& shape = PreparedCircle(JG, work, no);
+                // Worked out and let go again: the sweep keeps a shape only while its lines are near the solid.
+                const CircleShape shape = CircleShapeOf(JG, no);
                 return roundExtent(shape.cx, shape.cy, shape.hatchable, shape.reach);
             }
             break;
@@ -130,7 +141,7 @@ std::optional<IndexedSolid> SolidExtent(const jww::TJGdata& JG, HatchWork& work,
         case jww::kKindSldG: {
             const bool formOne = JG.EntNo[static_cast<std::size_t>(i)].yn == jww::kKindSldO;
             if (ValidIndex(formOne ? JG.EntSldO : JG.EntSldG, formOne ? JG.EntSldON : JG.EntSldGN, no)) {
-                const RingShape& shape = PreparedRing(JG, work, formOne, no);
+                const RingShape shape = RingShapeOf(JG, formOne, no);
                 return roundExtent(shape.cx, shape.cy, shape.hatchable, shape.reach);
             }
             break;
@@ -141,10 +152,10 @@ std::optional<IndexedSolid> SolidExtent(const jww::TJGdata& JG, HatchWork& work,
     return std::nullopt;
 }
 
-// The outline of a circular solid is a few kilobytes, and a drawing can hold tens of thousands of them. Once the
-// sweep has moved past a solid in its current direction, its outline is let go, so that memory holds only the
-// outlines of the solids near the current line. Should a later line meet the solid again (the other direction
-// starts back at the start line), the outline is built again from the same numbers, point for point the same.
+// The shape of a circular solid with its outline is a few kilobytes, and a drawing can hold millions of them. Once
+// the sweep has moved past a solid in its current direction, its shape is let go, so that memory holds only the
+// shapes of the solids near the current line. Should a later line meet the solid again (the other direction
+// starts back at the start line), the shape is made again from the same numbers, point for point the same.
 class OutlineRelease {
 public:
     OutlineRelease(const jww::TJGdata& JG, HatchWork& work) : JG_(JG), work_(work) {
@@ -178,12 +189,10 @@ private:
         const jww::TJwwEntNo& at = JG_.EntNo[static_cast<std::size_t>(entry)];
         const auto no = static_cast<std::size_t>(at.no);
         if (at.yn == jww::kKindSldC) {
-            work_.circleShapes[no].outline = Outline();
+            work_.circleShapes[no].reset();
             return;
         }
-        RingShape& ring = at.yn == jww::kKindSldO ? work_.ringShapesO[no] : work_.ringShapesG[no];
-        ring.outline = Outline();
-        ring.hole = Outline();
+        (at.yn == jww::kKindSldO ? work_.ringShapesO[no] : work_.ringShapesG[no]).reset();
     }
 
     const jww::TJGdata& JG_;
@@ -225,7 +234,7 @@ void BuildSweepIndex(const jww::TJGdata& JG, HatchWork& work, const SweepFrame& 
                          std::fabs(work.MaxWx) + std::fabs(work.MinWy) + std::fabs(work.MaxWy);
     std::vector<IndexedSolid> solids;
     for (int32_t i = 0; i < JG.EntN && static_cast<std::size_t>(i) < JG.EntNo.size(); ++i) {
-        if (const std::optional<IndexedSolid> solid = SolidExtent(JG, work, frame, scale, skew, i)) {
+        if (const std::optional<IndexedSolid> solid = SolidExtent(JG, frame, scale, skew, i)) {
             solids.push_back(*solid);
         }
     }

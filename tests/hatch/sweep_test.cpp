@@ -379,8 +379,8 @@ TEST(Sweep, OutlinesOfPassedSolidsAreReleased) {
     const SweepRun run = Sweep(JG, 0.25, 0);
     ASSERT_TRUE(run.swept);
     int32_t kept = 0;
-    for (const CircleShape& shape : run.work.circleShapes) kept += shape.outline.ax.empty() ? 0 : 1;
-    for (const RingShape& shape : run.work.ringShapesO) kept += shape.outline.ax.empty() ? 0 : 1;
+    for (const auto& shape : run.work.circleShapes) kept += shape ? 1 : 0;
+    for (const auto& shape : run.work.ringShapesO) kept += shape ? 1 : 0;
     EXPECT_LE(kept, 2);
     // Seven lines cross each circle (|y| < 1 at spacing 0.25) and six of them give a piece.
     EXPECT_GE(run.pieces.size(), static_cast<std::size_t>(kCount) * 6);
