@@ -6,6 +6,8 @@
 
 #include "checks.h"
 #include "scratch_folder.h"
+#include "util/code_page.h"
+#include "util/text_file_lines.h"
 
 namespace hatsol::fuzz {
 
@@ -141,10 +143,27 @@ std::string DrawingFault(const jww::TJGdata& JG) {
 
 std::string CheckReader(std::string_view bytes) {
     const ScratchFolder folder;
+    const std::string path = folder.Write("JWC_TEMP.TXT", bytes);
     jww::TJGdata JG;
-    JG.OpenTempFile(folder.Write("JWC_TEMP.TXT", bytes));
+    JG.OpenTempFile(path);
     if (JG.MojiCode != bytes.starts_with("\xEF\xBB\xBF")) {
         return "MojiCode does not follow the UTF-8 byte-order mark";
+    }
+    // The reader takes the file a piece at a time; in pieces far smaller than a line, every place where one ends
+    // and the next begins is tried, and the lines must still be those of the whole file decoded at once.
+    const std::vector<std::string> whole = util::SplitLines(util::DecodeText(bytes).text);
+    util::TextFileLines pieces(7);
+    if (!pieces.Open(path)) {
+        return "the file cannot be read piece by piece";
+    }
+    std::size_t count = 0;
+    for (std::string_view line; pieces.NextLine(line); ++count) {
+        if (count >= whole.size() || line != whole[count]) {
+            return "line " + std::to_string(count + 1) + " read piece by piece differs from the whole file's";
+        }
+    }
+    if (count != whole.size()) {
+        return "reading piece by piece gives fewer lines than the whole file";
     }
     return DrawingFault(JG);
 }
