@@ -72,9 +72,9 @@ int64_t OwnProcess() { return static_cast<int64_t>(GetCurrentProcessId()); }
 // sharing everything, is refused exactly when some other handle does not share deletion. A file that cannot be
 // opened for another reason is not called in use.
 bool FileIsInUse(const std::string& path) {
-    const HANDLE handle = CreateFileW(WidePath(path).c_str(), DELETE,
-                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                                      FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    const HANDLE handle =
+        CreateFileW(WidePath(path).c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                    OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (handle != INVALID_HANDLE_VALUE) {
         CloseHandle(handle);
         return false;

@@ -336,7 +336,8 @@ TEST_F(MainDialogTest, FailedWriteShowsOneErrorBoxAndKeepsTheFile) {
     };
     const Case cases[] = {
         {"ReadOnlyFile", false, "結果を書き込めませんでした（ファイルが読み取り専用です）。図面は変更されていません。"},
-        {"ReadOnlyFolder", true, "結果を書き込めませんでした（フォルダが読み取り専用です）。図面は変更されていません。"},
+        {"ReadOnlyFolder", true,
+         "結果を書き込めませんでした（フォルダが読み取り専用です）。図面は変更されていません。"},
     };
     constexpr fs::perms kReadOnly = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
     constexpr fs::perms kSearch = fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
@@ -380,8 +381,8 @@ TEST_F(MainDialogTest, UnwritableSettingsFileStillWritesTheResultSilently) {
     jww::TJGdata JG;
     JG.OpenTempFile(expectedPath);
     JG.S_Init();
-    ASSERT_TRUE(RunGaibuProc(JG, MakeHatchSettings(JG, HatchDialogValues{"2.5", "0", 0, 0, "0", false, false}),
-                             expectedPath));
+    ASSERT_TRUE(
+        RunGaibuProc(JG, MakeHatchSettings(JG, HatchDialogValues{"2.5", "0", 0, 0, "0", false, false}), expectedPath));
     const std::string expected = Read(expectedPath);
 
     for (const bool folderInTheWay : {true, false}) {

@@ -52,7 +52,8 @@ struct Tally {
 
 // Runs one case in a fresh folder whose target holds kOldBytes: write is given the target and answers the error the
 // writer gave; the case passes when that is the expected one and the folder holds the expected content.
-void Check(Tally& tally, const char* name, WriteError expected, const std::function<WriteError(const std::string&)>& write) {
+void Check(Tally& tally, const char* name, WriteError expected,
+           const std::function<WriteError(const std::string&)>& write) {
     char base[MAX_PATH] = {};
     GetTempPathA(MAX_PATH, base);
     const std::string folder = std::string(base) + "hatsol-writer-check-" + std::to_string(GetCurrentProcessId()) +
