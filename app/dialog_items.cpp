@@ -109,7 +109,41 @@ constexpr std::array<std::string_view, 79> kHelpLines = {
     "　場合があります。",
 };
 
+constexpr std::string_view kWriteFailedOpening = "結果を書き込めませんでした（";
+constexpr std::string_view kWriteFailedClosing = "）。図面は変更されていません。";
+
+struct WriteFailureReason {
+    util::WriteError error;
+    std::string_view reason;
+};
+
+// The Japanese counterparts of util::WriteErrorText, which stays in English for the command line.
+constexpr std::array<WriteFailureReason, 9> kWriteFailureReasons = {{
+    {util::WriteError::NoPath, "ファイル名がありません"},
+    {util::WriteError::NotAFile, "同じ名前のフォルダがあります"},
+    {util::WriteError::TargetReadOnly, "ファイルが読み取り専用です"},
+    {util::WriteError::TargetInUse, "ファイルが他のプログラムで使用中です"},
+    {util::WriteError::FolderMissing, "フォルダがありません"},
+    {util::WriteError::FolderReadOnly, "フォルダが読み取り専用です"},
+    {util::WriteError::CannotCreate, "フォルダにファイルを作成できません"},
+    {util::WriteError::WriteFailed, "ディスクの空きが足りないか、書き込みに失敗しました"},
+    {util::WriteError::RenameFailed, "ファイルを置き換えられません"},
+}};
+
+// Only for an error missing from the table above.
+constexpr std::string_view kUnknownWriteFailure = "原因不明";
+
 }  // namespace
+
+std::string WriteFailureMessage(util::WriteError error) {
+    std::string_view reason = kUnknownWriteFailure;
+    for (const WriteFailureReason& entry : kWriteFailureReasons) {
+        if (entry.error == error) reason = entry.reason;
+    }
+    std::string message(kWriteFailedOpening);
+    message.append(reason).append(kWriteFailedClosing);
+    return message;
+}
 
 std::vector<std::string> ColorItems() {
     std::vector<std::string> items = {"現在線色"};

@@ -1,11 +1,13 @@
 #pragma once
 
-// The fixed texts of the two dialogs: window titles, the items of the colour and line type lists, the help text and
-// the messages of the main dialog's message line.
+// The fixed texts of the two dialogs: window titles, the items of the colour and line type lists, the help text, the
+// messages of the main dialog's message line and the message box of a failed write.
 
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "util/atomic_file_writer.h"
 
 namespace hatsol::app {
 
@@ -23,6 +25,10 @@ inline constexpr std::string_view kNothingToConvertMessage = "ソリッド図形
 inline constexpr std::string_view kBlocksSelectedMessage = "ブロック図形が選択されています";
 // The sweep would need more hatch lines than a run can hold; the user must choose a wider spacing.
 inline constexpr std::string_view kTooManyLinesMessage = "間隔が細かすぎます（ハッチ線が多すぎます）";
+
+// The message box after a run whose result could not be written: what happened, why, and that the drawing is as it
+// was, e.g. "結果を書き込めませんでした（ファイルが読み取り専用です）。図面は変更されていません。".
+std::string WriteFailureMessage(util::WriteError error);
 
 // The 266 items of the colour list: the current colour, pen colours 1 to 8, the auxiliary colour, the 16 named SXF
 // colours and SXF colours 17 to 256.

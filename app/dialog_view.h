@@ -117,6 +117,10 @@ public:
     // does not touch what the job uses, and no other call of this view is made. A run that takes long shows the
     // user how far it has come and lets them stop it. An exception from the job leaves this call.
     virtual void RunWithProgress(const std::function<void(hatch::SweepProgress&)>& job) = 0;
+
+    // Shows a message that stops the user, with an error icon and the application's title, and returns when the
+    // user has dismissed it. It stands on its own even when the dialog's window is already hidden.
+    virtual void ShowErrorBox(std::string_view message) = 0;
 };
 
 }  // namespace hatsol::app

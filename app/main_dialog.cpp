@@ -5,6 +5,7 @@
 #include "app/dialog_items.h"
 #include "app/run.h"
 #include "app/settings_file.h"
+#include "util/atomic_file_writer.h"
 #include "util/path_text.h"
 #include "util/text_number.h"
 
@@ -92,13 +93,21 @@ void TForm1::FormClose() {
         const HatchSettings settings = ReadHatchSettings();
         jww::TJGdata& data = *JG;
         const std::string& path = exchangeFilePath_;
-        view_.RunWithProgress([&data, &settings, &path](hatch::SweepProgress& progress) {
-            RunGaibuProc(data, settings, path, &progress);
+        bool written = false;
+        view_.RunWithProgress([&data, &settings, &path, &written](hatch::SweepProgress& progress) {
+            written = RunGaibuProc(data, settings, path, &progress);
         });
         const WindowPosition position = view_.Position();
         Fmx = position.left;
         Fmy = position.top;
+        // The typed values are remembered also when the result could not be written: the user will want them again
+        // once the file is writable.
         SaveDatFile();
+        // A run the user stopped has no write error and needs no message; a failed write must not pass unnoticed,
+        // or the user would take the unchanged drawing for the result.
+        if (!written && data.ResultWriteError() != util::WriteError::None) {
+            view_.ShowErrorBox(WriteFailureMessage(data.ResultWriteError()));
+        }
     }
     JG.reset();
 }

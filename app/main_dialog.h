@@ -36,8 +36,9 @@ public:
     // Cancel: closes the window without a run.
     void Button2Click();
     // End: when confirmed, runs the transformation into JWC_TEMP.TXT through view.RunWithProgress and then saves the
-    // settings file, also when the user stopped the run (which leaves JWC_TEMP.TXT as it was). In every case the
-    // exchange object is released. A cancelled dialog writes no file at all.
+    // settings file, also when the user stopped the run or the write failed (both leave JWC_TEMP.TXT as it was). A
+    // failed write is then shown in an error box that names the reason. In every case the exchange object is
+    // released. A cancelled dialog writes no file at all.
     void FormClose();
     // Edit buttons of the spacing, angle and width boxes: edit the box's history in the list editor.
     void Button3Click();

@@ -68,6 +68,29 @@ std::wstring WidePath(const std::string& path) {
 
 int64_t OwnProcess() { return static_cast<int64_t>(GetCurrentProcessId()); }
 
+// Whether another program holds the existing file open in a way that forbids replacing it: opening it for deletion,
+// sharing everything, is refused exactly when some other handle does not share deletion. A file that cannot be
+// opened for another reason is not called in use.
+bool FileIsInUse(const std::string& path) {
+    const HANDLE handle =
+        CreateFileW(WidePath(path).c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                    OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (handle != INVALID_HANDLE_VALUE) {
+        CloseHandle(handle);
+        return false;
+    }
+    const DWORD error = GetLastError();
+    return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION;
+}
+
+// Why MoveFileEx could not put the finished file in the target's place, from its error code.
+WriteError ErrorOfReplace(DWORD error, const std::string& target) {
+    if (error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION) return WriteError::TargetInUse;
+    // Some systems (Wine among them) answer a target held open with plain access denied; the file itself tells.
+    if (error == ERROR_ACCESS_DENIED && FileIsInUse(target)) return WriteError::TargetInUse;
+    return WriteError::RenameFailed;
+}
+
 bool ProcessIsAlive(int64_t pid) {
     if (pid <= 0 || pid > 0xFFFFFFFFll) return false;
     HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(pid));
@@ -144,6 +167,8 @@ std::string_view WriteErrorText(WriteError error) {
             return "a folder has that name";
         case WriteError::TargetReadOnly:
             return "the file is read-only";
+        case WriteError::TargetInUse:
+            return "the file is in use by another program";
         case WriteError::FolderMissing:
             return "its folder does not exist";
         case WriteError::FolderReadOnly:
@@ -197,6 +222,8 @@ bool AtomicFileWriter::Open(const std::string& target) {
         if (attributes & FILE_ATTRIBUTE_DIRECTORY) return Fail(WriteError::NotAFile);
         // MoveFileEx would replace a read-only file all the same.
         if (attributes & FILE_ATTRIBUTE_READONLY) return Fail(WriteError::TargetReadOnly);
+        // Refused now rather than after a long run: the rename at the end would fail all the same.
+        if (FileIsInUse(target)) return Fail(WriteError::TargetInUse);
     }
     RemoveStaleTempFiles(target);
     for (int attempt = 0; attempt < kTempAttempts; ++attempt) {
@@ -243,7 +270,8 @@ bool AtomicFileWriter::Commit() {
     }
     if (!MoveFileExW(WidePath(tempPath_).c_str(), WidePath(target_).c_str(),
                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        return Fail(WriteError::RenameFailed);
+        // Asked before Fail removes the temporary file, which may change the last error.
+        return Fail(ErrorOfReplace(GetLastError(), target_));
     }
     tempPath_.clear();
     return true;

@@ -14,6 +14,7 @@ enum class WriteError {
     NoPath,          // the path is empty
     NotAFile,        // a folder has the target's name
     TargetReadOnly,  // the target is marked read-only
+    TargetInUse,     // another program holds the target open without sharing it (Windows)
     FolderMissing,   // the target's folder does not exist
     FolderReadOnly,  // the folder is marked read-only or does not let this process create a file
     CannotCreate,    // the temporary file could not be created for another reason

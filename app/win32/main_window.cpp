@@ -4,6 +4,7 @@
 
 #include "app/dialog_items.h"
 #include "app/preview_controller.h"
+#include "app/win32/wide_text.h"
 
 namespace hatsol::win32 {
 
@@ -23,6 +24,13 @@ void MainWindow::ShowListEditorModal() { listEditorWindow_.ShowModal(Handle()); 
 
 void MainWindow::RunWithProgress(const std::function<void(hatch::SweepProgress&)>& job) {
     progressWindow_.Run(Handle(), job);
+}
+
+void MainWindow::ShowErrorBox(std::string_view message) {
+    // Owned by no window: after a run the dialog is hidden, and a box owned by a hidden window gets no task bar button
+    // and can end up behind Jw_cad. Task-modal still keeps the user out of this program's windows meanwhile.
+    MessageBoxW(nullptr, Utf8ToWide(message).c_str(), Utf8ToWide(app::kApplicationTitle).c_str(),
+                MB_OK | MB_ICONERROR | MB_TASKMODAL | MB_SETFOREGROUND);
 }
 
 void MainWindow::OnShow() {

@@ -27,6 +27,7 @@ public:
 
     void ShowListEditorModal() override;
     void RunWithProgress(const std::function<void(hatch::SweepProgress&)>& job) override;
+    void ShowErrorBox(std::string_view message) override;
 
 private:
     void OnShow() override;

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "jww/jgdata.h"
+#include "util/atomic_file_writer.h"
 
 namespace hatsol::app {
 namespace {
@@ -95,6 +97,26 @@ TEST(DialogItems, HelpTextHasItsBlankLinesWhereTheParagraphsBreak) {
     EXPECT_EQ(lines.front(), "選択したソリッド図形");
     EXPECT_EQ(lines[16], "（入力範囲：0.01～100）");
     EXPECT_EQ(lines.back(), "　場合があります。");
+}
+
+// Each way a write can fail gets a reason of its own between the same opening and closing, so the user can tell a
+// read-only file from one that another program holds open.
+TEST(DialogItems, EveryWriteErrorHasItsOwnReasonInTheFailureMessage) {
+    constexpr std::string_view kOpening = "結果を書き込めませんでした（";
+    constexpr std::string_view kClosing = "）。図面は変更されていません。";
+    const std::string unknown = WriteFailureMessage(static_cast<util::WriteError>(-1));
+    std::set<std::string> reasons;
+    const int first = static_cast<int>(util::WriteError::NoPath);
+    const int last = static_cast<int>(util::WriteError::RenameFailed);
+    for (int e = first; e <= last; ++e) {
+        const auto error = static_cast<util::WriteError>(e);
+        SCOPED_TRACE(util::WriteErrorText(error));
+        const std::string message = WriteFailureMessage(error);
+        ASSERT_TRUE(message.starts_with(kOpening) && message.ends_with(kClosing)) << message;
+        EXPECT_NE(message, unknown);
+        reasons.insert(message.substr(kOpening.size(), message.size() - kOpening.size() - kClosing.size()));
+    }
+    EXPECT_EQ(reasons.size(), static_cast<size_t>(last - first + 1));
 }
 
 }  // namespace

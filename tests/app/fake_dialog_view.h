@@ -32,6 +32,8 @@ public:
     // here as the progress window's Cancel would.
     std::function<bool(int64_t linesDone, int64_t linesTotal)> onProgress;
     int64_t progressReports = 0;
+    // The messages of every error box shown, in order.
+    std::vector<std::string> errorBoxes;
 
     std::map<Control, FakeControl> controls;
     std::optional<Control> focus;
@@ -84,6 +86,8 @@ public:
         Reporter reporter(*this);
         job(reporter);
     }
+
+    void ShowErrorBox(std::string_view message) override { errorBoxes.emplace_back(message); }
 
     FakeControl At(Control control) const {
         const auto found = controls.find(control);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -294,6 +295,7 @@ TEST_F(MainDialogTest, ConfirmWritesTheRunsResultAndThenTheSettings) {
     expected.dialog = typed;
     EXPECT_EQ(OpenDatFile(datPath), expected);
     EXPECT_EQ(Read(datPath).substr(0, 3), "\xEF\xBB\xBF");
+    EXPECT_TRUE(v.errorBoxes.empty());
 }
 
 // Stopping the run in the progress window is not Cancel in the dialog: the typed values are kept as after any OK,
@@ -320,6 +322,98 @@ TEST_F(MainDialogTest, StoppedRunLeavesTheExchangeFileAndSavesTheSettings) {
         EXPECT_EQ(saved.dialog.angleText, "45");
         EXPECT_EQ(saved.Fmx, 300);
         EXPECT_EQ(saved.Fmy, 200);
+        EXPECT_TRUE(v.errorBoxes.empty());  // the user stopped it: nothing to report
+    }
+}
+
+// A result that cannot be written leaves JWC_TEMP.TXT as Jw_cad wrote it, and one error box tells the user why; the
+// typed values are remembered wherever the settings file can still be written.
+TEST_F(MainDialogTest, FailedWriteShowsOneErrorBoxAndKeepsTheFile) {
+    struct Case {
+        const char* name;
+        bool folderReadOnly;
+        std::string_view message;
+    };
+    const Case cases[] = {
+        {"ReadOnlyFile", false, "結果を書き込めませんでした（ファイルが読み取り専用です）。図面は変更されていません。"},
+        {"ReadOnlyFolder", true,
+         "結果を書き込めませんでした（フォルダが読み取り専用です）。図面は変更されていません。"},
+    };
+    constexpr fs::perms kReadOnly = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+    constexpr fs::perms kSearch = fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Write(exchangePath, kSolids);
+        fs::remove(datPath);
+        const fs::path locked = c.folderReadOnly ? folder : fs::path(exchangePath);
+        const fs::perms before = fs::status(locked).permissions();
+        fs::permissions(locked, c.folderReadOnly ? kReadOnly | kSearch : kReadOnly);
+        const auto s = Start();
+        s->view.SetText(Control::ComboBox1, "0.5");
+        s->form.Button1Click();
+        fs::permissions(locked, before);
+
+        ASSERT_TRUE(s->view.closed);
+        EXPECT_EQ(s->view.errorBoxes, Items{std::string(c.message)});
+        EXPECT_EQ(Read(exchangePath), kSolids);
+        EXPECT_FALSE(s->form.JG);
+        // Nothing is left beside the file: no temporary file, and no settings file in a folder that refuses one.
+        std::vector<std::string> names;
+        for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+            names.push_back(entry.path().filename().string());
+        }
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, c.folderReadOnly ? Items{"JWC_TEMP.TXT"} : (Items{"JWC_TEMP.TXT", "hatsol.dat"}));
+        if (!c.folderReadOnly) {
+            EXPECT_EQ(OpenDatFile(datPath).dialog.spacingText, "0.5");
+        }
+    }
+}
+
+// A settings file that cannot be written costs only the remembered values: the run's result is written all the same
+// and the user is not troubled with it.
+TEST_F(MainDialogTest, UnwritableSettingsFileStillWritesTheResultSilently) {
+    const std::string storedSettings =
+        "\xEF\xBB\xBF"
+        "10\r\n10\r\n";
+    const std::string expectedPath = (folder / "expected.txt").string();
+    Write(expectedPath, kSolids);
+    jww::TJGdata JG;
+    JG.OpenTempFile(expectedPath);
+    JG.S_Init();
+    ASSERT_TRUE(
+        RunGaibuProc(JG, MakeHatchSettings(JG, HatchDialogValues{"2.5", "0", 0, 0, "0", false, false}), expectedPath));
+    const std::string expected = Read(expectedPath);
+
+    for (const bool folderInTheWay : {true, false}) {
+        SCOPED_TRACE(folderInTheWay ? "a folder has the settings file's name" : "read-only settings file");
+        Write(exchangePath, kSolids);
+        fs::remove_all(datPath);
+        if (folderInTheWay) {
+            fs::create_directory(datPath);
+        } else {
+            Write(datPath, storedSettings);
+            fs::permissions(datPath, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+        }
+        const auto s = Start();
+        s->view.SetText(Control::ComboBox1, "2.5");
+        s->view.SetText(Control::ComboBox2, "0");
+        s->view.SetItemIndex(Control::ComboBox3, 0);
+        s->view.SetItemIndex(Control::ComboBox4, 0);
+        s->view.SetText(Control::ComboBox5, "0");
+        s->view.SetChecked(Control::CheckBox1, false);
+        s->view.SetChecked(Control::CheckBox2, false);
+        s->form.Button1Click();
+
+        ASSERT_TRUE(s->view.closed);
+        EXPECT_EQ(Read(exchangePath), expected);
+        EXPECT_TRUE(s->view.errorBoxes.empty());
+        if (folderInTheWay) {
+            EXPECT_TRUE(fs::is_directory(datPath));
+        } else {
+            EXPECT_EQ(Read(datPath), storedSettings);
+            fs::permissions(datPath, fs::perms::owner_write, fs::perm_options::add);
+        }
     }
 }
 

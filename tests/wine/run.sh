@@ -4,7 +4,10 @@
 #    hatsol.dat) and driven with keys and the mouse as a user would; tools/window_probe.exe reads the texts of its
 #    controls and times how fast its dialog answers typed characters;
 #  - a run long enough to show the progress window ends by itself or by its Cancel;
-#  - hatsol-cli.exe gives the same bytes as the native hatsol-cli;
+#  - a result that cannot be written (JWC_TEMP.TXT read-only, its folder read-only, the file held open by another
+#    program through tools/file_lock.exe) shows a message box in Japanese and leaves the file as it was; a settings
+#    file that cannot be written does not keep the result from being written;
+#  - hatsol-cli.exe gives the same bytes as the native hatsol-cli, and exits 1 with the reason on a locked file;
 #  - the Windows-only checkers built from tests/wine/*.cpp pass.
 # Every wait is bounded: a program that hangs fails its case and is killed. Screenshots of the dialogs are saved in
 # <build>/wine-screenshots/.
@@ -30,6 +33,7 @@ main_title='Hatsol－ソリッド→ハッチ線'
 spacing_editor_title='間隔 一覧編集'
 preview_title='Hatsol — プレビュー'
 probe=$build/tests/wine/window_probe.exe
+locker=$build/tests/wine/file_lock.exe
 # The command identifier of the spacing box (ComboBox1) in the main dialog.
 spacing_box_id=108
 
@@ -48,6 +52,7 @@ failed=0
 
 cleanup() {
     [ -n "$program_pid" ] && kill -9 "$program_pid" 2>/dev/null
+    [ -n "${locker_pid:-}" ] && kill -9 "$locker_pid" 2>/dev/null
     timeout 20 wineserver -k >/dev/null 2>&1
     [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
     rm -rf "$work"
@@ -260,6 +265,32 @@ screenshot() {
     x=$(window_field "$1" X) y=$(window_field "$1" Y) w=$(window_field "$1" WIDTH) h=$(window_field "$1" HEIGHT)
     mkdir -p "$shots"
     import -window root -crop "${w}x${h}+${x}+${y}" +repage "$shots/$2.png" 2>/dev/null
+}
+
+# The texts of the visible message box's static controls (the icon's is empty), one per line.
+message_box_text() {
+    timeout 30 "${wine_env[@]}" wine "$probe" texts '#32770' 2>/dev/null | tr -d '\r' | sed -n 's/^Static\t\(..*\)/\1/p'
+}
+
+# lock_file <folder> <file> <log>: starts tools/file_lock.exe on the file for at most 90 s and waits until it holds
+# the file; its pid is left in locker_pid.
+locker_pid=""
+lock_file() {
+    (cd "$1" && exec "${wine_env[@]}" timeout -k 5 90 wine "$locker" "$2" 90) >"$3" 2>&1 &
+    locker_pid=$!
+    local deadline=$((SECONDS + 30))
+    until grep -q locked "$3" 2>/dev/null; do
+        if [ $SECONDS -ge $deadline ] || ! kill -0 "$locker_pid" 2>/dev/null; then
+            unlock_file
+            return 1
+        fi
+        sleep 0.2
+    done
+}
+
+unlock_file() {
+    [ -n "$locker_pid" ] && { kill "$locker_pid" && wait "$locker_pid"; } 2>/dev/null
+    locker_pid=""
 }
 
 # Pixels of exactly the message red in a screenshot.
@@ -746,6 +777,121 @@ case_too_many_lines() {
     pass "$name"
 }
 
+# OK when the result cannot be written: a message box with the application's title says so in Japanese, with the
+# reason; Enter dismisses it and the program ends. JWC_TEMP.TXT stays byte for byte as Jw_cad wrote it, no
+# temporary file is left, and the typed values are remembered wherever the folder takes the settings file.
+#   read-only-file: chmod 444, which Wine shows as FILE_ATTRIBUTE_READONLY.
+#   read-only-folder: the case's folder mounted read-only in a mount namespace of its own, so that creating a file
+#     there fails as on write-protected media (Wine runs as root here, and root ignores a folder's mode bits). The
+#     wineserver must start inside the namespace, as it is the one that opens files.
+#   locked: tools/file_lock.exe holds JWC_TEMP.TXT open without sharing, from after the dialog has read it.
+case_write_error() {
+    local name=$1 how=$2 reason=$3 dir id box
+    dir=$(new_case "$name" solids.txt)
+    case $how in
+        read-only-file)
+            chmod 444 "$dir/JWC_TEMP.TXT"
+            start_program "$dir"
+            ;;
+        read-only-folder)
+            if ! unshare -m true 2>/dev/null; then
+                echo "SKIP $name: no mount namespace can be made here"
+                return
+            fi
+            timeout 20 wineserver -k 2>/dev/null
+            timeout 20 wineserver -w 2>/dev/null
+            (cd "$dir" && exec unshare -m sh -c \
+                'mount --bind "$1" "$1" && mount -o remount,bind,ro "$1" && cd "$1" && shift && exec "$@"' \
+                sh "$dir" "${wine_env[@]}" timeout -k 5 120 wine hatsol.exe) >/dev/null 2>&1 &
+            program_pid=$!
+            ;;
+        locked)
+            start_program "$dir"
+            ;;
+    esac
+    id=$(find_window "$main_title") || { stop_program; fail "$name" "main dialog did not appear"; return; }
+    if [ "$how" = locked ]; then
+        lock_file "$dir" JWC_TEMP.TXT "$work/$name-lock.log" ||
+            { stop_program; fail "$name" "file_lock.exe did not take the file: $(tr -d '\r' <"$work/$name-lock.log")"; return; }
+    fi
+    keys "$id" Home shift+End
+    type_text "$id" "2.5"
+    keys "$id" Return
+    box=$(find_progress_window "$id" 30) || { unlock_file; stop_program; fail "$name" "no message box appeared"; return; }
+    local text expected="結果を書き込めませんでした（${reason}）。図面は変更されていません。"
+    text=$(message_box_text)
+    screenshot "$box" "$name"
+    if [ "$text" != "$expected" ]; then
+        unlock_file
+        stop_program
+        fail "$name" "the message box says '$text'"
+        return
+    fi
+    keys "$box" Return
+    wait_exit 30 || { unlock_file; fail "$name" "program did not end after the message box"; return; }
+    unlock_file
+    [ "$how" = read-only-folder ] && timeout 20 wineserver -w 2>/dev/null
+    cmp -s "$dir/JWC_TEMP.TXT" "$dir/JWC_TEMP.orig" || { fail "$name" "JWC_TEMP.TXT changed"; return; }
+    local leftovers
+    leftovers=$(find "$dir" -mindepth 1 -not -name hatsol.exe -not -name JWC_TEMP.TXT -not -name JWC_TEMP.orig \
+        -not -name hatsol.dat | head -n 3)
+    [ -z "$leftovers" ] || { fail "$name" "files left behind: $leftovers"; return; }
+    if [ "$how" = read-only-folder ]; then
+        [ ! -e "$dir/hatsol.dat" ] || { fail "$name" "a settings file was written into the read-only folder"; return; }
+    else
+        local spacing
+        spacing=$(dat_line "$dir/hatsol.dat" 8)
+        [ "$spacing" = "2.5" ] || { fail "$name" "saved spacing is '$spacing'"; return; }
+    fi
+    pass "$name"
+}
+
+# A settings file that cannot be written (a folder has its name) costs only the remembered values: Enter writes
+# the result as usual and the program ends without a message box.
+case_settings_unwritable() {
+    local name=settings-unwritable-result-written dir id
+    dir=$(new_case "$name" solids.txt)
+    mkdir "$dir/hatsol.dat"
+    start_program "$dir"
+    id=$(find_window "$main_title") || { stop_program; fail "$name" "main dialog did not appear"; return; }
+    keys "$id" Return
+    wait_exit 60 || { fail "$name" "program did not end after Enter (a message box?)"; return; }
+    cmp -s "$dir/JWC_TEMP.TXT" "$work/expected-defaults.txt" ||
+        { fail "$name" "the result differs from hatsol-cli's with the default values"; return; }
+    [ -d "$dir/hatsol.dat" ] || { fail "$name" "the folder in the settings file's place is gone"; return; }
+    pass "$name"
+}
+
+# hatsol-cli.exe with a result file that another program holds open: exit 1 with the reason, the file unchanged and
+# no temporary file beside it.
+case_cli_locked() {
+    local name=cli-locked-result dir rc
+    if [ ! -f "$cli_exe" ]; then
+        fail "$name" "no $cli_exe"
+        return
+    fi
+    dir=$work/cases/$name
+    mkdir -p "$dir"
+    cp "$fixtures_cp932/solids.txt" "$dir/in.txt"
+    cp "$fixtures_cp932/no_solids.txt" "$dir/out.txt"
+    cp "$dir/out.txt" "$work/$name-out.orig"
+    lock_file "$dir" out.txt "$work/$name-lock.log" ||
+        { fail "$name" "file_lock.exe did not take the file: $(tr -d '\r' <"$work/$name-lock.log")"; return; }
+    (cd "$dir" && exec timeout -k 5 120 "${wine_env[@]}" wine "$cli_exe" --quiet in.txt -o out.txt) \
+        >"$work/$name.out" 2>"$work/$name.err"
+    rc=$?
+    unlock_file
+    local message
+    message=$(tr -d '\r' <"$work/$name.err")
+    [ "$rc" -eq 1 ] || { fail "$name" "exit code $rc ($message)"; return; }
+    grep -q "in use by another program" <<<"$message" || { fail "$name" "stderr says '$message'"; return; }
+    cmp -s "$dir/out.txt" "$work/$name-out.orig" || { fail "$name" "out.txt changed"; return; }
+    local leftovers
+    leftovers=$(find "$dir" -mindepth 1 -not -name in.txt -not -name out.txt | head -n 3)
+    [ -z "$leftovers" ] || { fail "$name" "files left behind: $leftovers"; return; }
+    pass "$name"
+}
+
 # The package: exactly hatsol.exe, hatsol.bat and the Japanese readme (its name in CP932); the batch file and the
 # readme in CP932 with CR LF; and the batch file, run by cmd from another folder as Jw_cad runs it, starts the
 # program beside it, which converts JWC_TEMP.TXT there.
@@ -847,6 +993,7 @@ case_checkers() {
 
 [ -f "$exe" ] || die "no $exe: build the win64 preset first"
 [ -f "$probe" ] || die "no $probe: build the win64 preset first"
+[ -f "$locker" ] || die "no $locker: build the win64 preset first"
 for tool in wine wineboot wineserver Xvfb xdotool import convert iconv; do
     command -v "$tool" >/dev/null || die "$tool is not installed (scripts/install-deps.sh)"
 done
@@ -894,6 +1041,11 @@ run_case case_preview_heavy
 run_case case_too_many_lines
 run_case case_progress_cancel
 run_case case_progress_completes
+run_case case_write_error read-only-file-error-box read-only-file ファイルが読み取り専用です
+run_case case_write_error read-only-folder-error-box read-only-folder フォルダが読み取り専用です
+run_case case_write_error locked-file-error-box locked ファイルが他のプログラムで使用中です
+run_case case_settings_unwritable
+run_case case_cli_locked
 run_case case_package
 run_case case_cli_parity
 run_case case_checkers
