@@ -25,6 +25,8 @@ inline constexpr std::string_view kNothingToConvertMessage = "ソリッド図形
 inline constexpr std::string_view kBlocksSelectedMessage = "ブロック図形が選択されています";
 // The sweep would need more hatch lines than a run can hold; the user must choose a wider spacing.
 inline constexpr std::string_view kTooManyLinesMessage = "間隔が細かすぎます（ハッチ線が多すぎます）";
+// The exchange file's drawing would take more memory than allowed, so none of it was read.
+inline constexpr std::string_view kDrawingTooLargeMessage = "選択図形が大きすぎて読み込めません";
 
 // The message box after a run whose result could not be written: what happened, why, and that the drawing is as it
 // was, e.g. "結果を書き込めませんでした（ファイルが読み取り専用です）。図面は変更されていません。".

@@ -35,14 +35,19 @@ void TForm1::FormShow(std::string_view exePath) {
     OKflag = false;
 
     JG = std::make_unique<jww::TJGdata>();
-    // A missing or unreadable exchange file leaves the object empty; the count line then shows 0.
-    JG->OpenTempFile(exchangeFilePath_);
+    // A missing or unreadable exchange file leaves the object empty; the count line then shows 0. A drawing too
+    // large to hold is refused whole, and the count line says so instead.
+    JG->OpenTempFile(exchangeFilePath_, ReadMemoryFloor);
     JG->S_Init();
 
     view_.SetItems(Control::ComboBox1, FromCommaText(cb1s));
     view_.SetItems(Control::ComboBox2, FromCommaText(cb2s));
     view_.SetItems(Control::ComboBox5, FromCommaText(cb5s));
 
+    if (JG->TempFileReadError() == jww::ReadError::TooLarge) {
+        ShowStopMessage(kDrawingTooLargeMessage);
+        return;
+    }
     view_.SetText(Control::LabelM, std::string(kSolidCountPrefix) + util::IntToText(ConvertibleSolidCount(*JG)));
 }
 
@@ -54,6 +59,10 @@ void TForm1::Button1Click() {
 
     if (!JG) {
         ShowStopMessage(kNothingToConvertMessage);
+        return;
+    }
+    if (JG->TempFileReadError() == jww::ReadError::TooLarge) {
+        ShowStopMessage(kDrawingTooLargeMessage);
         return;
     }
     switch (CheckConfirmation(*JG, ReadDialogValues())) {

@@ -60,6 +60,8 @@ public:
     std::string cb1s;
     std::string cb2s;
     std::string cb5s;
+    // The memory the drawing may always take, however small its file (see TJGdata::OpenTempFile).
+    std::uint64_t ReadMemoryFloor = jww::kReadMemoryFloor;
 
     // The executable's folder with its trailing separator, and the exchange file in it.
     const std::string& Folder() const { return folder_; }

@@ -226,6 +226,28 @@ TEST_F(MainDialogTest, MissingExchangeFileCountsZeroAndCannotBeConfirmed) {
     EXPECT_FALSE(s->view.closed);
 }
 
+// A drawing whose entities would take more memory than allowed is not read at all: the count line says so in red,
+// OK refuses with the same message, and the file stays as it is.
+TEST_F(MainDialogTest, DrawingTooLargeToHoldIsRefusedInRed) {
+    std::string dense(kSolids);
+    for (int k = 0; k < 2000; ++k) dense += "0 0 1 1\r\n";
+    Write(exchangePath, dense);
+    Session s;
+    s.form.ReadMemoryFloor = 0;  // twice the file's size then bounds the drawing, and short lines take more
+    s.form.FormShow(exePath);
+    EXPECT_EQ(s.view.Text(Control::LabelM), kDrawingTooLargeMessage);
+    EXPECT_EQ(s.view.At(Control::LabelM).color, TextColor::Red);
+    ASSERT_TRUE(s.form.JG);
+    EXPECT_EQ(s.form.JG->EntN, 0);
+
+    s.form.Button1Click();
+    EXPECT_EQ(s.view.Text(Control::LabelM), kDrawingTooLargeMessage);
+    EXPECT_FALSE(s.view.closed);
+    s.form.Button2Click();
+    EXPECT_EQ(Read(exchangePath), dense);
+    EXPECT_FALSE(fs::exists(datPath));
+}
+
 TEST_F(MainDialogTest, CancelOrClosingAfterEditsLeavesBothFilesByteForByte) {
     const std::string storedSettings =
         "\xEF\xBB\xBF"
