@@ -5,6 +5,7 @@
 
 #include "hatch/clip_polygon.h"
 #include "hatch/plane_geometry.h"
+#include "hatch/winding_number.h"
 
 namespace hatsol::hatch {
 
@@ -287,9 +288,12 @@ void HatchRingSolid(HatchWork& work, PieceWriter& writer, RingShape& shape, int3
     const Outline& outer = shape.outline;
     const Outline& hole = shape.hole;
     EmitPiecesWhere(work, writer, colour, [&](double mx, double my) {
+        const auto holeSize = static_cast<int32_t>(hole.ax.size());
+        // Most pieces of a ring whose hole is small lie far from the hole: answered without the summed angles.
         return PointInPolygon(static_cast<int32_t>(outer.ax.size()), outer.ax, outer.ay, mx, my) ==
                    PolygonSide::Inside &&
-               PointInPolygon(static_cast<int32_t>(hole.ax.size()), hole.ax, hole.ay, mx, my) == PolygonSide::Outside;
+               (ClearlyOutside(holeSize, hole.ax, hole.ay, mx, my) ||
+                PointInPolygon(holeSize, hole.ax, hole.ay, mx, my) == PolygonSide::Outside);
     });
 }
 

@@ -93,4 +93,36 @@ std::optional<int32_t> ClearWindingNumber(int32_t n, std::span<const double> xs,
     return counter.Finish();
 }
 
+bool ClearlyOutside(int32_t n, std::span<const double> xs, std::span<const double> ys, double px, double py) {
+    const auto size = static_cast<int64_t>(std::min(xs.size(), ys.size()));
+    if (n > size) n = static_cast<int32_t>(size);
+    if (n < 2) return false;
+    double minX = xs[0];
+    double maxX = xs[0];
+    double minY = ys[0];
+    double maxY = ys[0];
+    double largest = std::fabs(xs[0]) + std::fabs(ys[0]);
+    // |dx| + |dy| of every edge: at least its length.
+    double perimeter = 0.0;
+    for (int32_t i = 1; i < n; ++i) {
+        minX = std::fmin(minX, xs[i]);
+        maxX = std::fmax(maxX, xs[i]);
+        minY = std::fmin(minY, ys[i]);
+        maxY = std::fmax(maxY, ys[i]);
+        largest = std::fmax(largest, std::fabs(xs[i]) + std::fabs(ys[i]));
+        perimeter = perimeter + std::fabs(xs[i] - xs[i - 1]) + std::fabs(ys[i] - ys[i - 1]);
+    }
+    // The larger excess over the box along one axis: no more than the distance from the box, so from any corner.
+    const double gap = std::fmax(std::fmax(minX - px, px - maxX), std::fmax(minY - py, py - maxY));
+    // Beyond every edge's box by more than the widest margin of the boundary test: the point is on no edge.
+    const double margin = 2e-9 * (1.0 + std::fabs(px) + std::fabs(py) + 2.0 * largest);
+    if (!(gap > margin) || !std::isfinite(perimeter)) return false;
+    // An edge of length d seen from at least m away subtends at most pi * d / (2 * m) radians, that is 90 * d / m
+    // degrees (the chord d is at least 2 m sin(theta / 2), and sin x >= 2 x / pi up to a right angle). Each summed
+    // angle may come out larger by the rounding of its arc cosine, well below 1e-3 degrees. Below 180 degrees in
+    // all, the sum stays far from the 360 that would make the point inside.
+    const double bound = 90.0 * perimeter * 1.001 / gap + 1e-3 * static_cast<double>(n);
+    return bound < 180.0;
+}
+
 }  // namespace hatsol::hatch
