@@ -3,6 +3,7 @@
 // NaN or infinity in the result, and it reads back line for line), within a bound that tells a hang from a run.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <fstream>
@@ -18,6 +19,7 @@
 #include "jww/jgdata.h"
 #include "tests/temp_folder.h"
 #include "tests/watchdog.h"
+#include "util/text_number.h"
 
 namespace hatsol::fuzz {
 namespace {
@@ -240,6 +242,9 @@ TEST(Limits, CoordinatesOf1e300HaveADefinedResult) {
     EXPECT_EQ(back.EntArcN, 1);
     ASSERT_EQ(back.EntDimN, 1);
     EXPECT_EQ(back.EntDim[0].lin.x2, 1e300);
+    // A dimension without text gets its length, finite at 2e300; only a length beyond the range of a double (ends
+    // near +-1.7e308) would be written as the text "INF", a text and no number, which the run harness allows.
+    EXPECT_EQ(back.EntDim[0].txt.st, util::RealToText(2e300));
     EXPECT_EQ(back.EntTextN, 1);
     EXPECT_EQ(back.EntMarkN, 1);
     EXPECT_EQ(back.EntPntN, 1);
@@ -273,7 +278,9 @@ TEST(Limits, AMillionSelectedEntitiesRunThrough) {
 
     const std::string path = folder.File("JWC_TEMP.TXT");
     WriteFile(path, drawing);
-    const bool written = FinishesWithin([&] {
+    // Reading a million lines takes some seconds, under the sanitizers a minute: the bound is wider here.
+    constexpr std::chrono::seconds kBound{600};
+    const bool written = FinishesWithin(kBound, [&] {
         jww::TJGdata JG;
         JG.OpenTempFile(path);
         JG.S_Init();
@@ -283,7 +290,7 @@ TEST(Limits, AMillionSelectedEntitiesRunThrough) {
     ASSERT_TRUE(written);
 
     jww::TJGdata back;
-    FinishesWithin([&] { return back.OpenTempFile(path); });
+    FinishesWithin(kBound, [&] { return back.OpenTempFile(path); });
     // Every piece is a line record with its colour and "z1" before it; the written-back lines come first.
     int32_t pieceLines = 0;
     for (const std::string& line : pieces) pieceLines += line.find(' ') != std::string::npos ? 1 : 0;
