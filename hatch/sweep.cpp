@@ -73,8 +73,9 @@ RingShape& PreparedRing(const jww::TJGdata& JG, HatchWork& work, bool formOne, i
 // A polygon's crossings are points that CrossSegments finds on one of its edges: within the edge's box (1e-8
 // margin) and on the hatch line up to rounding, so a line further than that from the solid's box has none. A
 // circular solid's crossings lie on its curves and sides, within the shadow the solid casts on the normal
-// (AcrossReach, its tangency slack included), so a line that passes beyond it has none. The margin covers those tolerances and, generously, the rounding of offsets and crossings at coordinates of the
-// size of the sweep (scale), and skew; it may let a line visit a solid it misses, never skip one it meets.
+// (AcrossReach, its tangency slack included), so a line that passes beyond it has none. The margin covers those
+// tolerances and, generously, the rounding of offsets and crossings at coordinates of the size of the sweep (scale),
+// and skew; it may let a line visit a solid it misses, never skip one it meets.
 std::optional<IndexedSolid> SolidExtent(const jww::TJGdata& JG, HatchWork& work, const SweepFrame& frame, double scale,
                                         double skew, int32_t i) {
     const double absoluteMargin = 1e-6 + skew;

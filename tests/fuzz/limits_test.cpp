@@ -184,7 +184,7 @@ TEST(Limits, CoordinatesOf1e300HaveADefinedResult) {
     struct Case {
         const char* name;
         std::string drawing;
-        bool runs;        // false: refused by the check at OK, nothing written
+        bool runs;       // false: refused by the check at OK, nothing written
         bool hasPieces;  // when it runs
     };
     const std::string triangle = "sl 0 0 10 0 0 10\n";

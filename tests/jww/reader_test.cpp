@@ -801,7 +801,8 @@ TEST_F(ReaderFile, LinesOfAMillionFieldsKeepTheirFirst400) {
     }
 
     // Tables filled from a long record take what fits: the 356 RGB values, and a name of fields 1 to 399.
-    const std::string path = Write(Joined(Joined("hrgb", repeated("9")), Joined(Joined("\r\nlgn", repeated("n")), "\r\n")));
+    const std::string path =
+        Write(Joined(Joined("hrgb", repeated("9")), Joined(Joined("\r\nlgn", repeated("n")), "\r\n")));
     TJGdata jg;
     hatsol::testing::FinishesWithin([&] { return jg.OpenTempFile(path); });
     EXPECT_EQ(jg.RGB[0], 9);
