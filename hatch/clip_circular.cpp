@@ -5,6 +5,7 @@
 
 #include "hatch/clip_polygon.h"
 #include "hatch/plane_geometry.h"
+#include "hatch/winding_number.h"
 
 namespace hatsol::hatch {
 
@@ -128,6 +129,27 @@ bool LineFarFrom(double cx, double cy, double reach, double e2x, double e2y, dou
     return distance > reach + 1e-9 * scale;
 }
 
+// Half the width of the shadow on the unit normal (nx, ny) of the ellipse with semi-axes r and r * f, turned by
+// tilt: a point at parameter t lies r * (cos t * along + f * sin t * across) from the centre along the normal.
+double EllipseHalfWidth(double r, double f, Turn tilt, double nx, double ny) {
+    const double along = r * (tilt.cos * nx + tilt.sin * ny);
+    const double across = r * f * (tilt.cos * ny - tilt.sin * nx);
+    return std::hypot(along, across);
+}
+
+// The shadow's half-width plus the tangency slack, when that is narrower than the reach. The crossings with an
+// ellipse are taken in the frame where it is a circle, with the line's ends divided by the flatness: their rounding,
+// some units in the last place of the line's length there, comes back stretched by up to the flatness or its
+// inverse. Within 1e-6 ... 1e6 that stays far inside the relative margin of the sweep's index; a flatter or more
+// slender ellipse has crossings that rounding may put anywhere in its reach, so it keeps the reach.
+double NarrowerReach(double reach, double halfWidth, std::initializer_list<double> flatnesses) {
+    for (double f : flatnesses) {
+        if (!(std::fabs(f) >= 1e-6 && std::fabs(f) <= 1e6)) return reach;
+    }
+    const double across = halfWidth + TangencySlack(flatnesses);
+    return std::isfinite(across) && across < reach ? across : reach;
+}
+
 void EmitWithOutline(const HatchWork& work, PieceWriter& writer, int32_t colour, const Outline& outline) {
     EmitInsidePieces(work, writer, colour, outline.ax, outline.ay, static_cast<int32_t>(outline.ax.size()));
 }
@@ -201,6 +223,21 @@ RingShape PrepareRingShape(int32_t form, double cx, double cy, double cr, double
     shape.reach = shape.reach + TangencySlack({he, shape.fi});
     shape.hatchable = std::isfinite(shape.reach);
     return shape;
+}
+
+double AcrossReach(const CircleShape& shape, double nx, double ny) {
+    // The true circle of a flatness near 1 has the radius cr, not the ellipse's shadow; a corner region reaches
+    // out to the apex of its tangents.
+    if (!shape.hatchable || shape.circle || shape.fl == -1) return shape.reach;
+    return NarrowerReach(shape.reach, EllipseHalfWidth(shape.cr, shape.he, shape.tilt, nx, ny), {shape.he});
+}
+
+double AcrossReach(const RingShape& shape, double nx, double ny) {
+    if (!shape.hatchable || shape.circle) return shape.reach;
+    // The radial sides of a sector run between the two curves, inside the wider shadow.
+    const double outer = EllipseHalfWidth(shape.cr, shape.he, shape.tilt, nx, ny);
+    const double inner = EllipseHalfWidth(shape.ri, shape.fi, shape.tilt, nx, ny);
+    return NarrowerReach(shape.reach, std::fmax(outer, inner), {shape.he, shape.fi});
 }
 
 void HatchCircleSolid(HatchWork& work, PieceWriter& writer, CircleShape& shape, int32_t colour, double a, double e2x,
@@ -287,9 +324,12 @@ void HatchRingSolid(HatchWork& work, PieceWriter& writer, RingShape& shape, int3
     const Outline& outer = shape.outline;
     const Outline& hole = shape.hole;
     EmitPiecesWhere(work, writer, colour, [&](double mx, double my) {
+        const auto holeSize = static_cast<int32_t>(hole.ax.size());
+        // Most pieces of a ring whose hole is small lie far from the hole: answered without the summed angles.
         return PointInPolygon(static_cast<int32_t>(outer.ax.size()), outer.ax, outer.ay, mx, my) ==
                    PolygonSide::Inside &&
-               PointInPolygon(static_cast<int32_t>(hole.ax.size()), hole.ax, hole.ay, mx, my) == PolygonSide::Outside;
+               (ClearlyOutside(holeSize, hole.ax, hole.ay, mx, my) ||
+                PointInPolygon(holeSize, hole.ax, hole.ay, mx, my) == PolygonSide::Outside);
     });
 }
 

@@ -27,6 +27,14 @@ CircleShape PrepareCircleShape(int32_t fl, double cx, double cy, double cr, doub
 RingShape PrepareRingShape(int32_t form, double cx, double cy, double cr, double he, double ka, double sa, double da,
                            double ri);
 
+// How far from the centre, across lines with the unit normal (nx, ny), a line can pass and still cut the prepared
+// solid: the half-width of the solid's shadow on the normal, tolerances included, and never more than its reach.
+// An ellipse lying along the lines casts a narrow shadow, so lines beside it need not visit it. Beyond this, only
+// the rounding of coordinates of the size of the line can still give a crossing (the sweep's index has a margin
+// for it).
+double AcrossReach(const CircleShape& shape, double nx, double ny);
+double AcrossReach(const RingShape& shape, double nx, double ny);
+
 // Hatches the prepared circular solid with the line from E2 (forward end) to E1 (backward end); builds the
 // shape's outline the first time a line crosses it in two or more points.
 void HatchCircleSolid(HatchWork& work, PieceWriter& writer, CircleShape& shape, int32_t colour, double a, double e2x,

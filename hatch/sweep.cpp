@@ -82,9 +82,10 @@ RingShape& PreparedRing(const jww::TJGdata& JG, HatchWork& work, bool formOne, i
 //
 // A polygon's crossings are points that CrossSegments finds on one of its edges: within the edge's box (1e-8
 // margin) and on the hatch line up to rounding, so a line further than that from the solid's box has none. A
-// circular solid is skipped by its own test whenever the line passes further than its reach from the centre. The
-// margin covers those tolerances and, generously, the rounding of offsets and crossings at coordinates of the
-// size of the sweep (scale), and skew; it may let a line visit a solid it misses, never skip one it meets.
+// circular solid's crossings lie on its curves and sides, within the shadow the solid casts on the normal
+// (AcrossReach, its tangency slack included), so a line that passes beyond it has none. The margin covers those
+// tolerances and, generously, the rounding of offsets and crossings at coordinates of the size of the sweep (scale),
+// and skew; it may let a line visit a solid it misses, never skip one it meets.
 std::optional<IndexedSolid> SolidExtent(const jww::TJGdata& JG, const SweepFrame& frame, double scale, double skew,
                                         int32_t i) {
     const double absoluteMargin = 1e-6 + skew;
@@ -109,12 +110,13 @@ std::optional<IndexedSolid> SolidExtent(const jww::TJGdata& JG, const SweepFrame
         const double margin = absoluteMargin + kRelativeMargin * (scale + size);
         return IndexedSolid{i, low - margin, high + margin};
     };
-    const auto roundExtent = [&](double cx, double cy, bool hatchable, double reach) -> std::optional<IndexedSolid> {
+    const auto roundExtent = [&](double cx, double cy, bool hatchable, double reach,
+                                 double across) -> std::optional<IndexedSolid> {
         if (!hatchable) return std::nullopt;
         const double t = frame.Offset(cx, cy);
         const double margin =
             absoluteMargin + kRelativeMargin * (scale + std::fabs(cx) + std::fabs(cy) + std::fabs(reach));
-        return IndexedSolid{i, t - reach - margin, t + reach + margin};
+        return IndexedSolid{i, t - across - margin, t + across + margin};
     };
     const int32_t no = JG.EntNo[static_cast<std::size_t>(i)].no;
     switch (JG.EntNo[static_cast<std::size_t>(i)].yn) {
@@ -134,7 +136,8 @@ std::optional<IndexedSolid> SolidExtent(const jww::TJGdata& JG, const SweepFrame
             if (ValidIndex(JG.EntSldC, JG.EntSldCN, no)) {
                 // Worked out and let go again: the sweep keeps a shape only while its lines are near the solid.
                 const CircleShape shape = CircleShapeOf(JG, no);
-                return roundExtent(shape.cx, shape.cy, shape.hatchable, shape.reach);
+                return roundExtent(shape.cx, shape.cy, shape.hatchable, shape.reach,
+                                   AcrossReach(shape, frame.nx, frame.ny));
             }
             break;
         case jww::kKindSldO:
@@ -142,7 +145,8 @@ std::optional<IndexedSolid> SolidExtent(const jww::TJGdata& JG, const SweepFrame
             const bool formOne = JG.EntNo[static_cast<std::size_t>(i)].yn == jww::kKindSldO;
             if (ValidIndex(formOne ? JG.EntSldO : JG.EntSldG, formOne ? JG.EntSldON : JG.EntSldGN, no)) {
                 const RingShape shape = RingShapeOf(JG, formOne, no);
-                return roundExtent(shape.cx, shape.cy, shape.hatchable, shape.reach);
+                return roundExtent(shape.cx, shape.cy, shape.hatchable, shape.reach,
+                                   AcrossReach(shape, frame.nx, frame.ny));
             }
             break;
         }

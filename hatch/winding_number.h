@@ -58,4 +58,12 @@ private:
 std::optional<int32_t> ClearWindingNumber(int32_t n, std::span<const double> xs, std::span<const double> ys, double px,
                                           double py);
 
+// True when PointInPolygon is sure to answer Outside for (px, py) and the same first n entries, found without an arc
+// cosine: the point lies beyond the outline's box by more than the margin of the boundary test, and so far that the
+// angles all the edges subtend add up to less than half a turn, whatever their signs and rounding. A closed curve
+// seen from afar (the hole of a large ring, or beyond the tip of a slender one) has edges that point almost at the
+// point, which leaves the winding count unsure and would cost an arc cosine per edge; this answers it with a few
+// products per edge. False (nothing known) otherwise.
+bool ClearlyOutside(int32_t n, std::span<const double> xs, std::span<const double> ys, double px, double py);
+
 }  // namespace hatsol::hatch

@@ -242,6 +242,7 @@ TEST_F(CliTest, RefusalsWriteNothingAndSayWhyInOneLine) {
         {"block selected", kWithBlock, {}, 6},
         {"result folder missing", kTriangle, {"-o", "no/such/folder/result.txt"}, 1},
         {"spacing too fine for the drawing", "lc1\r\nsl 0 0 1000000 0 0 1000000\r\n", {"--spacing", "0.01"}, 1},
+        {"solid spanning 2e300", "lc1\r\nsl -1e300 -1e300 1e300 -1e300 -1e300 1e300\r\n", {"--spacing", "100"}, 1},
     };
     // With a preview the result is made in memory; without one it streams into a temporary file.
     for (const bool preview : {true, false}) {

@@ -241,5 +241,76 @@ TEST(ClipCircular, OutlineIsBuiltOnceAndReused) {
     EXPECT_NEAR(recorder.pieces[1].x2, std::sqrt(1 - 0.0625), 1e-9);
 }
 
+// The sweep's index lets a line visit a circular solid only within the shadow the solid casts across the lines
+// (AcrossReach). Lines just beyond it must find no crossing at all, at every tilt and direction; and a slender
+// ellipse lying along the lines casts a shadow far narrower than its reach, which spares the lines beside it.
+TEST(ClipCircular, NoLineBeyondTheShadowCutsTheSolid) {
+    const CircleRecord circles[] = {
+        {1, 1, 2, 3, 0.4, 0.5, 0, 0},         {1, 0, 0, 20000, 1e-300, 0, 0, 0},    {1, 5, -3, 2, 40, 1.1, 0, 0},
+        {1, 0, 0, 20000, 1e-3, 0.01, 0, 0},   {1, -7, 3, 500, 1e-6, 1.0, 0, 0},     {1, 1, 1, 1e-3, 1e6, -0.5, 0, 0},
+        {0, 1, 2, 3, 0.4, 0.5, 0.3, 2.0},     {5, 1, 2, 3, 0.2, -0.7, 1.0, 4.0},    {-1, 0, 0, 2, 0.5, 0.2, 0.3, 2.4},
+        {1, 0, 0, 3, 1.0 + 1e-12, 0.3, 0, 0}, {0, -4, 1, 1e6, 1e-6, 2.0, 0.5, 1.5},
+    };
+    const RingRecord rings[] = {
+        {1, 0, 0, 3, 0.3, 0.4, 0, 0, 1.5},      {2, 0, 0, 3, 0.7, -0.4, 5.5, -2.5, 1.5},
+        {2, 1, 1, 3, 0.1, 1.2, 0, 0, 0.5},      {1, 0, 0, 2000, 1e-9, 0, 0, 0, 1e-300},
+        {2, 0, 0, 2, 0.5, 0.3, 1.0, 2.0, 1e-3}, {1, 0, 0, 3, 1, 0, 0, 0, 1},
+    };
+    for (double a : {0.0, 1e-300, 0.3, kPi / 2, 2.5, -1.0, 1e6}) {
+        const double nx = -std::sin(a);
+        const double ny = std::cos(a);
+        const auto expectNoCrossing = [&](auto& shape, auto hatch, double reach) {
+            const double halfLength = 4.0 * shape.reach + 40.0;
+            // The margin the sweep's index adds for rounding at coordinates of the size of the lines.
+            const double margin = 1e-6 + 1e-8 * (8.0 * halfLength + std::fabs(shape.cx) + std::fabs(shape.cy));
+            for (double side : {-1.0, 1.0}) {
+                // Just beyond the shadow and the margin, and a little further.
+                for (double beyond : {reach + margin, reach * 1.01 + 0.01}) {
+                    SCOPED_TRACE(::testing::Message() << "angle " << a << " offset " << side * beyond);
+                    const double px = shape.cx + side * beyond * nx;
+                    const double py = shape.cy + side * beyond * ny;
+                    const testing::LineEnds e = EndsOf(px, py, a, halfLength);
+                    HatchWork work;
+                    PieceRecorder recorder;
+                    hatch(work, recorder, e);
+                    EXPECT_EQ(work.qn, 0);
+                    EXPECT_TRUE(recorder.pieces.empty());
+                }
+            }
+        };
+        for (const CircleRecord& r : circles) {
+            SCOPED_TRACE(::testing::Message() << "circle fl " << r.fl << " r " << r.cr << " he " << r.he);
+            CircleShape shape = PrepareCircleShape(r.fl, r.cx, r.cy, r.cr, r.he, r.ka, r.sa, r.da);
+            const double reach = AcrossReach(shape, nx, ny);
+            EXPECT_LE(reach, shape.reach);
+            expectNoCrossing(
+                shape,
+                [&](HatchWork& work, PieceRecorder& recorder, const testing::LineEnds& e) {
+                    HatchCircleSolid(work, recorder, shape, 3, a, e.e2x, e.e2y, e.e1x, e.e1y);
+                },
+                reach);
+        }
+        for (const RingRecord& r : rings) {
+            SCOPED_TRACE(::testing::Message() << "ring form " << r.form << " r " << r.cr << " he " << r.he);
+            RingShape shape = PrepareRingShape(r.form, r.cx, r.cy, r.cr, r.he, r.ka, r.sa, r.da, r.ri);
+            const double reach = AcrossReach(shape, nx, ny);
+            EXPECT_LE(reach, shape.reach);
+            expectNoCrossing(
+                shape,
+                [&](HatchWork& work, PieceRecorder& recorder, const testing::LineEnds& e) {
+                    HatchRingSolid(work, recorder, shape, 3, a, e.e2x, e.e2y, e.e1x, e.e1y);
+                },
+                reach);
+        }
+    }
+    // Lying along the lines, a slender ellipse of radius 20000 casts a shadow of 1/1000 of its reach; one so flat
+    // that rounding decides its crossings keeps its reach.
+    const CircleShape slender = PrepareCircleShape(1, 0, 0, 20000, 1e-3, 0, 0, 0);
+    EXPECT_LT(AcrossReach(slender, 0.0, 1.0), 21.0);
+    EXPECT_GT(AcrossReach(slender, 1.0, 0.0), 20000.0);
+    const CircleShape flat = PrepareCircleShape(1, 0, 0, 20000, 1e-300, 0, 0, 0);
+    EXPECT_EQ(AcrossReach(flat, 0.0, 1.0), flat.reach);
+}
+
 }  // namespace
 }  // namespace hatsol::hatch

@@ -410,5 +410,39 @@ TEST(SweepDifferential, GeneratedBenchmarkDrawingsGiveTheReferenceResult) {
     EXPECT_GT(totals.pieces, 0);
 }
 
+// Shapes at the limits of the fast paths: rings whose hole is small or slender against them (pieces far from the
+// hole are judged without the summed angles), ellipses lying along the lines or so flat that rounding decides their
+// crossings (narrowed or not in the index), at ordinary, tiny and subnormal angles.
+TEST(SweepDifferential, ShapesAtTheLimitsGiveTheReferenceResult) {
+    struct Shape {
+        const char* record;
+        double spacing;
+    };
+    const Shape shapes[] = {
+        {"sg 0 0 200 1 0 0 0 1", 4},
+        {"so 0 0 200 1 0 0 0 1e-300", 4},
+        {"so 40 25 7 300 0 0 0 3", 40},
+        {"sg 100 70 12 300 0 0.3141592653589793 2.5132741228718345 9", 40},
+        {"so 160 15 14 300 0 0.5 2.5 6", 40},
+        {"so 0 0 50 1e-9 0 0 0 1e-300", 1},
+        {"sc 120 80 8 300 0 0 1.5707963267948966 -1", 40},
+        {"sc 0 0 200 1e-2 0.01 0 0 1", 0.2},
+        {"sc 0 0 200 1e-300 0 0 0 1", 4},
+        {"sc 0 0 100 1e-6 1 0 0 1", 2},
+        {"sc 3 -2 1e-3 1e6 -0.5 0 0 1", 4},
+        {"sc 0 0 100 0.05 0.3 0.5 2 0", 2},
+    };
+    Totals totals;
+    for (const Shape& shape : shapes) {
+        SCOPED_TRACE(shape.record);
+        const TJGdata JG = ReadExchangeText(std::string("lc2\n") + shape.record + "\n");
+        ASSERT_EQ(JG.EntN, 1);
+        for (const double angle : {1e-320, 1e-17, kPi / 2 - 1e-13, 2.0}) {
+            ExpectSameResult(JG, {shape.spacing, angle, 1, false, false}, totals);
+        }
+    }
+    EXPECT_GT(totals.pieces, 0);
+}
+
 }  // namespace
 }  // namespace hatsol::hatch

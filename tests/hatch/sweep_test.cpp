@@ -12,6 +12,7 @@
 #include "jww/jgdata.h"
 #include "piece_checks.h"
 #include "tests/jww/sent_lines.h"
+#include "tests/watchdog.h"
 
 namespace hatsol::hatch {
 namespace {
@@ -354,6 +355,47 @@ TEST(Sweep, CancelStopsAfterTheLineThatWasRefused) {
         ASSERT_EQ(recorder.pieces.size(), kept);
         ExpectPieces(recorder.pieces, {full.pieces.begin(), full.pieces.begin() + static_cast<std::ptrdiff_t>(kept)},
                      0.0);
+    }
+}
+
+// Shapes whose sweeps once cost far more than their output: a ring whose hole is small against it (every piece far
+// from the hole paid an arc cosine per hole edge), and ellipses lying along the lines (every line across the box
+// visited them). Each finishes within the bound, with its pieces, also at a subnormal angle.
+TEST(Sweep, LargeRingsAndSlenderEllipsesFinishWithinTheBound) {
+    struct Case {
+        const char* name;
+        bool ring;
+        double cr, he, ri;
+        double spacing;
+        std::size_t minPieces, maxPieces;
+    };
+    const Case cases[] = {
+        // About 2 * 500 / 0.05 lines cross the ring, one piece each, two for the few beside the hole.
+        {"RingWithSmallHole", true, 500, 1, 1, 0.05, 19'900, 20'100},
+        {"RingWithVanishingHole", true, 500, 1, 1e-300, 0.05, 19'900, 20'100},
+        // About 2 * 2 / 0.01 lines cross the slender ellipse (semi-axes 2000 and 2); the rest of the box's lines
+        // pass beside it. The flat one has no inside.
+        {"SlenderEllipseAlongTheLines", false, 2000, 1e-3, 0, 0.01, 390, 410},
+        {"FlatEllipseAlongTheLines", false, 2000, 1e-300, 0, 0.5, 0, 0},
+    };
+    for (const double angle : {0.0, 1e-320}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(::testing::Message() << c.name << " angle " << angle);
+            TJGdata JG;
+            if (c.ring) {
+                JG.EntSldG.push_back({Colour(2), 0, 0, 0, c.cr, c.he, 0, 0, 0, c.ri});
+                JG.EntSldGN = 1;
+                JG.SetEntNo(jww::kKindSldG, 0);
+            } else {
+                JG.EntSldC.push_back({Colour(2), 0, 0, 0, c.cr, c.he, 0, 0, 0, 1});
+                JG.EntSldCN = 1;
+                JG.SetEntNo(jww::kKindSldC, 0);
+            }
+            const SweepRun run = hatsol::testing::FinishesWithin([&] { return Sweep(JG, c.spacing, angle); });
+            ASSERT_TRUE(run.swept);
+            EXPECT_GE(run.pieces.size(), c.minPieces);
+            EXPECT_LE(run.pieces.size(), c.maxPieces);
+        }
     }
 }
 

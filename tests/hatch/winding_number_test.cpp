@@ -117,5 +117,55 @@ TEST(ClearWindingNumber, CountsTurnsWithTheirOrientation) {
     }
 }
 
+// The hole of a large ring: a small whole curve seen from afar, where edges pointing almost at the point leave the
+// winding count unsure and every piece would pay an arc cosine per edge.
+TEST(ClearlyOutside, AnswersOnlyWhereTheSummedAnglesSayOutside) {
+    std::vector<Outline> outlines = Outlines();
+    outlines.push_back(WholeCircle(1e-300, -1e-300, 1e-300));
+    outlines.push_back(WholeCircle(0.0, 0.0, 1e-7));
+    outlines.push_back(WholeCircle(250.0, 40.0, 1.0));
+    int answered = 0;
+    int slowFarPoints = 0;
+    for (const Outline& o : outlines) {
+        SCOPED_TRACE(o.name);
+        const auto n = static_cast<int32_t>(o.xs.size());
+        std::vector<std::pair<double, double>> points = ProbePoints(o);
+        double size = 0.0;
+        for (std::size_t i = 0; i < o.xs.size(); ++i) {
+            size = std::fmax(size, std::fabs(o.xs[i] - o.xs[0]) + std::fabs(o.ys[i] - o.ys[0]));
+        }
+        std::vector<bool> far(points.size(), false);
+        for (double distance : {0.5, 2.0, 4.0, 6.0, 100.0, 1e6}) {
+            for (int k = 0; k < 64; ++k) {
+                const double t = 2.0 * kPi * k / 64.0;
+                points.emplace_back(o.xs[0] + distance * size * std::cos(t), o.ys[0] + distance * size * std::sin(t));
+                // Six sizes away and beyond the absolute margin of the boundary test.
+                far.push_back(distance >= 6.0 && distance * size > 1e-6);
+            }
+        }
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            const auto [x, y] = points[i];
+            SCOPED_TRACE(std::to_string(x) + " " + std::to_string(y));
+            const bool outside = ClearlyOutside(n, o.xs, o.ys, x, y);
+            if (outside) {
+                ++answered;
+                EXPECT_EQ(reference::PointInPolygon(n, o.xs, o.ys, x, y), reference::PolygonSide::Outside);
+            }
+            // Far from the outline the answer is always there, also where the winding count gives none.
+            if (far[i]) {
+                EXPECT_TRUE(outside);
+                if (!ClearWindingNumber(n, o.xs, o.ys, x, y)) ++slowFarPoints;
+            }
+        }
+    }
+    EXPECT_GT(answered, 0);
+    EXPECT_GT(slowFarPoints, 0);
+    const std::vector<double> bad{0, 1, NAN, 0, 0};
+    EXPECT_FALSE(ClearlyOutside(5, bad, bad, 1e6, 1e6));
+    const std::vector<double> xs{0, 1, 1, 0, 0};
+    const std::vector<double> ys{0, 0, 1, 1, 0};
+    EXPECT_FALSE(ClearlyOutside(5, xs, ys, NAN, 0.5));
+}
+
 }  // namespace
 }  // namespace hatsol::hatch

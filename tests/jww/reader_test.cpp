@@ -14,12 +14,20 @@
 #include "jww/jgdata.h"
 #include "tests/jww/jgdata_peer.h"
 #include "tests/temp_folder.h"
+#include "tests/watchdog.h"
 
 namespace hatsol::jww {
 namespace {
 
 using Peer = TJGdataPeer;
 using namespace std::string_literals;
+
+// Appended piece by piece: gcc 12 warns falsely (-Wrestrict) about "literal" + std::string in release builds.
+std::string Joined(std::string_view first, std::string_view second) {
+    std::string text(first);
+    text += second;
+    return text;
+}
 
 void Parse(TJGdata& jg, std::initializer_list<std::string> lines) {
     for (const std::string& line : lines) {
@@ -594,17 +602,16 @@ TEST(Reader, LineKeepsItsFirst400Fields) {
 TEST(Reader, HostileLinesNeitherCrashNorWriteOutsideTables) {
     TJGdata jg;
     const std::string longWord(1 << 20, 'x');
-    std::string longNumber(5001, '0');
-    longNumber.front() = '1';
+    const std::string longNumber = Joined("1", std::string(5000, '0'));
     std::string manyFields;
     for (int k = 0; k < 500000; ++k) {
         manyFields += "1 ";
     }
     Parse(jg, {longWord,
-               "ch 0 0 1 0 \"" + longWord,
+               Joined("ch 0 0 1 0 \"", longWord),
                longNumber + " 0 " + longNumber + " 5",
-               "hp" + std::string(300, '9') + " 1 2",
-               "hhp" + std::string(300, '9'),
+               Joined(Joined("hp", std::string(300, '9')), " 1 2"),
+               Joined("hhp", std::string(300, '9')),
                "lg\xFF",
                "ly\x80",
                "cc\xE3\x81\x82",
@@ -612,7 +619,7 @@ TEST(Reader, HostileLinesNeitherCrashNorWriteOutsideTables) {
                "ch 0 0 1 0 \"big kind",
                "cn-2147483648",
                "lc-2147483648",
-               "hs" + std::string(2000, ' '),
+               Joined("hs", std::string(2000, ' ')),
                "\"\"\"\"",
                "====",
                std::string("ci 0\0 0 5", 9),
@@ -797,6 +804,63 @@ TEST_F(ReaderFile, LongTextsCountWithTheirStorage) {
     EXPECT_TRUE(jg.OpenTempFile(Write(bytes)));
     EXPECT_EQ(jg.EntTextN, 100);
     EXPECT_GE(jg.EntityBytes(), std::uint64_t{100} * (sizeof(TJwwEntText) + text.size()));
+}
+
+// Lines of a million fields, read from a file: the field cutting stops at 400 fields, so each line costs time in
+// proportion to its length and no more, and what is stored is what the first 400 fields say. A circle after each
+// long line shows that reading goes on behind it.
+TEST_F(ReaderFile, LinesOfAMillionFieldsKeepTheirFirst400) {
+    constexpr int kMillion = 1'000'000;
+    const auto repeated = [](std::string_view field) {
+        std::string text;
+        text.reserve(static_cast<std::size_t>(kMillion) * (field.size() + 1));
+        for (int k = 0; k < kMillion; ++k) {
+            text += ' ';
+            text += field;
+        }
+        return text;
+    };
+    struct Case {
+        const char* name;
+        std::string line;
+        std::string entities;  // Describe of what was read, the circle behind included
+    };
+    const Case cases[] = {
+        // A four-point solid from its first eight numbers; the rest are extra fields, ignored.
+        {"SolidRecord", Joined("sl 0 0 10 0 10 10 0 10", repeated("7")), "sld4 0 0 10 0 10 10 0 10; circle 0 0 5"},
+        // A line record has exactly four fields; 400 are no line record, and no rule takes the line.
+        {"LineRecord", Joined("0 0 100 0", repeated("1.5")), "circle 0 0 5"},
+        // The quote opens the text: the whole tail is one field, the text.
+        {"TextTail", Joined("ch 0 0 1 0 \"", repeated("w").substr(1)), "text0 0 0 1 0 [w w w]; circle 0 0 5"},
+        {"OnlyNumbers", repeated("3").substr(1), "circle 0 0 5"},
+        {"OnlyBlanks", std::string(kMillion, ' '), "circle 0 0 5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = Write(Joined(c.line, "\r\nci 0 0 5\r\n"));
+        const std::string description = hatsol::testing::FinishesWithin([&] {
+            TJGdata jg;
+            jg.OpenTempFile(path);
+            ExpectListsConsistent(jg);
+            std::string text = Describe(jg);
+            // Long texts are shown by their first characters and their length.
+            if (jg.EntTextN == 1) {
+                EXPECT_EQ(jg.EntText[0].st.size(), 2u * kMillion - 1);
+                text.replace(text.find('[') + 1, jg.EntText[0].st.size(), jg.EntText[0].st.substr(0, 5));
+            }
+            return text;
+        });
+        EXPECT_EQ(description, c.entities);
+    }
+
+    // Tables filled from a long record take what fits: the 356 RGB values, and a name of fields 1 to 399.
+    const std::string path =
+        Write(Joined(Joined("hrgb", repeated("9")), Joined(Joined("\r\nlgn", repeated("n")), "\r\n")));
+    TJGdata jg;
+    hatsol::testing::FinishesWithin([&] { return jg.OpenTempFile(path); });
+    EXPECT_EQ(jg.RGB[0], 9);
+    EXPECT_EQ(jg.RGB[kRgbCount - 1], 9);
+    EXPECT_EQ(jg.LGrpName[0], repeated("n").substr(0, 2 * 399));
 }
 
 }  // namespace
