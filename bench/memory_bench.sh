@@ -46,7 +46,8 @@ for name in mixed precise-lines short-lines; do
     status=0
     /usr/bin/time -f '%M %e' -o "$scratch/time.txt" "$cli" -q --spacing 5 -o "$scratch/result.txt" "$file" \
         2>"$scratch/stderr.txt" || status=$?
-    read -r rss_kib seconds <"$scratch/time.txt"
+    # GNU time puts "Command exited with non-zero status N" before its figures when the command fails.
+    read -r rss_kib seconds < <(tail -n 1 "$scratch/time.txt")
     file_bytes=$(stat -c %s "$file")
     awk -v n="$name" -v f="$file_bytes" -v s="$status" -v r="$rss_kib" -v t="$seconds" 'BEGIN {
         printf "%-14s %10.0f %6d %14.0f %12.2f %9.1f\n", n, f / 1048576, s, r / 1024, r * 1024 / f, t }'
