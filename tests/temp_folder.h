@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 namespace hatsol::testing {
 
@@ -46,6 +48,15 @@ public:
     const std::filesystem::path& Path() const { return path_; }
     // The path of a file in the folder.
     std::string File(std::string_view name) const { return (path_ / name).string(); }
+    // The names of what the folder holds, sorted: to see that no temporary file stays behind.
+    std::vector<std::string> Names() const {
+        std::vector<std::string> names;
+        for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(path_)) {
+            names.push_back(entry.path().filename().string());
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
 
 private:
     std::filesystem::path path_;

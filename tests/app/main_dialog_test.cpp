@@ -380,12 +380,7 @@ TEST_F(MainDialogTest, FailedWriteShowsOneErrorBoxAndKeepsTheFile) {
         EXPECT_EQ(Read(exchangePath), kSolids);
         EXPECT_FALSE(s->form.JG);
         // Nothing is left beside the file: no temporary file, and no settings file in a folder that refuses one.
-        std::vector<std::string> names;
-        for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
-            names.push_back(entry.path().filename().string());
-        }
-        std::sort(names.begin(), names.end());
-        EXPECT_EQ(names, c.folderReadOnly ? Items{"JWC_TEMP.TXT"} : (Items{"JWC_TEMP.TXT", "hatsol.dat"}));
+        EXPECT_EQ(temp.Names(), c.folderReadOnly ? Items{"JWC_TEMP.TXT"} : (Items{"JWC_TEMP.TXT", "hatsol.dat"}));
         if (!c.folderReadOnly) {
             EXPECT_EQ(OpenDatFile(datPath).dialog.spacingText, "0.5");
         }

@@ -27,15 +27,6 @@ std::vector<std::string> Buffer(const jww::TJGdata& JG) {
     return {lines.begin(), lines.end()};
 }
 
-// Names in the folder, to see that no temporary file is left.
-std::vector<std::string> Names(const TempFolder& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder.File(""))) {
-        names.push_back(entry.path().filename().string());
-    }
-    return names;
-}
-
 HatchSettings Settings(double spacing, int32_t ltp) {
     HatchSettings settings;
     settings.Spacing = spacing;
@@ -221,7 +212,7 @@ TEST(RunGaibuProc, ReplacesTheExchangeFileWithTheBuffer) {
         const std::string path = folder.File("JWC_TEMP.TXT");
         ASSERT_TRUE(RunGaibuProc(JG, Settings(c.spacing, 2), path));
         EXPECT_EQ(util::ReadFileBytes(path), expected);
-        EXPECT_EQ(Names(folder), std::vector<std::string>{"JWC_TEMP.TXT"});
+        EXPECT_EQ(folder.Names(), std::vector<std::string>{"JWC_TEMP.TXT"});
         if (c.spacing < 1.0) {
             EXPECT_GT(expected.size(), 2 * jww::kStreamChunk);
         }
@@ -240,7 +231,7 @@ TEST(RunGaibuProc, SweepTooLargeWritesNothing) {
     EXPECT_FALSE(RunGaibuProc(JG, Settings(0.01, 1), path));
     EXPECT_EQ(JG.t_MemN, 0);
     EXPECT_EQ(util::ReadFileBytes(path), before);
-    EXPECT_EQ(Names(folder), std::vector<std::string>{"JWC_TEMP.TXT"});
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{"JWC_TEMP.TXT"});
 }
 
 TEST(RunGaibuProc, ReadOnlyExchangeFileIsRefusedAndKept) {
@@ -254,7 +245,7 @@ TEST(RunGaibuProc, ReadOnlyExchangeFileIsRefusedAndKept) {
     EXPECT_FALSE(RunGaibuProc(JG, Settings(100.0, 2), path));
     EXPECT_EQ(JG.ResultWriteError(), util::WriteError::TargetReadOnly);
     EXPECT_EQ(util::ReadFileBytes(path), before);
-    EXPECT_EQ(Names(folder), std::vector<std::string>{"JWC_TEMP.TXT"});
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{"JWC_TEMP.TXT"});
 }
 
 TEST(RunGaibuProc, StoppedRunWritesNothing) {

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/temp_folder.h"
 #include "util/file_ops.h"
 
 namespace hatsol::util {
@@ -26,33 +27,20 @@ constexpr char kOriginal[] = "hq\r\nhk 0\r\n";
 class AtomicWriter : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "hatsol-atomic-writer-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
         target_ = (folder_ / "JWC_TEMP.TXT").string();
         std::ofstream(target_, std::ios::binary) << kOriginal;
     }
-    void TearDown() override {
-        ::chmod(folder_.c_str(), 0700);
-        std::error_code ignored;
-        fs::remove_all(folder_, ignored);
-    }
+    // A test may have made the folder read-only; the folder is removed after this.
+    void TearDown() override { ::chmod(folder_.c_str(), 0700); }
 
     std::string Target() const { return ReadFileBytes(target_).value_or("<missing>"); }
 
-    // Names in the folder, to see which temporary files exist.
-    std::vector<std::string> Names() const {
-        std::vector<std::string> names;
-        for (const fs::directory_entry& entry : fs::directory_iterator(folder_)) {
-            names.push_back(entry.path().filename().string());
-        }
-        std::sort(names.begin(), names.end());
-        return names;
-    }
+    std::vector<std::string> Names() const { return temp_.Names(); }
 
     void Touch(const std::string& name) const { std::ofstream((folder_ / name).string()) << "partial"; }
 
-    fs::path folder_;
+    hatsol::testing::TempFolder temp_;
+    const fs::path& folder_ = temp_.Path();
     std::string target_;
 };
 
