@@ -67,6 +67,26 @@ inline std::string ColourRecord(Random& random) {
     return random.Below(10) == 0 ? "lc10 " + util::IntToText(random.Below(16777216)) : "lc" + util::IntToText(colour);
 }
 
+// Where a scattered solid goes: a point of the sheet and a size of a few millimetres.
+struct Placement {
+    double x = 0.0;
+    double y = 0.0;
+    double r = 0.0;
+};
+
+// Places solid i and writes its layer (the sixteen in turn) and colour records. The numbers are drawn one by one,
+// in this order: the operands of + have no fixed order of evaluation.
+inline Placement PlaceSolid(Random& random, const DrawingParams& params, int32_t i, std::string& text) {
+    Placement place;
+    place.x = random.Uniform(0.0, params.width);
+    place.y = random.Uniform(0.0, params.height);
+    place.r = random.Uniform(1.0, 6.0);
+    text += "ly";
+    text += "0123456789ABCDEF"[i % 16];
+    text += "\r\n" + ColourRecord(random) + "\r\n";
+    return place;
+}
+
 // The mixed drawing: header, then per solid its layer and colour records and the solid; one line or text per ten
 // solids. Sizes are a few millimetres, so that a spacing of 1 gives each solid a handful of hatch pieces.
 inline std::string GenerateMixedDrawing(const DrawingParams& params) {
@@ -75,11 +95,7 @@ inline std::string GenerateMixedDrawing(const DrawingParams& params) {
     const auto line = [&text](const std::string& record) { text += record + "\r\n"; };
     constexpr double kPi = std::numbers::pi;
     for (int32_t i = 0; i < params.solids; ++i) {
-        const double x = random.Uniform(0.0, params.width);
-        const double y = random.Uniform(0.0, params.height);
-        const double r = random.Uniform(1.0, 6.0);
-        line("ly" + std::string(1, "0123456789ABCDEF"[i % 16]));
-        line(ColourRecord(random));
+        const auto [x, y, r] = PlaceSolid(random, params, i, text);
         const double sa = random.Uniform(0.0, 2.0 * kPi);
         const double da = random.Uniform(0.3, 1.9 * kPi);
         switch (i % 9) {
@@ -135,12 +151,7 @@ inline std::string GenerateCircularDrawing(const DrawingParams& params) {
     const auto line = [&text](const std::string& record) { text += record + "\r\n"; };
     constexpr double kPi = std::numbers::pi;
     for (int32_t i = 0; i < params.solids; ++i) {
-        // Drawn one by one: the operands of + have no fixed order of evaluation.
-        const double x = random.Uniform(0.0, params.width);
-        const double y = random.Uniform(0.0, params.height);
-        const double r = random.Uniform(1.0, 6.0);
-        line("ly" + std::string(1, "0123456789ABCDEF"[i % 16]));
-        line(ColourRecord(random));
+        const auto [x, y, r] = PlaceSolid(random, params, i, text);
         const std::string flatness = Num(random.Uniform(0.4, 0.9));
         const std::string tilt = Num(random.Uniform(0.0, kPi));
         const std::string start = Num(random.Uniform(0.0, 2.0 * kPi));
