@@ -159,23 +159,23 @@ bool TJGdata::OpenTempFile(const std::string& fn, std::uint64_t memoryFloor) {
     }
     MojiCode = lines.Encoding() == util::TextEncoding::Utf8;
     const std::uint64_t memoryLimit = std::max(*fileSize * 2, memoryFloor);
+    ReadError error = ReadError::None;
     std::string_view line;
-    while (lines.NextLine(line)) {
+    while (error == ReadError::None && lines.NextLine(line)) {
         ParseLine(line);
         // The count of entities must stay a valid index as well.
         if (t_EntityBytes > memoryLimit || EntN >= std::numeric_limits<int32_t>::max() - 1) {
-            t_ReadError = ReadError::TooLarge;
-            break;
+            error = ReadError::TooLarge;
         }
     }
-    if (lines.Failed() || t_ReadError == ReadError::TooLarge) {
-        const ReadError error = lines.Failed() ? ReadError::Unreadable : ReadError::TooLarge;
-        *this = TJGdata();
-        t_ReadError = error;
-        return false;
+    if (lines.Failed()) {
+        error = ReadError::Unreadable;
     }
-    t_ReadError = ReadError::None;
-    return true;
+    if (error != ReadError::None) {
+        *this = TJGdata();
+    }
+    t_ReadError = error;
+    return error == ReadError::None;
 }
 
 // Applies one line. The rules are tried in a fixed order and the first that fits takes the line; a line
