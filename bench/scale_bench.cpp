@@ -38,9 +38,9 @@
 #include "app/run.h"
 #include "drawing_generator.h"
 #include "hatch/hatch_work.h"
-#include "hatch/reference/sweep.h"
 #include "hatch/sweep.h"
 #include "jww/jgdata.h"
+#include "tests/reference_engine/sweep.h"
 #include "util/file_ops.h"
 #include "util/text_number.h"
 
@@ -79,9 +79,9 @@ double SecondsSince(std::chrono::steady_clock::time_point start) {
 using SweepFunction = std::optional<double> (*)(const hatsol::jww::TJGdata&, const hatsol::app::HatchSettings&,
                                                 hatsol::hatch::PieceWriter&);
 
-template <typename Work, typename Prepare, typename Run>
+template <typename Work, typename Writer, typename Prepare, typename Run>
 std::optional<double> TimedSweep(const hatsol::jww::TJGdata& JG, const hatsol::app::HatchSettings& settings,
-                                 hatsol::hatch::PieceWriter& writer, Prepare prepare, Run run) {
+                                 Writer& writer, Prepare prepare, Run run) {
     Work work;
     const auto start = prepare(JG, work, settings.Spacing, settings.Angle);
     if (!start.fits) return std::nullopt;
@@ -102,16 +102,28 @@ std::optional<double> CurrentSweep(const hatsol::jww::TJGdata& JG, const hatsol:
         });
 }
 
+// Hands the reference engine's pieces on to a writer of the current engine's kind.
+class ReferencePieces final : public reference_engine::PieceWriter {
+public:
+    explicit ReferencePieces(hatsol::hatch::PieceWriter& sink) : sink_(sink) {}
+    void WritePiece(int32_t colour, double x1, double y1, double x2, double y2) override {
+        sink_.WritePiece(colour, x1, y1, x2, y2);
+    }
+
+private:
+    hatsol::hatch::PieceWriter& sink_;
+};
+
 std::optional<double> ReferenceSweep(const hatsol::jww::TJGdata& JG, const hatsol::app::HatchSettings& settings,
                                      hatsol::hatch::PieceWriter& writer) {
-    namespace reference = hatsol::hatch::reference;
-    return TimedSweep<reference::HatchWork>(JG, settings, writer, &reference::PrepareSweep,
-                                            [](const hatsol::jww::TJGdata& drawing, reference::HatchWork& work,
-                                               hatsol::hatch::PieceWriter& sink, const reference::SweepStart& start,
-                                               double spacing, double angle, int32_t colour, bool std, bool sxf) {
-                                                return reference::RunSweep(drawing, work, sink, start, spacing, angle,
-                                                                           colour, std, sxf);
-                                            });
+    ReferencePieces pieces(writer);
+    return TimedSweep<reference_engine::HatchWork>(
+        JG, settings, pieces, &reference_engine::PrepareSweep,
+        [](const hatsol::jww::TJGdata& drawing, reference_engine::HatchWork& work, reference_engine::PieceWriter& sink,
+           const reference_engine::SweepStart& start, double spacing, double angle, int32_t colour, bool std,
+           bool sxf) {
+            return reference_engine::RunSweep(drawing, work, sink, start, spacing, angle, colour, std, sxf);
+        });
 }
 
 struct Engine {

@@ -1,5 +1,6 @@
-// The fast engine against the reference path: random drawings of every solid kind, colour rule and line family,
-// both sweeps run, every piece compared bit for bit and the formatted command buffers byte for byte.
+// The fast engine against the frozen reference engine: random drawings of every solid kind, colour rule and line
+// family, both sweeps run, every piece compared bit for bit, and the fast run's command buffer byte for byte against
+// the command lines the reference engine formats on its own.
 //
 // HATSOL_DIFF_DRAWINGS=n runs n random drawings instead of the default few hundred and prints the totals.
 #include <gtest/gtest.h>
@@ -15,10 +16,11 @@
 #include <vector>
 
 #include "bench/drawing_generator.h"
-#include "hatch/reference/sweep.h"
 #include "hatch/sweep.h"
 #include "jww/jgdata.h"
 #include "piece_checks.h"
+#include "tests/reference_engine/command_text_writer.h"
+#include "tests/reference_engine/sweep.h"
 #include "util/file_ops.h"
 
 namespace hatsol::hatch {
@@ -78,23 +80,28 @@ PathResult RunFast(const TJGdata& drawing, const RunSettings& s, Totals& totals)
     return result;
 }
 
+// Records the reference engine's pieces, and formats them into command lines as they come.
+class ReferenceRecorder final : public reference_engine::PieceWriter {
+public:
+    void WritePiece(int32_t colour, double x1, double y1, double x2, double y2) override {
+        pieces.push_back({colour, x1, y1, x2, y2});
+        text.WritePiece(colour, x1, y1, x2, y2);
+    }
+    std::vector<Piece> pieces;
+    reference_engine::CommandTextWriter text;
+};
+
 PathResult RunReference(const TJGdata& drawing, const RunSettings& s, Totals& totals) {
     const auto t0 = std::chrono::steady_clock::now();
     PathResult result;
-    PieceRecorder recorder;
-    reference::HatchWork work;
-    const reference::SweepStart start = reference::PrepareSweep(drawing, work, s.spacing, s.angle);
+    ReferenceRecorder recorder;
+    reference_engine::HatchWork work;
+    const reference_engine::SweepStart start = reference_engine::PrepareSweep(drawing, work, s.spacing, s.angle);
     result.fits = start.fits;
-    reference::RunSweep(drawing, work, recorder, start, s.spacing, s.angle, s.hatchCol, s.recolorStd, s.recolorSxf);
+    reference_engine::RunSweep(drawing, work, recorder, start, s.spacing, s.angle, s.hatchCol, s.recolorStd,
+                               s.recolorSxf);
     result.pieces = std::move(recorder.pieces);
-    TJGdata JG = drawing;
-    reference::HatchWork again;
-    const reference::SweepStart same = reference::PrepareSweep(JG, again, s.spacing, s.angle);
-    reference::RunSweep(JG, again, same, s.spacing, s.angle, s.hatchCol, s.recolorStd, s.recolorSxf);
-    {
-        const std::vector<std::string_view> lines = JG.MemLines();
-        result.commands.assign(lines.begin(), lines.end());
-    }
+    result.commands = recorder.text.Lines();
     totals.referenceSeconds += SecondsSince(t0);
     return result;
 }

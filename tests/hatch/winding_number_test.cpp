@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "hatch/plane_geometry.h"
-#include "hatch/reference/plane_geometry.h"
+#include "tests/reference_engine/plane_geometry.h"
 
 namespace hatsol::hatch {
 namespace {
@@ -78,13 +78,13 @@ TEST(ClearWindingNumber, DecidesExactlyAsTheSummedAngles) {
         const auto n = static_cast<int32_t>(o.xs.size());
         for (const auto& [x, y] : ProbePoints(o)) {
             SCOPED_TRACE(std::to_string(x) + " " + std::to_string(y));
-            const reference::PolygonSide expected = reference::PointInPolygon(n, o.xs, o.ys, x, y);
+            const reference_engine::PolygonSide expected = reference_engine::PointInPolygon(n, o.xs, o.ys, x, y);
             EXPECT_EQ(static_cast<int>(PointInPolygon(n, o.xs, o.ys, x, y)), static_cast<int>(expected));
             ++total;
-            if (expected == reference::PolygonSide::OnBoundary) continue;
+            if (expected == reference_engine::PolygonSide::OnBoundary) continue;
             if (const std::optional<int32_t> w = ClearWindingNumber(n, o.xs, o.ys, x, y)) {
                 ++decided;
-                EXPECT_EQ(*w == 1 || *w == -1, expected == reference::PolygonSide::Inside);
+                EXPECT_EQ(*w == 1 || *w == -1, expected == reference_engine::PolygonSide::Inside);
             }
         }
     }
@@ -149,7 +149,8 @@ TEST(ClearlyOutside, AnswersOnlyWhereTheSummedAnglesSayOutside) {
             const bool outside = ClearlyOutside(n, o.xs, o.ys, x, y);
             if (outside) {
                 ++answered;
-                EXPECT_EQ(reference::PointInPolygon(n, o.xs, o.ys, x, y), reference::PolygonSide::Outside);
+                EXPECT_EQ(reference_engine::PointInPolygon(n, o.xs, o.ys, x, y),
+                          reference_engine::PolygonSide::Outside);
             }
             // Far from the outline the answer is always there, also where the winding count gives none.
             if (far[i]) {

@@ -1,12 +1,12 @@
-#include "hatch/reference/clip_circular.h"
+#include "tests/reference_engine/clip_circular.h"
 
 #include <cmath>
 #include <initializer_list>
 
-#include "hatch/reference/clip_polygon.h"
-#include "hatch/reference/plane_geometry.h"
+#include "tests/reference_engine/clip_polygon.h"
+#include "tests/reference_engine/plane_geometry.h"
 
-namespace hatsol::hatch::reference {
+namespace reference_engine {
 
 namespace {
 
@@ -281,4 +281,4 @@ void HatchRingSolid(HatchWork& work, PieceWriter& writer, int32_t colour, int32_
     HatchRingSolid(work, writer, shape, colour, a, e2x, e2y, e1x, e1y);
 }
 
-}  // namespace hatsol::hatch::reference
+}  // namespace reference_engine

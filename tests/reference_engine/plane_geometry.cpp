@@ -1,4 +1,4 @@
-#include "hatch/reference/plane_geometry.h"
+#include "tests/reference_engine/plane_geometry.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,7 +7,7 @@
 
 #include "util/crmath.h"
 
-namespace hatsol::hatch::reference {
+namespace reference_engine {
 
 namespace {
 
@@ -34,11 +34,11 @@ double PointDistance(double x1, double y1, double x2, double y2) {
 }
 
 double RotateX(double x, double y, double cx, double cy, double ang) {
-    return cx + crmath::cos(ang) * (x - cx) - crmath::sin(ang) * (y - cy);
+    return cx + hatsol::crmath::cos(ang) * (x - cx) - hatsol::crmath::sin(ang) * (y - cy);
 }
 
 double RotateY(double x, double y, double cx, double cy, double ang) {
-    return cy + crmath::sin(ang) * (x - cx) + crmath::cos(ang) * (y - cy);
+    return cy + hatsol::crmath::sin(ang) * (x - cx) + hatsol::crmath::cos(ang) * (y - cy);
 }
 
 Point2 RotatePoint(double x, double y, double cx, double cy, double ang) {
@@ -47,7 +47,7 @@ Point2 RotatePoint(double x, double y, double cx, double cy, double ang) {
 
 double VectorAngle(double dx, double dy) {
     if (std::fabs(dx) < kZeroVectorLimit && std::fabs(dy) < kZeroVectorLimit) return 0.0;
-    const double a = crmath::atan2(dy, dx);
+    const double a = hatsol::crmath::atan2(dy, dx);
     if (std::fabs(a) <= kAngleSnap) return 0.0;
     if (a < 0.0) return a + kWrapTurn;
     return a;
@@ -91,8 +91,8 @@ bool AngleInSweep(double ang, double start, double sweep) {
 }
 
 Point2 EllipsePoint(double cx, double cy, double r, double flat, double tilt, double t) {
-    const double u = r * crmath::cos(t);
-    const double v = r * flat * crmath::sin(t);
+    const double u = r * hatsol::crmath::cos(t);
+    const double v = r * flat * hatsol::crmath::sin(t);
     // Turn the vector about the origin first, then add the centre.
     return {cx + RotateX(u, v, 0.0, 0.0, tilt), cy + RotateY(u, v, 0.0, 0.0, tilt)};
 }
@@ -110,14 +110,14 @@ Point2 ArcTangentApex(double cx, double cy, double r, double flat, double tilt, 
     const double e = start + sweep;
     constexpr double kHalfPi = std::numbers::pi / 2.0;
     // Points on the tangent lines at both ends, ten units along the tangent, in the ellipse's own frame.
-    const double ax = r * crmath::cos(s);
-    const double ay = r * flat * crmath::sin(s);
-    const double bx = r * crmath::cos(e);
-    const double by = r * flat * crmath::sin(e);
-    const double ax2 = ax + 10.0 * crmath::cos(s + kHalfPi);
-    const double ay2 = ay + 10.0 * (flat * crmath::sin(s + kHalfPi));
-    const double bx2 = bx + 10.0 * crmath::cos(e - kHalfPi);
-    const double by2 = by + 10.0 * (flat * crmath::sin(e - kHalfPi));
+    const double ax = r * hatsol::crmath::cos(s);
+    const double ay = r * flat * hatsol::crmath::sin(s);
+    const double bx = r * hatsol::crmath::cos(e);
+    const double by = r * flat * hatsol::crmath::sin(e);
+    const double ax2 = ax + 10.0 * hatsol::crmath::cos(s + kHalfPi);
+    const double ay2 = ay + 10.0 * (flat * hatsol::crmath::sin(s + kHalfPi));
+    const double bx2 = bx + 10.0 * hatsol::crmath::cos(e - kHalfPi);
+    const double by2 = by + 10.0 * (flat * hatsol::crmath::sin(e - kHalfPi));
     const SegmentCross cross = CrossSegments(ax, ay, ax2, ay2, bx, by, bx2, by2);
     const Point2 apex = cross.kind == SegmentCrossing::Parallel ? Point2{} : cross.point;
     return {cx + RotateX(apex.x, apex.y, 0.0, 0.0, tilt), cy + RotateY(apex.x, apex.y, 0.0, 0.0, tilt)};
@@ -162,8 +162,8 @@ Crossings CrossLineCircle(double x1, double y1, double x2, double y2, double cx,
     // Written as "not >= 0" so that a NaN offset misses instead of producing NaN points.
     if (!(k >= 0.0)) return {};
     const double h = k >= 2.0 ? std::sqrt(d) : 0.0;
-    const double c = crmath::cos(theta);
-    const double s = crmath::sin(theta);
+    const double c = hatsol::crmath::cos(theta);
+    const double s = hatsol::crmath::sin(theta);
     Crossings out;
     out.count = k >= 2.0 ? 2 : 1;
     out.p1 = {cx + h * c - e * s, cy + h * s + e * c};
@@ -238,7 +238,7 @@ double VectorsAngle(TVector2 u, TVector2 w) {
     if (lengths <= kZeroLengthProduct) return 0.0;
     // Clamp first: rounding can push the cosine past 1 on a tiny closing edge, and acos would return NaN.
     const double c = std::clamp((u.x * w.x + u.y * w.y) / lengths, -1.0, 1.0);
-    return crmath::acos(c);
+    return hatsol::crmath::acos(c);
 }
 
 double VectorsAngleDeg(TVector2 u, TVector2 w) { return VectorsAngle(u, w) * kDegreesPerRadian; }
@@ -300,4 +300,4 @@ PolygonSide PointInPolygon(int32_t n, std::span<const double> xs, std::span<cons
     return std::fabs(std::fabs(sum) - 360.0) <= kWindingTolerance ? PolygonSide::Inside : PolygonSide::Outside;
 }
 
-}  // namespace hatsol::hatch::reference
+}  // namespace reference_engine

@@ -11,7 +11,7 @@
 #include <numbers>
 #include <span>
 
-namespace hatsol::hatch::reference {
+namespace reference_engine {
 
 // Both components of a vector below this make it the zero vector, whose direction is 0.
 inline constexpr double kZeroVectorLimit = 1e-14;
@@ -150,4 +150,4 @@ SegmentPlace PointOnSegment(TVector2 t, TVector2 v, TVector2 w);
 // inside, and a point wound round twice the same way is outside. n is clamped to the shorter array.
 PolygonSide PointInPolygon(int32_t n, std::span<const double> xs, std::span<const double> ys, double px, double py);
 
-}  // namespace hatsol::hatch::reference
+}  // namespace reference_engine

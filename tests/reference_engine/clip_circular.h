@@ -5,9 +5,9 @@
 // tilted. The crossings lie on the true curves; the inside test uses an outline in which every arc is 72 chords.
 #include <cstdint>
 
-#include "hatch/reference/hatch_work.h"
+#include "tests/reference_engine/hatch_work.h"
 
-namespace hatsol::hatch::reference {
+namespace reference_engine {
 
 // Parameter step of the outline of a whole circle or ellipse: 5 degrees in radians.
 inline constexpr double kWholeCurveStep = 0.08726646259971647;
@@ -45,4 +45,4 @@ void HatchRingSolid(HatchWork& work, PieceWriter& writer, int32_t colour, int32_
                     double e2y, double e1x, double e1y, double cx, double cy, double cr, double he, double ka,
                     double sa, double da, double ri);
 
-}  // namespace hatsol::hatch::reference
+}  // namespace reference_engine

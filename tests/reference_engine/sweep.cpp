@@ -1,15 +1,14 @@
-#include "hatch/reference/sweep.h"
+#include "tests/reference_engine/sweep.h"
 
 #include <cmath>
 #include <numbers>
 
-#include "hatch/reference/clip_circular.h"
-#include "hatch/reference/clip_polygon.h"
-#include "hatch/reference/plane_geometry.h"
-#include "hatch/sweep.h"
+#include "tests/reference_engine/clip_circular.h"
+#include "tests/reference_engine/clip_polygon.h"
+#include "tests/reference_engine/plane_geometry.h"
 #include "util/crmath.h"
 
-namespace hatsol::hatch::reference {
+namespace reference_engine {
 
 namespace {
 
@@ -60,10 +59,10 @@ void AddBoxPoint(HatchWork& work, bool& first, double x, double y) {
     if (work.MaxWy < y) work.MaxWy = y;
 }
 
-void CalcSolidBox(const jww::TJGdata& JG, HatchWork& work) {
+void CalcSolidBox(const hatsol::jww::TJGdata& JG, HatchWork& work) {
     bool first = false;
     for (int32_t i = 0; ValidIndex(JG.EntSld3, JG.EntSld3N, i); ++i) {
-        const jww::TJwwEntSld3& r = JG.EntSld3[i];
+        const hatsol::jww::TJwwEntSld3& r = JG.EntSld3[i];
         if (!Finite(r.x1) || !Finite(r.y1) || !Finite(r.x2) || !Finite(r.y2) || !Finite(r.x3) || !Finite(r.y3)) {
             continue;
         }
@@ -72,7 +71,7 @@ void CalcSolidBox(const jww::TJGdata& JG, HatchWork& work) {
         AddBoxPoint(work, first, r.x3, r.y3);
     }
     for (int32_t i = 0; ValidIndex(JG.EntSld4, JG.EntSld4N, i); ++i) {
-        const jww::TJwwEntSld4& r = JG.EntSld4[i];
+        const hatsol::jww::TJwwEntSld4& r = JG.EntSld4[i];
         if (!Finite(r.x1) || !Finite(r.y1) || !Finite(r.x2) || !Finite(r.y2) || !Finite(r.x3) || !Finite(r.y3) ||
             !Finite(r.x4) || !Finite(r.y4)) {
             continue;
@@ -95,7 +94,7 @@ bool SweepFits(const HatchWork& work, double Spacing, double Angle) {
     return Finite(L) && 2.0 * LinesPerSide(L, Spacing) + 1.0 <= kMaxSweepLines;
 }
 
-SweepStart PrepareSweep(const jww::TJGdata& JG, HatchWork& work, double Spacing, double Angle) {
+SweepStart PrepareSweep(const hatsol::jww::TJGdata& JG, HatchWork& work, double Spacing, double Angle) {
     const double p = Spacing;
     const double a = Angle;
     CalcSolidBox(JG, work);
@@ -103,7 +102,7 @@ SweepStart PrepareSweep(const jww::TJGdata& JG, HatchWork& work, double Spacing,
     start.L = HalfLength(work);
     const double cx = (work.MinWx + work.MaxWx) / 2.0;
     const double cy = (work.MinWy + work.MaxWy) / 2.0;
-    const jww::TJwwIndPoint& r = JG.IPoints[1];
+    const hatsol::jww::TJwwIndPoint& r = JG.IPoints[1];
     // Signed distance of R from the line through the centre with the hatch direction.
     const double d = RotateY(r.x, r.y, cx, cy, -a) - cy;
     double m = std::fabs(d) - std::trunc(std::fabs(d) / p) * p;
@@ -139,47 +138,47 @@ int32_t HatchColor(int32_t c, int32_t HatchCol, bool RecolorStd, bool RecolorSxf
     return c;
 }
 
-bool HatchLine(const jww::TJGdata& JG, HatchWork& work, PieceWriter& writer, int32_t HatchCol, bool RecolorStd,
+bool HatchLine(const hatsol::jww::TJGdata& JG, HatchWork& work, PieceWriter& writer, int32_t HatchCol, bool RecolorStd,
                bool RecolorSxf, double Angle, double e2x, double e2y, double e1x, double e1y) {
     if (!LineCrossesBox(work, e2x, e2y, e1x, e1y)) return false;
     if (work.circleShapes.size() < JG.EntSldC.size()) work.circleShapes.resize(JG.EntSldC.size());
     if (work.ringShapesO.size() < JG.EntSldO.size()) work.ringShapesO.resize(JG.EntSldO.size());
     if (work.ringShapesG.size() < JG.EntSldG.size()) work.ringShapesG.resize(JG.EntSldG.size());
-    const auto colour = [&](const jww::TJwwEntAttr& att) {
+    const auto colour = [&](const hatsol::jww::TJwwEntAttr& att) {
         return HatchColor(att.Col, HatchCol, RecolorStd, RecolorSxf);
     };
     const double a = Angle;
     for (int32_t i = 0; i < JG.EntN && static_cast<std::size_t>(i) < JG.EntNo.size(); ++i) {
         const int32_t no = JG.EntNo[i].no;
         switch (JG.EntNo[i].yn) {
-            case jww::kKindSld3:
+            case hatsol::jww::kKindSld3:
                 if (ValidIndex(JG.EntSld3, JG.EntSld3N, no)) {
-                    const jww::TJwwEntSld3& r = JG.EntSld3[no];
+                    const hatsol::jww::TJwwEntSld3& r = JG.EntSld3[no];
                     HatchTriangle(work, writer, colour(r.att), a, e2x, e2y, e1x, e1y, r.x1, r.y1, r.x2, r.y2, r.x3,
                                   r.y3);
                 }
                 break;
-            case jww::kKindSld4:
+            case hatsol::jww::kKindSld4:
                 if (ValidIndex(JG.EntSld4, JG.EntSld4N, no)) {
-                    const jww::TJwwEntSld4& r = JG.EntSld4[no];
+                    const hatsol::jww::TJwwEntSld4& r = JG.EntSld4[no];
                     HatchQuad(work, writer, colour(r.att), a, e2x, e2y, e1x, e1y, r.x1, r.y1, r.x2, r.y2, r.x3, r.y3,
                               r.x4, r.y4);
                 }
                 break;
-            case jww::kKindSldC:
+            case hatsol::jww::kKindSldC:
                 if (ValidIndex(JG.EntSldC, JG.EntSldCN, no)) {
-                    const jww::TJwwEntSldC& r = JG.EntSldC[no];
+                    const hatsol::jww::TJwwEntSldC& r = JG.EntSldC[no];
                     CircleShape& shape = work.circleShapes[no];
                     if (!shape.prepared) shape = PrepareCircleShape(r.fl, r.cx, r.cy, r.cr, r.he, r.ka, r.sa, r.da);
                     HatchCircleSolid(work, writer, shape, colour(r.att), a, e2x, e2y, e1x, e1y);
                 }
                 break;
-            case jww::kKindSldO:
-            case jww::kKindSldG: {
-                const bool formOne = JG.EntNo[i].yn == jww::kKindSldO;
+            case hatsol::jww::kKindSldO:
+            case hatsol::jww::kKindSldG: {
+                const bool formOne = JG.EntNo[i].yn == hatsol::jww::kKindSldO;
                 const auto& list = formOne ? JG.EntSldO : JG.EntSldG;
                 if (ValidIndex(list, formOne ? JG.EntSldON : JG.EntSldGN, no)) {
-                    const jww::TJwwEntSldD& r = list[no];
+                    const hatsol::jww::TJwwEntSldD& r = list[no];
                     RingShape& shape = formOne ? work.ringShapesO[no] : work.ringShapesG[no];
                     if (!shape.prepared) {
                         shape = PrepareRingShape(formOne ? 1 : 2, r.cx, r.cy, r.cr, r.he, r.ka, r.sa, r.da, r.ri);
@@ -195,8 +194,8 @@ bool HatchLine(const jww::TJGdata& JG, HatchWork& work, PieceWriter& writer, int
     return true;
 }
 
-bool RunSweep(const jww::TJGdata& JG, HatchWork& work, PieceWriter& writer, const SweepStart& start, double Spacing,
-              double Angle, int32_t HatchCol, bool RecolorStd, bool RecolorSxf) {
+bool RunSweep(const hatsol::jww::TJGdata& JG, HatchWork& work, PieceWriter& writer, const SweepStart& start,
+              double Spacing, double Angle, int32_t HatchCol, bool RecolorStd, bool RecolorSxf) {
     const double p = Spacing;
     const double a = Angle;
     if (!start.fits || !SweepFits(work, p, a) || !Finite(start.Sx) || !Finite(start.Sy)) return false;
@@ -207,10 +206,10 @@ bool RunSweep(const jww::TJGdata& JG, HatchWork& work, PieceWriter& writer, cons
 
     constexpr double kPi = std::numbers::pi;
     const double L = start.L;
-    const double forwardX = crmath::cos(a);
-    const double forwardY = crmath::sin(a);
-    const double backwardX = crmath::cos(a + kPi);
-    const double backwardY = crmath::sin(a + kPi);
+    const double forwardX = hatsol::crmath::cos(a);
+    const double forwardY = hatsol::crmath::sin(a);
+    const double backwardX = hatsol::crmath::cos(a + kPi);
+    const double backwardY = hatsol::crmath::sin(a + kPi);
     const auto line = [&](double px, double py) {
         return HatchLine(JG, work, writer, HatchCol, RecolorStd, RecolorSxf, a, px + L * forwardX, py + L * forwardY,
                          px + L * backwardX, py + L * backwardY);
@@ -233,15 +232,9 @@ bool RunSweep(const jww::TJGdata& JG, HatchWork& work, PieceWriter& writer, cons
     };
 
     line(start.Sx, start.Sy);
-    outward(crmath::cos(a + kPi / 2.0), crmath::sin(a + kPi / 2.0));
-    outward(crmath::cos(a - kPi / 2.0), crmath::sin(a - kPi / 2.0));
+    outward(hatsol::crmath::cos(a + kPi / 2.0), hatsol::crmath::sin(a + kPi / 2.0));
+    outward(hatsol::crmath::cos(a - kPi / 2.0), hatsol::crmath::sin(a - kPi / 2.0));
     return true;
 }
 
-bool RunSweep(jww::TJGdata& JG, HatchWork& work, const SweepStart& start, double Spacing, double Angle,
-              int32_t HatchCol, bool RecolorStd, bool RecolorSxf) {
-    hatch::CommandBufferWriter writer(JG);
-    return RunSweep(JG, work, writer, start, Spacing, Angle, HatchCol, RecolorStd, RecolorSxf);
-}
-
-}  // namespace hatsol::hatch::reference
+}  // namespace reference_engine

@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <span>
 
-#include "hatch/reference/hatch_work.h"
+#include "tests/reference_engine/hatch_work.h"
 
-namespace hatsol::hatch::reference {
+namespace reference_engine {
 
 // Adds (x, y) to the crossing list, held in the hatch frame (turned by -a about the origin, so every hatch line
 // runs along increasing x), unless a point already listed coincides within 1e-10 in each coordinate. A line
@@ -49,4 +49,4 @@ void HatchTriangle(HatchWork& work, PieceWriter& writer, int32_t colour, double 
 void HatchQuad(HatchWork& work, PieceWriter& writer, int32_t colour, double a, double e2x, double e2y, double e1x,
                double e1y, double x1, double y1, double x2, double y2, double x3, double y3, double x4, double y4);
 
-}  // namespace hatsol::hatch::reference
+}  // namespace reference_engine

@@ -1,24 +1,33 @@
 #pragma once
 
-// The reference path: the hatch engine as it stood before it was made fast, frozen. It exists only to prove the
-// fast engine in hatch/ against: the differential tests and the benchmark run both on the same drawings and compare
-// every piece bit for bit. Only tests and benchmarks link it; the programs never do. Do not change its algorithm
-// or the order of any floating-point operation, not even to mend a fault: a fault mended here would hide the same
-// fault in the fast engine.
+// The reference engine: the hatch engine as it stood before it was made fast, frozen. It exists only to prove the
+// program's fast engine against: the differential tests and the benchmark run both on the same drawings and compare
+// every piece bit for bit, and the differential tests compare the fast run's command buffer with the command lines
+// this engine formats itself. Only the hatch tests and the benchmarks link it; the programs never do. It shares no
+// code with the fast engine and takes nothing from jww but the drawing it reads, so a fault in one cannot hide in
+// both. Do not change its algorithm or the order of any floating-point operation, not even to mend a fault: a fault
+// mended here would hide the same fault in the fast engine.
 //
-// The state one hatch run works on. The pieces go to the same PieceWriter as the fast engine's.
+// The state one hatch run works on, and the sink its pieces go to.
 #include <array>
 #include <cstdint>
 #include <vector>
 
-#include "hatch/hatch_work.h"
-#include "hatch/reference/plane_geometry.h"
+#include "tests/reference_engine/plane_geometry.h"
 
-namespace hatsol::hatch::reference {
+namespace reference_engine {
 
 // Capacity of the crossing list. No solid gives more than six crossings with one line (a ring sector: two on
 // each arc and one on each radial side), so the list is never grown.
 inline constexpr int32_t kCrossCapacity = 10;
+
+// Receives the inside pieces of the hatch lines, in output order: each piece from its end nearer the line's
+// backward end to its end nearer the forward end.
+class PieceWriter {
+public:
+    virtual ~PieceWriter() = default;
+    virtual void WritePiece(int32_t colour, double x1, double y1, double x2, double y2) = 0;
+};
 
 // A closed outline for the inside test: the first point repeated at the end (or falling onto it).
 struct Outline {
@@ -95,4 +104,4 @@ struct HatchWork {
     std::vector<RingShape> ringShapesG;     // EntSldG
 };
 
-}  // namespace hatsol::hatch::reference
+}  // namespace reference_engine

@@ -1,17 +1,17 @@
 #pragma once
 
-// The reference path's sweep, frozen (hatch/reference/hatch_work.h says why it exists): run it with PrepareSweep
-// and RunSweep of this namespace on a fresh HatchWork of this namespace.
+// The reference engine's sweep, frozen (tests/reference_engine/hatch_work.h says why it exists): run it with
+// PrepareSweep and RunSweep on a fresh HatchWork; CommandTextWriter formats its pieces into command lines.
 //
 // The hatch sweep: a family of parallel lines at the spacing and angle of the run, one of them through indicated
 // point 1, stepped across the box of the solids to hatch. Every line is handed to every selected solid in
 // selection order, and each solid writes the pieces of the line that lie inside it.
 #include <cstdint>
 
-#include "hatch/reference/hatch_work.h"
 #include "jww/jgdata.h"
+#include "tests/reference_engine/hatch_work.h"
 
-namespace hatsol::hatch::reference {
+namespace reference_engine {
 
 // More hatch lines than this in one run are refused: no user wants them, the result would not fit in memory, and
 // a box of 1e300 at a spacing of 0.01 would otherwise step for ever.
@@ -31,7 +31,7 @@ void AddBoxPoint(HatchWork& work, bool& first, double x, double y);
 // Sets MinWx..MaxWy to the box of the solids to hatch: triangles, quadrilaterals, then the circular solids of the
 // lists EntSldC, EntSldO and EntSldG, each as the square that holds its ellipse at any tilt. Solids with a
 // non-finite number are left out. With no solid the box keeps its values.
-void CalcSolidBox(const jww::TJGdata& JG, HatchWork& work);
+void CalcSolidBox(const hatsol::jww::TJGdata& JG, HatchWork& work);
 
 // True when the box, the spacing and the angle are finite, the spacing is positive, and the sweep needs at most
 // kMaxSweepLines lines.
@@ -39,7 +39,7 @@ bool SweepFits(const HatchWork& work, double Spacing, double Angle);
 
 // Computes the box and the start line: the line through indicated point 1 shifted by whole spacings to within
 // one spacing of the box centre. Writes nothing.
-SweepStart PrepareSweep(const jww::TJGdata& JG, HatchWork& work, double Spacing, double Angle);
+SweepStart PrepareSweep(const hatsol::jww::TJGdata& JG, HatchWork& work, double Spacing, double Angle);
 
 // True when the segment E2-E1 crosses at least one of the four box edges (1e-8 margin included).
 bool LineCrossesBox(const HatchWork& work, double e2x, double e2y, double e1x, double e1y);
@@ -51,18 +51,14 @@ int32_t HatchColor(int32_t c, int32_t HatchCol, bool RecolorStd, bool RecolorSxf
 // Hatches every selected solid with the line E2-E1, in selection order. False (and nothing done) when the line
 // misses the box. The line-independent shapes of the circular solids are kept in work from line to line, so one
 // work object serves one exchange object; RunSweep starts them afresh.
-bool HatchLine(const jww::TJGdata& JG, HatchWork& work, PieceWriter& writer, int32_t HatchCol, bool RecolorStd,
+bool HatchLine(const hatsol::jww::TJGdata& JG, HatchWork& work, PieceWriter& writer, int32_t HatchCol, bool RecolorStd,
                bool RecolorSxf, double Angle, double e2x, double e2y, double e1x, double e1y);
 
 // Steps the lines across the box: the start line, then outward on the left of the hatch direction until a line
 // misses the box, then outward on the right. The base point moves by repeated addition. Returns false and writes
 // nothing when the start does not fit; a loop also ends when the base point stops moving or after more lines than
 // the box can hold, so the sweep ends for every input.
-bool RunSweep(const jww::TJGdata& JG, HatchWork& work, PieceWriter& writer, const SweepStart& start, double Spacing,
-              double Angle, int32_t HatchCol, bool RecolorStd, bool RecolorSxf);
+bool RunSweep(const hatsol::jww::TJGdata& JG, HatchWork& work, PieceWriter& writer, const SweepStart& start,
+              double Spacing, double Angle, int32_t HatchCol, bool RecolorStd, bool RecolorSxf);
 
-// RunSweep writing into the exchange object's command buffer.
-bool RunSweep(jww::TJGdata& JG, HatchWork& work, const SweepStart& start, double Spacing, double Angle,
-              int32_t HatchCol, bool RecolorStd, bool RecolorSxf);
-
-}  // namespace hatsol::hatch::reference
+}  // namespace reference_engine

@@ -1,11 +1,11 @@
-#include "hatch/reference/clip_polygon.h"
+#include "tests/reference_engine/clip_polygon.h"
 
 #include <array>
 #include <cmath>
 
-#include "hatch/reference/plane_geometry.h"
+#include "tests/reference_engine/plane_geometry.h"
 
-namespace hatsol::hatch::reference {
+namespace reference_engine {
 
 namespace {
 
@@ -95,4 +95,4 @@ void HatchQuad(HatchWork& work, PieceWriter& writer, int32_t colour, double a, d
     HatchPolygon(work, writer, colour, a, e2x, e2y, e1x, e1y, corners);
 }
 
-}  // namespace hatsol::hatch::reference
+}  // namespace reference_engine
