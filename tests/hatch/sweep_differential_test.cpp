@@ -10,7 +10,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -21,6 +20,7 @@
 #include "piece_checks.h"
 #include "tests/reference_engine/command_text_writer.h"
 #include "tests/reference_engine/sweep.h"
+#include "tests/temp_folder.h"
 #include "util/file_ops.h"
 
 namespace hatsol::hatch {
@@ -367,12 +367,10 @@ TJGdata ReadExchangeFile(const std::string& path) {
 }
 
 TJGdata ReadExchangeText(const std::string& text) {
-    const std::filesystem::path path =
-        std::filesystem::temp_directory_path() / ("hatsol_differential_" + std::to_string(std::rand()) + ".txt");
-    EXPECT_TRUE(util::ReplaceFileAtomically(path.string(), text));
-    TJGdata JG = ReadExchangeFile(path.string());
-    std::filesystem::remove(path);
-    return JG;
+    const hatsol::testing::TempFolder folder;
+    const std::string path = folder.File("JWC_TEMP.TXT");
+    EXPECT_TRUE(util::ReplaceFileAtomically(path, text));
+    return ReadExchangeFile(path);
 }
 
 TEST(SweepDifferential, RandomDrawingsGiveTheReferenceResult) {
