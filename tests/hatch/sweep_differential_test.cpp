@@ -7,6 +7,7 @@
 
 #include <bit>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -447,6 +448,23 @@ TEST(SweepDifferential, ShapesAtTheLimitsGiveTheReferenceResult) {
         }
     }
     EXPECT_GT(totals.pieces, 0);
+}
+
+// A sliver so narrow where the one line crosses it that the piece's ends lie closer than 1e-10 in both
+// coordinates: a point, which keeps its colour and "z1" lines but gets no line record.
+TEST(SweepDifferential, PieceTooShortForALineRecordGivesTheReferenceResult) {
+    const TJGdata JG = ReadExchangeText(
+        "lc2\nsl 1.0035355339059326 0.99646446609406725 0.99646446617892004 1.0035355339907857 "
+        "0.99646446600921446 1.0035355338210799\n");
+    ASSERT_EQ(JG.EntN, 1);
+    const RunSettings settings{1.0, kPi / 4.0, 1, false, false};
+    Totals totals;
+    const PathResult ref = RunReference(JG, settings, totals);
+    ASSERT_EQ(ref.pieces.size(), 1u);
+    const Piece& p = ref.pieces[0];
+    EXPECT_LT(std::fabs(p.x2 - p.x1), 1e-10);
+    EXPECT_LT(std::fabs(p.y2 - p.y1), 1e-10);
+    ExpectSameResult(JG, settings, totals);
 }
 
 }  // namespace
