@@ -338,19 +338,20 @@ PolygonSide PointInPolygon(int32_t n, std::span<const double> xs, std::span<cons
     if (n > size) n = static_cast<int32_t>(size);
     if (n < 1) return PolygonSide::Outside;
     const TVector2 t = MakeVector(px, py);
-    // PointOnSegment places a point on a segment only within 1e-10 across an axis-parallel segment, or where its
-    // fractions along x and y lie within 2e-10 of 0..1, so at most 2e-10 of the segment's extent (plus rounding)
-    // beyond the segment's box. A point further out than this margin, five times that and more, is not on it.
+    // PointOnSegment places a point on a segment only within kCoincidenceTolerance across an axis-parallel segment,
+    // or where its fractions along x and y lie within twice that of 0..1, so at most twice kCoincidenceTolerance of
+    // the segment's extent (plus rounding) beyond the segment's box. A point further out than kBoundaryMargin, five
+    // times that and more, is not on it.
     const double pointSize = 1.0 + std::fabs(px) + std::fabs(py);
     double previousSize = std::fabs(xs[0]) + std::fabs(ys[0]);
     // Away from every edge the winding number decides what the angle sum would, without an arc cosine; it is
     // counted in the same pass.
-    ClearWindingCounter winding(px - xs[0], py - ys[0]);
+    WindingCounter winding(px - xs[0], py - ys[0]);
     for (int32_t i = 1; i < n; ++i) {
         const TVector2 v = MakeVector(xs[i - 1], ys[i - 1]);
         const TVector2 w = MakeVector(xs[i], ys[i]);
         const double size = std::fabs(w.x) + std::fabs(w.y);
-        const double margin = 1e-9 * (pointSize + previousSize + size);
+        const double margin = kBoundaryMargin * (pointSize + previousSize + size);
         previousSize = size;
         if (!OutsideSegmentBox(t, v, w, margin) && PointOnSegment(t, v, w) != SegmentPlace::Off) {
             return PolygonSide::OnBoundary;

@@ -38,6 +38,10 @@ inline constexpr double kTangencyQuantum = 1e-10;
 inline constexpr double kSegmentQuantum = 1e-8;
 // The winding sum of an inside point is 360 degrees up to this; anything else is outside.
 inline constexpr double kWindingTolerance = 1e-4;
+// PointInPolygon tests whether a point lies on an edge only when it is within this share of the sizes of the point
+// and of the edge's two ends (1 + |px| + |py| + |vx| + |vy| + |wx| + |wy|) of the edge's box: PointOnSegment
+// places no point further out.
+inline constexpr double kBoundaryMargin = 1e-9;
 
 // The full turn added when a negative angle is wrapped into 0..2*pi. It is deliberately short of 2*pi: wrapped
 // angles and the tolerance decisions made on them depend on exactly this value.
@@ -81,7 +85,7 @@ struct LineDirection {
 // Where two segments' lines meet.
 enum class SegmentCrossing : int32_t {
     Parallel = 0,  // no point: the lines are parallel (also when collinear and overlapping)
-    Within = 1,    // the crossing lies on both segments, 1e-8 margin included
+    Within = 1,    // the crossing lies on both segments, kSegmentQuantum margin included
     Beyond = 2,    // the lines cross outside at least one of the segments
 };
 
@@ -119,16 +123,16 @@ double RotateX(double x, double y, double cx, double cy, Turn turn);
 double RotateY(double x, double y, double cx, double cy, Turn turn);
 Point2 RotatePoint(double x, double y, double cx, double cy, Turn turn);
 
-// Direction angle of (dx, dy) in 0..2*pi; 0 for a vector shorter than 1e-14 in both components and for an angle
-// within 1e-10 of 0, so a direction just below the x axis is 0, not nearly a full turn.
+// Direction angle of (dx, dy) in 0..2*pi; 0 for a vector shorter than kZeroVectorLimit in both components and for
+// an angle within kAngleSnap of 0, so a direction just below the x axis is 0, not nearly a full turn.
 double VectorAngle(double dx, double dy);
 // VectorAngle in degrees, 0..360.
 double VectorAngleDeg(double dx, double dy);
-// The angle a (degrees) brought into 0 <= a < 360; values within 1e-10 of 0 or 360 give exactly 0. A non-finite
+// The angle a (degrees) brought into 0 <= a < 360; values within kAngleSnap of 0 or 360 give exactly 0. A non-finite
 // angle has no place on the circle and gives NaN.
 double NormalizeDeg(double a);
 // True when ang lies in the range that starts at start and turns by sweep (negative: clockwise), both ends
-// included with a margin of 1e-12. A sweep of 2*pi or more holds every angle.
+// included with a margin of kSweepTolerance. A sweep of 2*pi or more holds every angle.
 bool AngleInSweep(double ang, double start, double sweep);
 
 // Point of the ellipse (centre, first semi-axis r, flatness flat, tilt) at parameter angle t.
@@ -144,18 +148,19 @@ double EllipseParam(double px, double py, double cx, double cy, double r, double
 Point2 ArcTangentApex(double cx, double cy, double r, double flat, double tilt, double start, double sweep);
 
 // Crossing of the lines through segment A and segment B, classified. A segment whose x extent snaps to 0 on the
-// 1e-8 grid is vertical; both vertical, or slopes equal on that grid, is Parallel.
+// kSegmentQuantum grid is vertical; both vertical, or slopes equal on that grid, is Parallel.
 SegmentCross CrossSegments(double ax1, double ay1, double ax2, double ay2, double bx1, double by1, double bx2,
                            double by2);
 // Crossings of the infinite line through (x1, y1), (x2, y2) with a circle: 0, 1 (touching: both points are the
 // foot of the perpendicular) or 2 (p1 is the one further along the line's direction).
 Crossings CrossLineCircle(double x1, double y1, double x2, double y2, double cx, double cy, double r);
-// Crossings of the segment with a circle that lie on the segment (1e-8 margin), in the order of CrossLineCircle.
+// Crossings of the segment with a circle that lie on the segment (kSegmentQuantum margin), in the order of
+// CrossLineCircle.
 Crossings CrossSegmentCircle(double x1, double y1, double x2, double y2, double cx, double cy, double r);
 // Crossings of the segment with the arc of directions start through sweep, seen from the centre.
 Crossings CrossSegmentArc(double x1, double y1, double x2, double y2, double cx, double cy, double r, double start,
                           double sweep);
-// Crossings of the infinite line with the tilted ellipse: 0, 1 or 2; none when |r| < 1e-10.
+// Crossings of the infinite line with the tilted ellipse: 0, 1 or 2; none when |r| < kSmallestRadius.
 Crossings CrossLineEllipse(double x1, double y1, double x2, double y2, double cx, double cy, double r, double flat,
                            double tilt);
 
@@ -178,7 +183,7 @@ TVector2 SubVector(TVector2 a, TVector2 b);
 TVector2 ScaleVector(TVector2 v, double k);
 TVector2 VectorTo(double x1, double y1, double x2, double y2);
 double VectorDirDeg(TVector2 v);
-// Unsigned angle between u and w in 0..pi; 0 when |u|*|w| <= 1e-12.
+// Unsigned angle between u and w in 0..pi; 0 when |u|*|w| <= kZeroLengthProduct.
 double VectorsAngle(TVector2 u, TVector2 w);
 double VectorsAngleDeg(TVector2 u, TVector2 w);
 // True when, seen from the point T with u = T - V(i-1) and w = T - V(i), the turn from V(i-1) to V(i) is

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "hatch/plane_geometry.h"
+
 namespace hatsol::hatch {
 
 namespace {
@@ -10,9 +12,9 @@ namespace {
 constexpr double kClearSineSquared = kClearSine * kClearSine;
 // An edge shorter than 1e-9 of the point's distance is negligible: it subtends at most 1e-9 radians.
 constexpr double kNegligibleRatioSquared = 1e-18;
-// |u| * |w| at least 1e-11, ten times the product below which VectorsAngle gives 0.
+// |u| * |w| at least 1e-11, ten times kZeroLengthProduct, below which VectorsAngle gives 0.
 constexpr double kSmallestLengthProductSquared = 1e-22;
-// |v| at least 1e-13, so that a component clears the zero-vector limit 1e-14 of VectorAngle.
+// |v| at least 1e-13, so that a component clears kZeroVectorLimit of VectorAngle.
 constexpr double kSmallestLengthSquared = 1e-26;
 
 enum class EdgeKind { Clear, Negligible, Unclear };
@@ -43,10 +45,10 @@ EdgeKind Classify(double ux, double uy, double uu, double wx, double wy, double 
 
 }  // namespace
 
-ClearWindingCounter::ClearWindingCounter(double ux, double uy)
+WindingCounter::WindingCounter(double ux, double uy)
     : firstX_(ux), firstY_(uy), ux_(ux), uy_(uy), uu_(ux * ux + uy * uy) {}
 
-void ClearWindingCounter::Add(double wx, double wy) {
+void WindingCounter::Add(double wx, double wy) {
     if (!clear_) return;
     const double ww = wx * wx + wy * wy;
     double cross = 0.0;
@@ -70,7 +72,7 @@ void ClearWindingCounter::Add(double wx, double wy) {
     uu_ = ww;
 }
 
-std::optional<int32_t> ClearWindingCounter::Finish() {
+std::optional<int32_t> WindingCounter::Finish() {
     if (!clear_ || edges_ == 0) return std::nullopt;
     // The summed angles stop at the last entry. When it only falls near the first (a whole curve), the chord that
     // would close the outline must be negligible: then the winding number of the closed outline is the sum's.
@@ -83,12 +85,12 @@ std::optional<int32_t> ClearWindingCounter::Finish() {
     return winding_;
 }
 
-std::optional<int32_t> ClearWindingNumber(int32_t n, std::span<const double> xs, std::span<const double> ys, double px,
-                                          double py) {
+std::optional<int32_t> WindingNumberIfCertain(int32_t n, std::span<const double> xs, std::span<const double> ys,
+                                              double px, double py) {
     const auto size = static_cast<int64_t>(std::min(xs.size(), ys.size()));
     if (n > size) n = static_cast<int32_t>(size);
     if (n < 2) return std::nullopt;
-    ClearWindingCounter counter(px - xs[0], py - ys[0]);
+    WindingCounter counter(px - xs[0], py - ys[0]);
     for (int32_t i = 1; i < n; ++i) counter.Add(px - xs[i], py - ys[i]);
     return counter.Finish();
 }
@@ -113,8 +115,8 @@ bool ClearlyOutside(int32_t n, std::span<const double> xs, std::span<const doubl
     }
     // The larger excess over the box along one axis: no more than the distance from the box, so from any corner.
     const double gap = std::max(std::max(minX - px, px - maxX), std::max(minY - py, py - maxY));
-    // Beyond every edge's box by more than the widest margin of the boundary test: the point is on no edge.
-    const double margin = 2e-9 * (1.0 + std::fabs(px) + std::fabs(py) + 2.0 * largest);
+    // Beyond every edge's box by twice the widest margin of the boundary test: the point is on no edge.
+    const double margin = 2.0 * kBoundaryMargin * (1.0 + std::fabs(px) + std::fabs(py) + 2.0 * largest);
     if (!std::isfinite(check + xs[0] + ys[0] + px + py) || !(gap > margin)) return false;
     // Each summed angle theta is bounded twice. The chord d of an edge seen from at least m away is at least
     // 2 m sin(theta / 2), and sin x >= 2 x / pi up to a right angle, so theta <= 90 d / m degrees. When that is

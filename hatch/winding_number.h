@@ -4,9 +4,9 @@
 // decides PointInPolygon's summed-angle test with certainty.
 //
 // The summed-angle test adds, edge by edge, the angle the edge subtends at the point, signed by TurnsLeft, and
-// calls the point inside when the sum is 360 degrees within 1e-4. In exact arithmetic that sum is 360 times the
-// winding number. It differs from it in floating point only where an angle is badly conditioned: acos near 0 and
-// pi, where its error grows as 1 / sin of the angle, and TurnsLeft, whose sign is unreliable when the point lies
+// calls the point inside when the sum is 360 degrees within kWindingTolerance. In exact arithmetic that sum is 360
+// times the winding number. It differs from it in floating point only where an angle is badly conditioned: acos near 0
+// and pi, where its error grows as 1 / sin of the angle, and TurnsLeft, whose sign is unreliable when the point lies
 // almost on an edge's line. So when every edge is either
 //   clear: it subtends an angle whose sine is at least kClearSine, and the orientation TurnsLeft tests is as
 //          clearly decided (then the term's sign is right and its error below 1e-8 degrees), or
@@ -32,9 +32,9 @@ inline constexpr int32_t kMaxNegligibleEdges = 8;
 // Counts the winding number edge by edge while the outline is walked: Start with the vector from the first entry
 // to the point, then Add the vector to the point from each following entry (u = T - V(i - 1), w = T - V(i), as the
 // summed angles take them), then Finish.
-class ClearWindingCounter {
+class WindingCounter {
 public:
-    ClearWindingCounter(double ux, double uy);
+    WindingCounter(double ux, double uy);
     void Add(double wx, double wy);
     // The winding number when every edge was clear or negligible, the chord from the last entry back to the first
     // included; nothing otherwise.
@@ -55,8 +55,8 @@ private:
 // The winding number about (px, py) of the closed chain of the first n entries of xs, ys (as PointInPolygon
 // reads it; n is clamped to the shorter array), when every edge is clear or negligible; nothing otherwise, and then
 // the summed angles must decide. Expects a point that is not on the outline (PointOnSegment).
-std::optional<int32_t> ClearWindingNumber(int32_t n, std::span<const double> xs, std::span<const double> ys, double px,
-                                          double py);
+std::optional<int32_t> WindingNumberIfCertain(int32_t n, std::span<const double> xs, std::span<const double> ys,
+                                              double px, double py);
 
 // True when PointInPolygon is sure to answer Outside for (px, py) and the same first n entries, found without an arc
 // cosine: the point lies beyond the outline's box by more than the margin of the boundary test, and so far that the

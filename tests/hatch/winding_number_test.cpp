@@ -70,7 +70,7 @@ std::vector<std::pair<double, double>> ProbePoints(const Outline& o) {
     return points;
 }
 
-TEST(ClearWindingNumber, DecidesExactlyAsTheSummedAngles) {
+TEST(WindingNumberIfCertain, DecidesExactlyAsTheSummedAngles) {
     int decided = 0;
     int total = 0;
     for (const Outline& o : Outlines()) {
@@ -82,7 +82,7 @@ TEST(ClearWindingNumber, DecidesExactlyAsTheSummedAngles) {
             EXPECT_EQ(static_cast<int>(PointInPolygon(n, o.xs, o.ys, x, y)), static_cast<int>(expected));
             ++total;
             if (expected == reference_engine::PolygonSide::OnBoundary) continue;
-            if (const std::optional<int32_t> w = ClearWindingNumber(n, o.xs, o.ys, x, y)) {
+            if (const std::optional<int32_t> w = WindingNumberIfCertain(n, o.xs, o.ys, x, y)) {
                 ++decided;
                 EXPECT_EQ(*w == 1 || *w == -1, expected == reference_engine::PolygonSide::Inside);
             }
@@ -92,7 +92,7 @@ TEST(ClearWindingNumber, DecidesExactlyAsTheSummedAngles) {
     EXPECT_GT(decided, total / 3);
 }
 
-TEST(ClearWindingNumber, CountsTurnsWithTheirOrientation) {
+TEST(WindingNumberIfCertain, CountsTurnsWithTheirOrientation) {
     struct Case {
         const char* name;
         std::vector<double> xs;
@@ -113,7 +113,7 @@ TEST(ClearWindingNumber, CountsTurnsWithTheirOrientation) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(ClearWindingNumber(static_cast<int32_t>(c.xs.size()), c.xs, c.ys, c.px, c.py), c.expected);
+        EXPECT_EQ(WindingNumberIfCertain(static_cast<int32_t>(c.xs.size()), c.xs, c.ys, c.px, c.py), c.expected);
     }
 }
 
@@ -155,7 +155,7 @@ TEST(ClearlyOutside, AnswersOnlyWhereTheSummedAnglesSayOutside) {
             // Far from the outline the answer is always there, also where the winding count gives none.
             if (far[i]) {
                 EXPECT_TRUE(outside);
-                if (!ClearWindingNumber(n, o.xs, o.ys, x, y)) ++slowFarPoints;
+                if (!WindingNumberIfCertain(n, o.xs, o.ys, x, y)) ++slowFarPoints;
             }
         }
     }
