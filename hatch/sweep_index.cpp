@@ -34,13 +34,19 @@ std::size_t SweepIndex::BucketOf(double t) const {
     return static_cast<std::size_t>(b);
 }
 
+std::pair<std::size_t, std::size_t> SweepIndex::BucketsOf(const IndexedSolid& solid, double width,
+                                                          int64_t buckets) const {
+    const double last = static_cast<double>(buckets - 1);
+    const double firstBucket = std::clamp(std::floor((solid.low - origin_) / width), 0.0, last);
+    const double lastBucket = std::clamp(std::floor((solid.high - origin_) / width), 0.0, last);
+    return {static_cast<std::size_t>(firstBucket), static_cast<std::size_t>(lastBucket)};
+}
+
 int64_t SweepIndex::CountMembers(double width, int64_t buckets) const {
     int64_t total = 0;
-    const double last = static_cast<double>(buckets - 1);
     for (const IndexedSolid& solid : solids_) {
-        const double first = std::clamp(std::floor((solid.low - origin_) / width), 0.0, last);
-        const double final = std::clamp(std::floor((solid.high - origin_) / width), 0.0, last);
-        total += static_cast<int64_t>(final - first) + 1;
+        const auto [firstBucket, lastBucket] = BucketsOf(solid, width, buckets);
+        total += static_cast<int64_t>(lastBucket - firstBucket) + 1;
     }
     return total;
 }
@@ -84,23 +90,18 @@ void SweepIndex::Build(const SweepFrame& frame, std::vector<IndexedSolid> solids
 
     // Counting pass, then a filling pass in selection order, so each bucket's list comes out in selection order.
     starts_.assign(static_cast<std::size_t>(buckets) + 1, 0);
-    const double last = static_cast<double>(buckets - 1);
-    const auto span = [&](const IndexedSolid& solid) {
-        const double first = std::clamp(std::floor((solid.low - origin_) / width_), 0.0, last);
-        const double final = std::clamp(std::floor((solid.high - origin_) / width_), 0.0, last);
-        return std::pair{static_cast<std::size_t>(first), static_cast<std::size_t>(final)};
-    };
     for (const IndexedSolid& solid : solids_) {
-        const auto [first, final] = span(solid);
-        for (std::size_t b = first; b <= final; ++b) ++starts_[b + 1];
+        const auto [firstBucket, lastBucket] = BucketsOf(solid, width_, buckets);
+        for (std::size_t b = firstBucket; b <= lastBucket; ++b) ++starts_[b + 1];
     }
     for (std::size_t b = 1; b < starts_.size(); ++b) starts_[b] += starts_[b - 1];
     members_.resize(static_cast<std::size_t>(starts_.back()));
     std::vector<int32_t> fill(starts_.begin(), starts_.end() - 1);
     for (std::size_t i = 0; i < solids_.size(); ++i) {
-        const auto [first, final] = span(solids_[i]);
-        for (std::size_t b = first; b <= final; ++b)
+        const auto [firstBucket, lastBucket] = BucketsOf(solids_[i], width_, buckets);
+        for (std::size_t b = firstBucket; b <= lastBucket; ++b) {
             members_[static_cast<std::size_t>(fill[b]++)] = static_cast<int32_t>(i);
+        }
     }
     built_ = true;
 }

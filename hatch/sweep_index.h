@@ -6,6 +6,7 @@
 // reaches into the bucket, so a line visits only the solids of its own bucket and still in selection order.
 #include <cmath>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace hatsol::hatch {
@@ -67,6 +68,8 @@ public:
 
 private:
     std::size_t BucketOf(double t) const;
+    // The first and the last of buckets buckets of this width that the solid's interval reaches into.
+    std::pair<std::size_t, std::size_t> BucketsOf(const IndexedSolid& solid, double width, int64_t buckets) const;
     int64_t CountMembers(double width, int64_t buckets) const;
 
     bool built_ = false;
