@@ -31,12 +31,10 @@ TEST(EntityKinds, RefusedExactlyWhenNoCommandWritesTheKind) {
     }
 }
 
-TEST(EntityKinds, CodesOutsideTheTableNameNoKind) {
-    EXPECT_EQ(FindEntityKind(0), nullptr);
-    EXPECT_EQ(FindEntityKind(16), nullptr);
-    EXPECT_EQ(FindEntityKind(-1), nullptr);
-    EXPECT_EQ(FindEntityKind(kKindSldG)->yn, kKindSldG);
-}
+// Codes outside the table name no kind. (That each code inside finds its own row, the header asserts.)
+static_assert(FindEntityKind(0) == nullptr);
+static_assert(FindEntityKind(16) == nullptr);
+static_assert(FindEntityKind(-1) == nullptr);
 
 }  // namespace
 }  // namespace hatsol::jww
