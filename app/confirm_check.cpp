@@ -1,9 +1,8 @@
 #include "app/confirm_check.h"
 
 #include "app/hatch_settings.h"
+#include "hatch/hatch.h"
 #include "jww/entity_kinds.h"
-#include "hatch/hatch_work.h"
-#include "hatch/sweep.h"
 #include "util/text_number.h"
 
 namespace hatsol::app {
@@ -35,8 +34,7 @@ ConfirmOutcome CheckConfirmation(const jww::TJGdata& JG, const HatchDialogValues
         return outcome;
     }
     const HatchSettings settings = MakeHatchSettings(JG, values);
-    hatch::HatchWork work;
-    if (!hatch::PrepareSweep(JG, work, settings.Spacing, settings.Angle).fits) {
+    if (!hatch::HatchFits(JG, settings)) {
         return ConfirmOutcome::TooManyLines;
     }
     return ConfirmOutcome::Passed;

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "hatch/hatch_work.h"
+#include "hatch/sweep_progress.h"
 
 namespace hatsol::app {
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "hatch/hatch_settings.h"
 #include "jww/jgdata.h"
 
 namespace hatsol::app {
@@ -17,18 +18,8 @@ inline constexpr double kMaxSpacing = 100.0;
 inline constexpr int32_t kMinHatchWidth = -1;  // the drawing's current width
 inline constexpr int32_t kMaxHatchWidth = jww::kMaxWidth;
 
-// The values of one run. Spacing is a length in the exchange file's own units (paper millimetres when the file
-// carries "bz") and is never rescaled; Angle is in radians.
-struct HatchSettings {
-    double Spacing = 1.0;
-    double Angle = 0.0;
-    int32_t HatchCol = 0;
-    int32_t HatchLtp = 0;
-    int32_t HatchWid = -1;  // -1: the host's current width
-    bool RecolorStd = false;
-    bool RecolorSxf = false;
-    bool operator==(const HatchSettings&) const = default;
-};
+// The values of one run, as the engine takes them.
+using HatchSettings = hatch::HatchSettings;
 
 // The raw dialog values: the texts of the spacing, angle and width boxes, the selected indexes of the colour and
 // line type lists (-1 when nothing is selected) and the two check boxes.

@@ -6,10 +6,9 @@
 #include <numbers>
 #include <utility>
 
-#include "hatch/clip_circular.h"
-#include "hatch/hatch_work.h"
+#include "hatch/hatch.h"
 #include "hatch/plane_geometry.h"
-#include "hatch/sweep.h"
+#include "util/overloaded.h"
 
 namespace hatsol::app {
 
@@ -80,7 +79,7 @@ struct Ellipse {
     double cy = 0.0;
     double r = 0.0;
     double flat = 1.0;
-    double tilt = 0.0;
+    hatch::Turn tilt;
     double Reach() const { return std::max(std::fabs(r), std::fabs(r * flat)); }
     ScenePoint At(double t) const {
         const hatch::Point2 p = hatch::EllipsePoint(cx, cy, r, flat, tilt, t);
@@ -110,47 +109,52 @@ ScenePolyline WholeCurve(const Ellipse& e, int32_t rgb, const ChordBudget& budge
 
 ScenePolyline Polygon(std::vector<ScenePoint> corners, int32_t rgb) { return {std::move(corners), rgb, true, false}; }
 
-// The start parameter brought into 0..2*pi, as the hatch takes it.
-double NormalizedStart(double sa) {
-    return hatch::NormalizeDeg(sa * hatch::kDegreesPerRadian) * hatch::kRadiansPerDegree;
-}
-
-// A circular solid by its form code: sector (0), segment (5), corner region between the arc and its end
-// tangents (-1), otherwise the whole curve.
-std::vector<ScenePolyline> CircularOutline(const jww::TJwwEntSldC& e, int32_t rgb, const ChordBudget& budget) {
-    const Ellipse curve{e.cx, e.cy, e.cr, e.he, e.ka};
-    if (e.fl != 0 && e.fl != 5 && e.fl != -1) return {WholeCurve(curve, rgb, budget)};
-    const double s = NormalizedStart(e.sa);
+// A circular solid by its form: sector, segment, corner region between the arc and its end tangents, or the whole
+// curve.
+std::vector<ScenePolyline> CircularOutline(const hatch::CircularGeometry& g, int32_t rgb, const ChordBudget& budget) {
+    const Ellipse curve{g.cx, g.cy, g.cr, g.he, g.tilt};
+    if (g.form == hatch::CircularForm::WholeCurve) return {WholeCurve(curve, rgb, budget)};
     ScenePolyline outline{{}, rgb, true, false};
-    AppendArc(outline.points, curve, s, e.da, budget);
-    if (e.fl == 0) {
-        outline.points.push_back({e.cx, e.cy});
-    } else if (e.fl == -1) {
-        const hatch::Point2 apex = hatch::ArcTangentApex(e.cx, e.cy, e.cr, e.he, e.ka, s, e.da);
-        outline.points.push_back({apex.x, apex.y});
+    AppendArc(outline.points, curve, g.s, g.da, budget);
+    if (g.form == hatch::CircularForm::Sector) {
+        outline.points.push_back({g.cx, g.cy});
+    } else if (g.form == hatch::CircularForm::CornerRegion) {
+        outline.points.push_back({g.apex.x, g.apex.y});
     }
     return {std::move(outline)};
 }
 
-// A ring solid: form 1 ("so") keeps the outer flatness inside, form 2 ("sg") keeps the band equally wide. A full
-// ring is the outer curve with the inner one as a hole; a ring sector runs out along the outer arc and back along
-// the inner one.
-std::vector<ScenePolyline> RingOutline(const jww::TJwwEntSldD& e, bool equalBand, int32_t rgb,
-                                       const ChordBudget& budget) {
-    const double innerFlat = equalBand ? (e.cr * e.he - e.cr) / e.ri + 1.0 : e.he;
-    const Ellipse outer{e.cx, e.cy, e.cr, e.he, e.ka};
-    const Ellipse inner{e.cx, e.cy, e.ri, innerFlat, e.ka};
-    const double sweep = std::fabs(e.da);
-    if (hatch::NearlyEqual(sweep, 0.0) || hatch::NearlyEqual(sweep, hatch::kFullTurn)) {
+// A ring solid: a full ring is the outer curve with the inner one as a hole; a ring sector runs out along the outer
+// arc and back along the inner one.
+std::vector<ScenePolyline> RingOutline(const hatch::RingGeometry& g, int32_t rgb, const ChordBudget& budget) {
+    const Ellipse outer{g.cx, g.cy, g.cr, g.he, g.tilt};
+    const Ellipse inner{g.cx, g.cy, g.ri, g.fi, g.tilt};
+    if (g.full) {
         ScenePolyline hole = WholeCurve(inner, rgb, budget);
         hole.hole = true;
         return {WholeCurve(outer, rgb, budget), std::move(hole)};
     }
-    const double s = NormalizedStart(e.sa);
     ScenePolyline band{{}, rgb, true, false};
-    AppendArc(band.points, outer, s, e.da, budget);
-    AppendArc(band.points, inner, s + e.da, -e.da, budget);
+    AppendArc(band.points, outer, g.s, g.da, budget);
+    AppendArc(band.points, inner, g.s + g.da, -g.da, budget);
     return {std::move(band)};
+}
+
+// The outline of a hatched solid.
+std::vector<ScenePolyline> SolidOutline(const hatch::HatchedSolid& solid, int32_t rgb, const ChordBudget& budget) {
+    const auto polygon = [rgb](const auto& corners) {
+        std::vector<ScenePoint> points;
+        for (const hatch::Point2& p : corners) points.push_back({p.x, p.y});
+        return std::vector<ScenePolyline>{Polygon(std::move(points), rgb)};
+    };
+    return std::visit(
+        util::Overloaded{
+            [&](const hatch::TriangleSolid& s) { return polygon(s.corners); },
+            [&](const hatch::QuadrilateralSolid& s) { return polygon(s.corners); },
+            [&](const hatch::CircularSolid& s) { return CircularOutline(hatch::CircularGeometryOf(s), rgb, budget); },
+            [&](const hatch::RingSolid& s) { return RingOutline(hatch::RingGeometryOf(s), rgb, budget); },
+        },
+        solid.shape);
 }
 
 // A solid shown in its own colour: the RGB value it carries for colour 10, else the display colour of its code.
@@ -161,7 +165,7 @@ int32_t SolidRgb(const jww::TJGdata& JG, const jww::TJwwEntAttr& att, int32_t ow
 // An arc record in degrees, from its start angle counter-clockwise to its end angle; equal angles make the whole
 // curve.
 ScenePolyline ArcLine(const jww::TJwwEntArc& e, const ChordBudget& budget) {
-    const Ellipse curve{e.cx, e.cy, e.cr, e.he, e.ka * hatch::kRadiansPerDegree};
+    const Ellipse curve{e.cx, e.cy, e.cr, e.he, hatch::TurnOf(e.ka * hatch::kRadiansPerDegree)};
     double sweep = hatch::NormalizeDeg(e.ea - e.sa);
     if (sweep == 0.0) sweep = 360.0;
     ScenePolyline line{{}, kContextRgb, false, false};
@@ -206,8 +210,14 @@ void AddPoints(std::vector<ScenePoint>& target, std::initializer_list<ScenePoint
     target.insert(target.end(), points);
 }
 
-void AddEntity(const jww::TJGdata& JG, const jww::TJwwEntNo& entry, const ChordBudget& budget, Figures& figures) {
+// Adds the entity at selection position i: a hatched solid's outline, or what is drawn of an entity that stays.
+void AddEntity(const jww::TJGdata& JG, int32_t i, const ChordBudget& budget, Figures& figures) {
     int32_t& leftOut = figures.leftOut;
+    if (const std::optional<hatch::HatchedSolid> solid = hatch::HatchedSolidAt(JG, i)) {
+        Add(figures.solids, SolidOutline(*solid, SolidRgb(JG, solid->att, solid->rgb), budget), leftOut);
+        return;
+    }
+    const jww::TJwwEntNo& entry = JG.EntNo[static_cast<std::size_t>(i)];
     const int32_t no = entry.no;
     switch (entry.yn) {
         case jww::kKindLine:
@@ -217,7 +227,7 @@ void AddEntity(const jww::TJGdata& JG, const jww::TJwwEntNo& entry, const ChordB
             break;
         case jww::kKindCircle:
             if (const auto* e = Entry(JG.EntCirc, JG.EntCircN, no)) {
-                ScenePolyline circle = WholeCurve({e->cx, e->cy, e->cr, 1.0, 0.0}, kContextRgb, budget);
+                ScenePolyline circle = WholeCurve({e->cx, e->cy, e->cr, 1.0, hatch::TurnOf(0.0)}, kContextRgb, budget);
                 Add(figures.context, {std::move(circle)}, leftOut);
             }
             break;
@@ -256,41 +266,16 @@ void AddEntity(const jww::TJGdata& JG, const jww::TJwwEntNo& entry, const ChordB
                 Add(figures.solids, {Segment(e->x1, e->y1, e->x2, e->y2, SolidRgb(JG, e->att, e->Color))}, leftOut);
             }
             break;
-        case jww::kKindSld3:
-            if (const auto* e = Entry(JG.EntSld3, JG.EntSld3N, no)) {
-                const int32_t rgb = SolidRgb(JG, e->att, e->Color);
-                Add(figures.solids, {Polygon({{e->x1, e->y1}, {e->x2, e->y2}, {e->x3, e->y3}}, rgb)}, leftOut);
-            }
-            break;
-        case jww::kKindSld4:
-            if (const auto* e = Entry(JG.EntSld4, JG.EntSld4N, no)) {
-                const int32_t rgb = SolidRgb(JG, e->att, e->Color);
-                Add(figures.solids, {Polygon({{e->x1, e->y1}, {e->x2, e->y2}, {e->x3, e->y3}, {e->x4, e->y4}}, rgb)},
+        case jww::kKindSldE:
+            if (const auto* e = Entry(JG.EntSldE, JG.EntSldEN, no)) {
+                Add(figures.solids,
+                    CircularOutline(hatch::CircularGeometryOf(hatch::CircularSolidOf(*e)),
+                                    SolidRgb(JG, e->att, e->Color), budget),
                     leftOut);
             }
             break;
-        case jww::kKindSldC:
-            if (const auto* e = Entry(JG.EntSldC, JG.EntSldCN, no)) {
-                Add(figures.solids, CircularOutline(*e, SolidRgb(JG, e->att, e->Color), budget), leftOut);
-            }
-            break;
-        case jww::kKindSldE:
-            if (const auto* e = Entry(JG.EntSldE, JG.EntSldEN, no)) {
-                Add(figures.solids, CircularOutline(*e, SolidRgb(JG, e->att, e->Color), budget), leftOut);
-            }
-            break;
-        case jww::kKindSldO:
-            if (const auto* e = Entry(JG.EntSldO, JG.EntSldON, no)) {
-                Add(figures.solids, RingOutline(*e, false, SolidRgb(JG, e->att, e->Color), budget), leftOut);
-            }
-            break;
-        case jww::kKindSldG:
-            if (const auto* e = Entry(JG.EntSldG, JG.EntSldGN, no)) {
-                Add(figures.solids, RingOutline(*e, true, SolidRgb(JG, e->att, e->Color), budget), leftOut);
-            }
-            break;
         default:
-            // Block references are not written back by a run.
+            // Block references are not written back by a run; the hatched solids are drawn above.
             break;
     }
 }
@@ -298,7 +283,7 @@ void AddEntity(const jww::TJGdata& JG, const jww::TJwwEntNo& entry, const ChordB
 Figures CollectFigures(const jww::TJGdata& JG, const ChordBudget& budget) {
     Figures figures;
     for (int32_t i = 0; i < JG.EntN && static_cast<std::size_t>(i) < JG.EntNo.size(); ++i) {
-        AddEntity(JG, JG.EntNo[static_cast<std::size_t>(i)], budget, figures);
+        AddEntity(JG, i, budget, figures);
     }
     return figures;
 }
@@ -326,25 +311,25 @@ bool Cancelled(const PreviewLimits& limits) {
 
 // Records the sweep's pieces with the display colour of their colour code, up to the limit, and stops the sweep
 // when the limit is reached or the build is cancelled.
-class PieceRecorder final : public hatch::PieceWriter, public hatch::SweepProgress {
+class PieceRecorder final : public hatch::PieceSink, public hatch::SweepProgress {
 public:
     PieceRecorder(const jww::TJGdata& JG, const PreviewLimits& limits, PreviewScene& scene)
         : JG_(JG), limits_(limits), scene_(scene) {}
 
-    void WritePiece(int32_t colour, double x1, double y1, double x2, double y2) override {
+    void Receive(const hatch::HatchPiece& piece) override {
         ++scene_.piecesProduced;
         // The sweep stops only after the line in progress; its pieces beyond the limit are counted, not kept.
         if (static_cast<int64_t>(scene_.pieces.size()) >= limits_.maxPieces) return;
-        if (!Drawable(x1, y1) || !Drawable(x2, y2)) {
+        if (!Drawable(piece.x1, piece.y1) || !Drawable(piece.x2, piece.y2)) {
             ++scene_.leftOut;
             return;
         }
-        if (colour != lastColour_ || !haveColour_) {
-            lastRgb_ = JG_.GetColorDisp(colour);
-            lastColour_ = colour;
+        if (piece.colour != lastColour_ || !haveColour_) {
+            lastRgb_ = JG_.GetColorDisp(piece.colour);
+            lastColour_ = piece.colour;
             haveColour_ = true;
         }
-        scene_.pieces.push_back({x1, y1, x2, y2, lastRgb_});
+        scene_.pieces.push_back({piece.x1, piece.y1, piece.x2, piece.y2, lastRgb_});
     }
 
     bool Continue(int64_t /*linesDone*/, int64_t /*linesTotal*/) override {
@@ -375,16 +360,8 @@ private:
 // Runs the sweep as the result does and records its pieces into the scene.
 void RecordHatch(const jww::TJGdata& JG, const HatchSettings& settings, const PreviewLimits& limits,
                  PreviewScene& scene) {
-    hatch::HatchWork work;
-    const hatch::SweepStart start = hatch::PrepareSweep(JG, work, settings.Spacing, settings.Angle);
-    if (!start.fits) {
-        scene.hatch = SceneHatch::NotRun;
-        return;
-    }
     PieceRecorder recorder(JG, limits, scene);
-    const hatch::SweepOutcome outcome = hatch::RunSweep(JG, work, recorder, start, settings.Spacing, settings.Angle,
-                                                        settings.HatchCol, settings.RecolorStd, settings.RecolorSxf,
-                                                        &recorder);
+    const hatch::SweepOutcome outcome = hatch::HatchSelection(JG, settings, recorder, &recorder);
     scene.hatch = outcome == hatch::SweepOutcome::DoesNotFit ? SceneHatch::NotRun : recorder.Outcome();
 }
 

@@ -1,8 +1,8 @@
 #include "app/run.h"
 
-#include "hatch/hatch_work.h"
-#include "hatch/sweep.h"
+#include "hatch/hatch.h"
 #include "jww/entity_kinds.h"
+#include "jww/hatch_piece_commands.h"
 
 namespace hatsol::app {
 
@@ -16,17 +16,17 @@ void WriteBack(jww::TJGdata& JG, const jww::TJwwEntNo& entry) {
     }
 }
 
-// Hands each piece on to the command buffer and counts it.
-class CountingWriter final : public hatch::PieceWriter {
+// Writes each piece into the command buffer and counts it.
+class ResultWriter final : public hatch::PieceSink {
 public:
-    CountingWriter(jww::TJGdata& JG, int64_t& count) : buffer_(JG), count_(count) {}
-    void WritePiece(int32_t colour, double x1, double y1, double x2, double y2) override {
-        buffer_.WritePiece(colour, x1, y1, x2, y2);
+    ResultWriter(jww::TJGdata& JG, int64_t& count) : JG_(JG), count_(count) {}
+    void Receive(const hatch::HatchPiece& piece) override {
+        jww::WriteHatchPiece(JG_, piece.colour, piece.x1, piece.y1, piece.x2, piece.y2);
         ++count_;
     }
 
 private:
-    hatch::CommandBufferWriter buffer_;
+    jww::TJGdata& JG_;
     int64_t& count_;
 };
 
@@ -34,9 +34,7 @@ private:
 
 std::optional<int32_t> BuildResultCommands(jww::TJGdata& JG, const HatchSettings& settings,
                                            hatch::SweepProgress* progress, int64_t* piecesWritten) {
-    hatch::HatchWork work;
-    const hatch::SweepStart start = hatch::PrepareSweep(JG, work, settings.Spacing, settings.Angle);
-    if (!start.fits) {
+    if (!hatch::HatchFits(JG, settings)) {
         return std::nullopt;
     }
     JG.SendMem("hd");
@@ -54,9 +52,8 @@ std::optional<int32_t> BuildResultCommands(jww::TJGdata& JG, const HatchSettings
     int64_t uncounted = 0;
     int64_t& count = piecesWritten != nullptr ? *piecesWritten : uncounted;
     count = 0;
-    CountingWriter writer(JG, count);
-    if (hatch::RunSweep(JG, work, writer, start, settings.Spacing, settings.Angle, settings.HatchCol,
-                        settings.RecolorStd, settings.RecolorSxf, progress) != hatch::SweepOutcome::Done) {
+    ResultWriter writer(JG, count);
+    if (hatch::HatchSelection(JG, settings, writer, progress) != hatch::SweepOutcome::Done) {
         return std::nullopt;
     }
     return firstSweepLine;

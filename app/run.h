@@ -8,7 +8,7 @@
 #include <string>
 
 #include "app/hatch_settings.h"
-#include "hatch/hatch_work.h"
+#include "hatch/sweep_progress.h"
 #include "jww/jgdata.h"
 
 namespace hatsol::app {

@@ -37,8 +37,8 @@
 #include "app/hatch_settings.h"
 #include "app/run.h"
 #include "drawing_generator.h"
-#include "hatch/hatch_work.h"
-#include "hatch/sweep.h"
+#include "hatch/hatch.h"
+#include "jww/hatch_piece_commands.h"
 #include "jww/jgdata.h"
 #include "tests/reference_engine/sweep.h"
 #include "util/file_ops.h"
@@ -74,76 +74,6 @@ double SecondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// A sweep engine: prepares the sweep of the drawing and steps the hatch lines across the solids, handing every
-// piece to the writer. Returns the seconds of the stepping alone, or nothing when the sweep does not fit.
-using SweepFunction = std::optional<double> (*)(const hatsol::jww::TJGdata&, const hatsol::app::HatchSettings&,
-                                                hatsol::hatch::PieceWriter&);
-
-template <typename Work, typename Writer, typename Prepare, typename Run>
-std::optional<double> TimedSweep(const hatsol::jww::TJGdata& JG, const hatsol::app::HatchSettings& settings,
-                                 Writer& writer, Prepare prepare, Run run) {
-    Work work;
-    const auto start = prepare(JG, work, settings.Spacing, settings.Angle);
-    if (!start.fits) return std::nullopt;
-    const auto begin = std::chrono::steady_clock::now();
-    run(JG, work, writer, start, settings.Spacing, settings.Angle, settings.HatchCol, settings.RecolorStd,
-        settings.RecolorSxf);
-    return SecondsSince(begin);
-}
-
-std::optional<double> CurrentSweep(const hatsol::jww::TJGdata& JG, const hatsol::app::HatchSettings& settings,
-                                   hatsol::hatch::PieceWriter& writer) {
-    namespace hatch = hatsol::hatch;
-    return TimedSweep<hatch::HatchWork>(
-        JG, settings, writer, &hatch::PrepareSweep,
-        [](const hatsol::jww::TJGdata& drawing, hatch::HatchWork& work, hatch::PieceWriter& sink,
-           const hatch::SweepStart& start, double spacing, double angle, int32_t colour, bool std, bool sxf) {
-            return hatch::RunSweep(drawing, work, sink, start, spacing, angle, colour, std, sxf);
-        });
-}
-
-// Hands the reference engine's pieces on to a writer of the current engine's kind.
-class ReferencePieces final : public reference_engine::PieceWriter {
-public:
-    explicit ReferencePieces(hatsol::hatch::PieceWriter& sink) : sink_(sink) {}
-    void WritePiece(int32_t colour, double x1, double y1, double x2, double y2) override {
-        sink_.WritePiece(colour, x1, y1, x2, y2);
-    }
-
-private:
-    hatsol::hatch::PieceWriter& sink_;
-};
-
-std::optional<double> ReferenceSweep(const hatsol::jww::TJGdata& JG, const hatsol::app::HatchSettings& settings,
-                                     hatsol::hatch::PieceWriter& writer) {
-    ReferencePieces pieces(writer);
-    return TimedSweep<reference_engine::HatchWork>(
-        JG, settings, pieces, &reference_engine::PrepareSweep,
-        [](const hatsol::jww::TJGdata& drawing, reference_engine::HatchWork& work, reference_engine::PieceWriter& sink,
-           const reference_engine::SweepStart& start, double spacing, double angle, int32_t colour, bool std,
-           bool sxf) {
-            return reference_engine::RunSweep(drawing, work, sink, start, spacing, angle, colour, std, sxf);
-        });
-}
-
-struct Engine {
-    std::string_view name;
-    SweepFunction sweep;
-};
-
-// The engine the program runs, and the frozen copy of the original one that speed work is checked against.
-constexpr Engine kEngines[] = {
-    {"current", &CurrentSweep},
-    {"reference", &ReferenceSweep},
-};
-
-std::optional<SweepFunction> FindEngine(std::string_view name) {
-    for (const Engine& engine : kEngines) {
-        if (engine.name == name) return engine.sweep;
-    }
-    return std::nullopt;
-}
-
 struct Piece {
     int32_t colour;
     double x1;
@@ -153,8 +83,11 @@ struct Piece {
 };
 
 // Keeps every piece, and a checksum of them so that two engines can be compared across processes.
-class PieceCollector final : public hatsol::hatch::PieceWriter {
+class PieceCollector final : public hatsol::hatch::PieceSink, public reference_engine::PieceWriter {
 public:
+    void Receive(const hatsol::hatch::HatchPiece& piece) override {
+        WritePiece(piece.colour, piece.x1, piece.y1, piece.x2, piece.y2);
+    }
     void WritePiece(int32_t colour, double x1, double y1, double x2, double y2) override {
         pieces.push_back(Piece{colour, x1, y1, x2, y2});
         Mix(static_cast<uint64_t>(static_cast<uint32_t>(colour)));
@@ -175,6 +108,48 @@ private:
     }
 };
 
+// A sweep engine: sweeps the hatch lines of the drawing across the solids, handing every piece to the collector.
+// Returns the seconds of the sweep, preparation included, or nothing when the sweep does not fit.
+using SweepFunction = std::optional<double> (*)(const hatsol::jww::TJGdata&, const hatsol::app::HatchSettings&,
+                                                PieceCollector&);
+
+std::optional<double> CurrentSweep(const hatsol::jww::TJGdata& JG, const hatsol::app::HatchSettings& settings,
+                                   PieceCollector& collector) {
+    namespace hatch = hatsol::hatch;
+    const auto begin = std::chrono::steady_clock::now();
+    if (hatch::HatchSelection(JG, settings, collector) == hatch::SweepOutcome::DoesNotFit) return std::nullopt;
+    return SecondsSince(begin);
+}
+
+std::optional<double> ReferenceSweep(const hatsol::jww::TJGdata& JG, const hatsol::app::HatchSettings& settings,
+                                     PieceCollector& collector) {
+    const auto begin = std::chrono::steady_clock::now();
+    reference_engine::HatchWork work;
+    const reference_engine::SweepStart start =
+        reference_engine::PrepareSweep(JG, work, settings.Spacing, settings.Angle);
+    if (!start.fits) return std::nullopt;
+    reference_engine::RunSweep(JG, work, collector, start, settings.Spacing, settings.Angle, settings.HatchCol,
+                               settings.RecolorStd, settings.RecolorSxf);
+    return SecondsSince(begin);
+}
+
+struct Engine {
+    std::string_view name;
+    SweepFunction sweep;
+};
+
+// The engine the program runs, and the frozen copy of the original one that speed work is checked against.
+constexpr Engine kEngines[] = {
+    {"current", &CurrentSweep},
+    {"reference", &ReferenceSweep},
+};
+
+std::optional<SweepFunction> FindEngine(std::string_view name) {
+    for (const Engine& engine : kEngines) {
+        if (engine.name == name) return engine.sweep;
+    }
+    return std::nullopt;
+}
 
 hatsol::app::HatchSettings SettingsFor(const hatsol::jww::TJGdata& JG, const std::string& spacing) {
     hatsol::app::HatchDialogValues values;
@@ -240,9 +215,7 @@ int ChildFloor(const std::string& drawing, const std::string& spacing, const std
             // Streamed to the file as the run's result is, so that the floor pays no more for its buffer.
             if (!out.StreamResultTo(result)) return 1;
             for (const Piece& piece : collector.pieces) {
-                out.S_Col(piece.colour, 0);
-                out.S_Attr(1);
-                out.S_Line(piece.x1, piece.y1, piece.x2, piece.y2);
+                hatsol::jww::WriteHatchPiece(out, piece.colour, piece.x1, piece.y1, piece.x2, piece.y2);
             }
             written = out.SaveTempFile(result);
         }
@@ -396,7 +369,8 @@ bool MeasureCase(const std::string& self, const Options& options, const Case& c)
                       Fixed(floorSeconds, 2) + " | " + Fixed(runSeconds / floorSeconds, 2) + " | " +
                       Fixed(sweepSeconds, 2) + " | " + Fixed(peakMegabytes, 1) + " |";
     if (options.reference) {
-        const std::optional<ChildResult> reference = RunChild(self, {"--child", "sweep", "reference", drawing, spacing});
+        const std::optional<ChildResult> reference =
+            RunChild(self, {"--child", "sweep", "reference", drawing, spacing});
         if (!reference) return false;
         const bool same = reference->fields.size() == 3 && reference->fields[1] == floor->fields[1] &&
                           reference->fields[2] == floor->fields[2];
@@ -433,7 +407,8 @@ int MeasureCases(const std::string& self, const Options& options) {
     std::printf("Angle %.*s degrees; best of %d; times in seconds; peak RSS of the run in MiB.\n\n",
                 static_cast<int>(kAngle.size()), kAngle.data(), options.repeat);
     std::string header =
-        "| case | solids | spacing | pieces | records | run s | pieces/s | floor s | run/floor | sweep s | peak RSS MiB |";
+        "| case | solids | spacing | pieces | records | run s | pieces/s | floor s | run/floor | sweep s | peak RSS "
+        "MiB |";
     std::string rule = "|---|--:|--:|--:|--:|--:|--:|--:|--:|--:|--:|";
     if (options.reference) {
         header += " reference sweep s | reference/sweep | same pieces |";

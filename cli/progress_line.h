@@ -9,7 +9,7 @@
 #include <string>
 
 #include "cli/interrupt.h"
-#include "hatch/hatch_work.h"
+#include "hatch/sweep_progress.h"
 
 namespace hatsol::cli {
 

@@ -11,13 +11,10 @@ namespace hatsol::hatch {
 
 namespace {
 
-// The start parameter brought into 0..2*pi.
-double NormalizedStart(double sa) { return NormalizeDeg(sa * kDegreesPerRadian) * kRadiansPerDegree; }
-
 // The normalised start s as a direction seen from the centre, for the circle case.
 double StartDirection(double s, double ka) { return NormalizeDeg((s + ka) * kDegreesPerRadian) * kRadiansPerDegree; }
 
-// Appends 73 points of the ellipse from parameter t0, stepping by repeated addition.
+// Appends kArcOutlinePoints points of the ellipse from parameter t0, stepping by repeated addition.
 void AppendArcPoints(Outline& outline, double cx, double cy, double r, double flat, Turn tilt, double t0, double step) {
     double t = t0;
     for (int32_t i = 0; i < kArcOutlinePoints; ++i) {
@@ -72,23 +69,23 @@ void AddSideCrossing(HatchWork& work, const HatchLineFrame& line, Point2 u, Poin
 
 void BuildCircleOutline(CircleShape& shape) {
     Outline& outline = shape.outline;
-    switch (shape.fl) {
-        case 5:
+    switch (shape.form) {
+        case CircularForm::Segment:
             AppendArcPoints(outline, shape.cx, shape.cy, shape.cr, shape.he, shape.tilt, shape.s, shape.da / 72.0);
             CloseOutline(outline);
             break;
-        case 0:
+        case CircularForm::Sector:
             AppendArcPoints(outline, shape.cx, shape.cy, shape.cr, shape.he, shape.tilt, shape.s, shape.da / 72.0);
             AppendPoint(outline, shape.cx, shape.cy);
             CloseOutline(outline);
             break;
-        case -1:
+        case CircularForm::CornerRegion:
             AppendArcPoints(outline, shape.cx, shape.cy, shape.cr, shape.he, shape.tilt, shape.s, shape.da / 72.0);
             AppendPoint(outline, shape.apex.x, shape.apex.y);
             CloseOutline(outline);
             break;
-        default:
-            // The 73rd point falls on the first; no further copy.
+        case CircularForm::WholeCurve:
+            // The last point falls on the first; no further copy.
             AppendArcPoints(outline, shape.cx, shape.cy, shape.cr, shape.he, shape.tilt, 0.0, kWholeCurveStep);
             break;
     }
@@ -100,15 +97,15 @@ void BuildCircleOutline(CircleShape& shape) {
 // band runs on across it: with vertical lines and a start angle of 0 that is every piece right of the hole.
 void BuildRingOutline(RingShape& shape) {
     AppendArcPoints(shape.outline, shape.cx, shape.cy, shape.cr, shape.he, shape.tilt, shape.s, shape.da / 72.0);
-    Outline& inner = shape.sector ? shape.outline : shape.hole;
-    if (!shape.sector) CloseOutline(shape.outline);
+    Outline& inner = shape.full ? shape.hole : shape.outline;
+    if (shape.full) CloseOutline(shape.outline);
     AppendArcPoints(inner, shape.cx, shape.cy, shape.ri, shape.fi, shape.tilt, shape.s + shape.da, -shape.da / 72.0);
     CloseOutline(inner);
 }
 
 // How far beyond the true curves a line may pass and still be found touching: the tangency grid of
 // CrossLineCircle allows about 1.3e-5 in the circle frame, stretched by the flatness on the way back, and the
-// segment tests allow 1e-8. Generously rounded up, so that skipping a line never changes a result.
+// segment tests allow kSegmentQuantum. Generously rounded up, so that skipping a line never changes a result.
 double TangencySlack(std::initializer_list<double> flatnesses) {
     double stretch = 1.0;
     for (double f : flatnesses) stretch = std::fmax(stretch, std::fabs(f));
@@ -150,36 +147,27 @@ double NarrowerReach(double reach, double halfWidth, std::initializer_list<doubl
     return std::isfinite(across) && across < reach ? across : reach;
 }
 
-void EmitWithOutline(const HatchWork& work, PieceWriter& writer, int32_t colour, const Outline& outline) {
-    EmitInsidePieces(work, writer, colour, outline.ax, outline.ay, static_cast<int32_t>(outline.ax.size()));
+void EmitWithOutline(const HatchWork& work, const PieceTarget& out, const Outline& outline) {
+    EmitInsidePieces(work, out, outline.ax, outline.ay, static_cast<int32_t>(outline.ax.size()));
 }
 
 }  // namespace
 
-CircleShape PrepareCircleShape(int32_t fl, double cx, double cy, double cr, double he, double ka, double sa,
-                               double da) {
-    CircleShape shape;
-    shape.prepared = true;
-    shape.fl = fl;
-    shape.cx = cx;
-    shape.cy = cy;
-    shape.cr = cr;
-    shape.he = he;
-    shape.ka = ka;
-    shape.da = da;
-    if (!AllFinite({cx, cy, cr, he, ka, sa, da}) || he == 0.0) return shape;
-    shape.s = NormalizedStart(sa);
+CircleShape PrepareCircleShape(const CircularSolid& solid) {
+    CircleShape shape{CircularGeometryOf(solid)};
+    const double cx = solid.cx;
+    const double cy = solid.cy;
+    const double cr = solid.cr;
+    const double he = solid.he;
+    const double ka = solid.ka;
+    if (!AllFinite({cx, cy, cr, he, ka, solid.sa, solid.da}) || he == 0.0) return shape;
     shape.st = StartDirection(shape.s, ka);
     // sa * 180 / pi can overflow for an absurd but finite start angle.
     if (!std::isfinite(shape.s) || !std::isfinite(shape.st)) return shape;
     shape.circle = NearlyEqual(he, 1.0);
-    shape.tilt = TurnOf(ka);
     shape.untilt = TurnOf(-ka);
-    shape.a = EllipsePoint(cx, cy, cr, he, shape.tilt, shape.s);
-    shape.b = EllipsePoint(cx, cy, cr, he, shape.tilt, shape.s + da);
-    if (fl == -1) shape.apex = ArcTangentApex(cx, cy, cr, he, ka, shape.s, da);
     shape.reach = std::fmax(std::fabs(cr), std::fabs(cr * he));
-    if (fl == -1) {
+    if (shape.form == CircularForm::CornerRegion) {
         const double dx = shape.apex.x - cx;
         const double dy = shape.apex.y - cy;
         shape.reach = std::fmax(shape.reach, std::sqrt(dx * dx + dy * dy));
@@ -189,35 +177,18 @@ CircleShape PrepareCircleShape(int32_t fl, double cx, double cy, double cr, doub
     return shape;
 }
 
-RingShape PrepareRingShape(int32_t form, double cx, double cy, double cr, double he, double ka, double sa, double da,
-                           double ri) {
-    RingShape shape;
-    shape.prepared = true;
-    shape.cx = cx;
-    shape.cy = cy;
-    shape.cr = cr;
-    shape.he = he;
-    shape.ka = ka;
-    shape.ri = ri;
-    shape.da = da;
-    if (!AllFinite({cx, cy, cr, he, ka, sa, da, ri}) || he == 0.0 || ri == 0.0) return shape;
-    shape.fi = form == 2 ? (cr * he - cr) / ri + 1.0 : he;
+RingShape PrepareRingShape(const RingSolid& solid) {
+    RingShape shape{RingGeometryOf(solid)};
+    const double cr = solid.cr;
+    const double he = solid.he;
+    const double ka = solid.ka;
+    const double ri = solid.ri;
+    if (!AllFinite({solid.cx, solid.cy, cr, he, ka, solid.sa, solid.da, ri}) || he == 0.0 || ri == 0.0) return shape;
     if (!std::isfinite(shape.fi) || shape.fi == 0.0) return shape;
-    if (NearlyEqual(std::fabs(da), 0.0) || NearlyEqual(std::fabs(da), kFullTurn)) {
-        shape.da = kFullTurn;
-    } else {
-        shape.sector = true;
-    }
-    shape.s = NormalizedStart(sa);
     shape.st = StartDirection(shape.s, ka);
     if (!std::isfinite(shape.s) || !std::isfinite(shape.st)) return shape;
     shape.circle = NearlyEqual(he, 1.0);
-    shape.tilt = TurnOf(ka);
     shape.untilt = TurnOf(-ka);
-    shape.outerStart = EllipsePoint(cx, cy, cr, he, shape.tilt, shape.s);
-    shape.innerStart = EllipsePoint(cx, cy, ri, shape.fi, shape.tilt, shape.s);
-    shape.outerEnd = EllipsePoint(cx, cy, cr, he, shape.tilt, shape.s + shape.da);
-    shape.innerEnd = EllipsePoint(cx, cy, ri, shape.fi, shape.tilt, shape.s + shape.da);
     shape.reach =
         std::fmax(std::fmax(std::fabs(cr), std::fabs(cr * he)), std::fmax(std::fabs(ri), std::fabs(ri * shape.fi)));
     shape.reach = shape.reach + TangencySlack({he, shape.fi});
@@ -228,7 +199,7 @@ RingShape PrepareRingShape(int32_t form, double cx, double cy, double cr, double
 double AcrossReach(const CircleShape& shape, double nx, double ny) {
     // The true circle of a flatness near 1 has the radius cr, not the ellipse's shadow; a corner region reaches
     // out to the apex of its tangents.
-    if (!shape.hatchable || shape.circle || shape.fl == -1) return shape.reach;
+    if (!shape.hatchable || shape.circle || shape.form == CircularForm::CornerRegion) return shape.reach;
     return NarrowerReach(shape.reach, EllipseHalfWidth(shape.cr, shape.he, shape.tilt, nx, ny), {shape.he});
 }
 
@@ -240,13 +211,7 @@ double AcrossReach(const RingShape& shape, double nx, double ny) {
     return NarrowerReach(shape.reach, std::fmax(outer, inner), {shape.he, shape.fi});
 }
 
-void HatchCircleSolid(HatchWork& work, PieceWriter& writer, CircleShape& shape, int32_t colour, double a, double e2x,
-                      double e2y, double e1x, double e1y) {
-    HatchCircleSolid(work, writer, shape, colour, FrameOfLine(a, e2x, e2y, e1x, e1y));
-}
-
-void HatchCircleSolid(HatchWork& work, PieceWriter& writer, CircleShape& shape, int32_t colour,
-                      const HatchLineFrame& line) {
+void HatchCircleSolid(HatchWork& work, const PieceTarget& out, CircleShape& shape, const HatchLineFrame& line) {
     work.qn = 0;
     if (!shape.hatchable || LineFarFrom(shape.cx, shape.cy, shape.reach, line.e2x, line.e2y, line.e1x, line.e1y)) {
         return;
@@ -258,22 +223,22 @@ void HatchCircleSolid(HatchWork& work, PieceWriter& writer, CircleShape& shape, 
     };
     const auto side = [&](Point2 u, Point2 v) { AddSideCrossing(work, line, u, v); };
     const Point2 centre{shape.cx, shape.cy};
-    switch (shape.fl) {
-        case 5:
+    switch (shape.form) {
+        case CircularForm::Segment:
             arc();
             side(shape.a, shape.b);
             break;
-        case 0:
+        case CircularForm::Sector:
             arc();
             side(centre, shape.a);
             side(centre, shape.b);
             break;
-        case -1:
+        case CircularForm::CornerRegion:
             arc();
             side(shape.apex, shape.a);
             side(shape.apex, shape.b);
             break;
-        default:
+        case CircularForm::WholeCurve:
             if (shape.circle) {
                 AddCrossings(work,
                              CrossSegmentCircle(line.e2x, line.e2y, line.e1x, line.e1y, shape.cx, shape.cy, shape.cr,
@@ -290,16 +255,10 @@ void HatchCircleSolid(HatchWork& work, PieceWriter& writer, CircleShape& shape, 
     if (work.qn < 2) return;
     SortCrossPoints(work, line.fromFrame);
     if (shape.outline.ax.empty()) BuildCircleOutline(shape);
-    EmitWithOutline(work, writer, colour, shape.outline);
+    EmitWithOutline(work, out, shape.outline);
 }
 
-void HatchRingSolid(HatchWork& work, PieceWriter& writer, RingShape& shape, int32_t colour, double a, double e2x,
-                    double e2y, double e1x, double e1y) {
-    HatchRingSolid(work, writer, shape, colour, FrameOfLine(a, e2x, e2y, e1x, e1y));
-}
-
-void HatchRingSolid(HatchWork& work, PieceWriter& writer, RingShape& shape, int32_t colour,
-                    const HatchLineFrame& line) {
+void HatchRingSolid(HatchWork& work, const PieceTarget& out, RingShape& shape, const HatchLineFrame& line) {
     work.qn = 0;
     if (!shape.hatchable || LineFarFrom(shape.cx, shape.cy, shape.reach, line.e2x, line.e2y, line.e1x, line.e1y)) {
         return;
@@ -309,7 +268,7 @@ void HatchRingSolid(HatchWork& work, PieceWriter& writer, RingShape& shape, int3
                     shape.da);
     AddArcCrossings(work, line, shape.circle, shape.cx, shape.cy, shape.ri, shape.fi, tilt, shape.s, shape.st,
                     shape.da);
-    if (shape.sector) {
+    if (!shape.full) {
         // Both radial sides run from the outer curve to the inner one.
         AddSideCrossing(work, line, shape.outerStart, shape.innerStart);
         AddSideCrossing(work, line, shape.outerEnd, shape.innerEnd);
@@ -317,13 +276,13 @@ void HatchRingSolid(HatchWork& work, PieceWriter& writer, RingShape& shape, int3
     if (work.qn < 2) return;
     SortCrossPoints(work, line.fromFrame);
     if (shape.outline.ax.empty()) BuildRingOutline(shape);
-    if (shape.sector) {
-        EmitWithOutline(work, writer, colour, shape.outline);
+    if (!shape.full) {
+        EmitWithOutline(work, out, shape.outline);
         return;
     }
     const Outline& outer = shape.outline;
     const Outline& hole = shape.hole;
-    EmitPiecesWhere(work, writer, colour, [&](double mx, double my) {
+    EmitPiecesWhere(work, out, [&](double mx, double my) {
         const auto holeSize = static_cast<int32_t>(hole.ax.size());
         // Most pieces of a ring whose hole is small lie far from the hole: answered without the summed angles.
         return PointInPolygon(static_cast<int32_t>(outer.ax.size()), outer.ax, outer.ay, mx, my) ==
@@ -331,20 +290,6 @@ void HatchRingSolid(HatchWork& work, PieceWriter& writer, RingShape& shape, int3
                (ClearlyOutside(holeSize, hole.ax, hole.ay, mx, my) ||
                 PointInPolygon(holeSize, hole.ax, hole.ay, mx, my) == PolygonSide::Outside);
     });
-}
-
-void HatchCircleSolid(HatchWork& work, PieceWriter& writer, int32_t colour, int32_t fl, double a, double e2x,
-                      double e2y, double e1x, double e1y, double cx, double cy, double cr, double he, double ka,
-                      double sa, double da) {
-    CircleShape shape = PrepareCircleShape(fl, cx, cy, cr, he, ka, sa, da);
-    HatchCircleSolid(work, writer, shape, colour, a, e2x, e2y, e1x, e1y);
-}
-
-void HatchRingSolid(HatchWork& work, PieceWriter& writer, int32_t colour, int32_t form, double a, double e2x,
-                    double e2y, double e1x, double e1y, double cx, double cy, double cr, double he, double ka,
-                    double sa, double da, double ri) {
-    RingShape shape = PrepareRingShape(form, cx, cy, cr, he, ka, sa, da, ri);
-    HatchRingSolid(work, writer, shape, colour, a, e2x, e2y, e1x, e1y);
 }
 
 }  // namespace hatsol::hatch

@@ -11,11 +11,13 @@ namespace {
 
 // The common method of triangles and quadrilaterals: crossings with the edges P1-P2, P2-P3, ..., Pn-P1 in this
 // order, then the pieces whose midpoints lie inside the closed outline P1 ... Pn P1. A polygon with a non-finite
-// corner (finite false) is left unhatched.
-void HatchPolygon(HatchWork& work, PieceWriter& writer, int32_t colour, const HatchLineFrame& line,
-                  std::span<const Point2> corners, bool finite) {
+// corner is left unhatched.
+void HatchPolygon(HatchWork& work, const PieceTarget& out, const HatchLineFrame& line,
+                  std::span<const Point2> corners) {
     work.qn = 0;
-    if (!finite) return;
+    for (const Point2& corner : corners) {
+        if (!std::isfinite(corner.x) || !std::isfinite(corner.y)) return;
+    }
     const std::size_t count = corners.size();
     for (std::size_t i = 0; i < count; ++i) {
         const Point2 u = corners[i];
@@ -31,7 +33,7 @@ void HatchPolygon(HatchWork& work, PieceWriter& writer, int32_t colour, const Ha
         work.ax.push_back(corners[i % count].x);
         work.ay.push_back(corners[i % count].y);
     }
-    EmitInsidePieces(work, writer, colour, work.ax, work.ay, static_cast<int32_t>(count + 1));
+    EmitInsidePieces(work, out, work.ax, work.ay, static_cast<int32_t>(count + 1));
 }
 
 }  // namespace
@@ -79,32 +81,18 @@ void SortCrossPoints(HatchWork& work, Turn fromFrame) {
     }
 }
 
-void EmitInsidePieces(const HatchWork& work, PieceWriter& writer, int32_t colour, std::span<const double> ax,
+void EmitInsidePieces(const HatchWork& work, const PieceTarget& out, std::span<const double> ax,
                       std::span<const double> ay, int32_t n) {
-    EmitPiecesWhere(work, writer, colour,
+    EmitPiecesWhere(work, out,
                     [&](double mx, double my) { return PointInPolygon(n, ax, ay, mx, my) == PolygonSide::Inside; });
 }
 
-void HatchTriangle(HatchWork& work, PieceWriter& writer, int32_t colour, double a, double e2x, double e2y, double e1x,
-                   double e1y, double x1, double y1, double x2, double y2, double x3, double y3) {
-    HatchTriangle(work, writer, colour, FrameOfLine(a, e2x, e2y, e1x, e1y), x1, y1, x2, y2, x3, y3);
+void HatchTriangle(HatchWork& work, const PieceTarget& out, const HatchLineFrame& line, const TriangleSolid& solid) {
+    HatchPolygon(work, out, line, solid.corners);
 }
 
-void HatchQuad(HatchWork& work, PieceWriter& writer, int32_t colour, double a, double e2x, double e2y, double e1x,
-               double e1y, double x1, double y1, double x2, double y2, double x3, double y3, double x4, double y4) {
-    HatchQuad(work, writer, colour, FrameOfLine(a, e2x, e2y, e1x, e1y), x1, y1, x2, y2, x3, y3, x4, y4);
-}
-
-void HatchTriangle(HatchWork& work, PieceWriter& writer, int32_t colour, const HatchLineFrame& line, double x1,
-                   double y1, double x2, double y2, double x3, double y3) {
-    const std::array<Point2, 3> corners{{{x1, y1}, {x2, y2}, {x3, y3}}};
-    HatchPolygon(work, writer, colour, line, corners, AllFinite({x1, y1, x2, y2, x3, y3}));
-}
-
-void HatchQuad(HatchWork& work, PieceWriter& writer, int32_t colour, const HatchLineFrame& line, double x1, double y1,
-               double x2, double y2, double x3, double y3, double x4, double y4) {
-    const std::array<Point2, 4> corners{{{x1, y1}, {x2, y2}, {x3, y3}, {x4, y4}}};
-    HatchPolygon(work, writer, colour, line, corners, AllFinite({x1, y1, x2, y2, x3, y3, x4, y4}));
+void HatchQuad(HatchWork& work, const PieceTarget& out, const HatchLineFrame& line, const QuadrilateralSolid& solid) {
+    HatchPolygon(work, out, line, solid.corners);
 }
 
 }  // namespace hatsol::hatch

@@ -1,11 +1,14 @@
 #pragma once
 
-// The state one hatch run works on, and the sink its pieces go to.
+// The state one hatch run works on, inside the engine (callers use hatch/hatch.h).
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <variant>
 #include <vector>
 
+#include "hatch/hatched_solid.h"
+#include "hatch/piece_sink.h"
 #include "hatch/plane_geometry.h"
 #include "hatch/sweep_index.h"
 
@@ -15,25 +18,13 @@ namespace hatsol::hatch {
 // each arc and one on each radial side), so the list is never grown.
 inline constexpr int32_t kCrossCapacity = 10;
 
-// Receives the inside pieces of the hatch lines, in output order: each piece from its end nearer the line's
-// backward end to its end nearer the forward end.
-class PieceWriter {
-public:
-    virtual ~PieceWriter() = default;
-    virtual void WritePiece(int32_t colour, double x1, double y1, double x2, double y2) = 0;
+// Where the pieces of one solid go: the run's sink, with the colour and the selection position they carry.
+struct PieceTarget {
+    PieceSink& sink;
+    int32_t colour = 0;
+    int32_t entry = 0;
+    void Write(double x1, double y1, double x2, double y2) const { sink.Receive({entry, colour, x1, y1, x2, y2}); }
 };
-
-// Told after each hatch line how far the sweep has come; answers false to stop the sweep.
-class SweepProgress {
-public:
-    virtual ~SweepProgress() = default;
-    // linesDone of about linesTotal lines (the lines of the family that meet the box) have been handed to the solids.
-    virtual bool Continue(int64_t linesDone, int64_t linesTotal) = 0;
-};
-
-// How a sweep ended: every line done, refused because the lines do not fit (nothing written), or stopped by its
-// SweepProgress (the pieces of the lines before the stop are written).
-enum class SweepOutcome { Done, DoesNotFit, Cancelled };
 
 // A closed outline for the inside test: the first point repeated at the end (or falling onto it).
 struct Outline {
@@ -41,69 +32,50 @@ struct Outline {
     std::vector<double> ay;
 };
 
-// Everything about a circular solid ("sc") that does not depend on the hatch line, so that it is worked out once
-// per solid instead of once per line.
-struct CircleShape {
-    bool prepared = false;
+// Everything about a circular solid that does not depend on the hatch line, so that it is worked out once per
+// solid instead of once per line: its geometry, and what the clipping derives from it.
+struct CircleShape : CircularGeometry {
     bool hatchable = false;  // false: left unhatched (zero or non-finite flatness, or a non-finite number)
     double reach = 0.0;      // no boundary point lies further from the centre than this, tolerances included
-    int32_t fl = 1;          // form: 0 sector, 5 segment, -1 corner region, other whole curve
-    double cx = 0.0;
-    double cy = 0.0;
-    double cr = 0.0;
-    double he = 1.0;
-    double ka = 0.0;
-    double da = 0.0;
-    double s = 0.0;       // start parameter angle brought into 0..2*pi
-    double st = 0.0;      // start as a direction seen from the centre (circle case)
-    bool circle = false;  // flatness 1 within 1e-10: crossings are taken with the true circle
-    Point2 a;             // arc start point
-    Point2 b;             // arc end point
-    Point2 apex;          // where the end tangents meet (corner region)
-    Turn tilt;            // turns by the tilt ka and back
-    Turn untilt;
-    Outline outline;  // built when a line first crosses the solid in two or more points
+    double st = 0.0;         // start as a direction seen from the centre (circle case)
+    bool circle = false;     // flatness 1 within kCoincidenceTolerance: crossings are taken with the true circle
+    Turn untilt{};           // the turn back by the tilt
+    Outline outline{};       // built when a line first crosses the solid in two or more points
 };
 
-// The same for a ring solid ("so" form 1, "sg" form 2).
-struct RingShape {
-    bool prepared = false;
+// The same for a ring solid.
+struct RingShape : RingGeometry {
     bool hatchable = false;  // false: left unhatched (zero or non-finite flatness or inner radius, ...)
     double reach = 0.0;      // no boundary point lies further from the centre than this, tolerances included
-    double cx = 0.0;
-    double cy = 0.0;
-    double cr = 0.0;
-    double he = 1.0;
-    double ka = 0.0;
-    double ri = 0.0;
-    double fi = 1.0;  // flatness of the inner curve
-    double da = 0.0;  // swept angle; exactly 2*pi for a full ring
-    double s = 0.0;
     double st = 0.0;
     bool circle = false;
-    bool sector = false;  // bounded also by two radial sides
-    Point2 outerStart;
-    Point2 innerStart;
-    Point2 outerEnd;
-    Point2 innerEnd;
-    Turn tilt;  // turns by the tilt ka and back
-    Turn untilt;
+    Turn untilt{};
     // A ring sector: outer arc, inner arc backwards, closed. A full ring: the outer curve closed on its own, with
     // the inner curve as a separate hole.
-    Outline outline;
-    Outline hole;
+    Outline outline{};
+    Outline hole{};
 };
 
-// The work state of one hatch run, owned by the run: the box of the solids to hatch, the crossing list of the
-// current line and solid, the outline of the current polygon solid, and the line-independent shapes of the
-// circular solids (by their index in the exchange object's lists). A shape is a few hundred bytes, so only the
-// solids near the current line have one: it is made when a line first reaches its solid and let go once the
-// sweep has passed it.
-struct HatchWork {
+// The prepared shape of a circular or a ring solid: about 320 bytes, and once a line has needed its outline, 2 KB
+// more for a circular solid and 4 KB for a ring (outlines of 75 to 147 points in vectors grown by doubling).
+using RoundShape = std::variant<CircleShape, RingShape>;
+
+// An axis-parallel box that grows point by point; empty until its first point.
+struct SolidBox {
+    bool empty = true;
     double MinWx = 0.0;
     double MinWy = 0.0;
     double MaxWx = 0.0;
     double MaxWy = 0.0;
+};
+
+// The work state of one hatch run, owned by the run: the box of the solids to hatch, the crossing list of the
+// current line and solid, the outline of the current polygon solid, and the line-independent shapes of the
+// circular and ring solids (by selection position). A shape with its outline takes kilobytes (RoundShape), so only
+// the solids near the current line have one: it is made when a line first reaches its solid and let go once the
+// sweep has passed it.
+struct HatchWork {
+    SolidBox box;
     // Crossing points: in the hatch frame while collected and sorted, in drawing coordinates afterwards.
     std::array<double, kCrossCapacity> qx{};
     std::array<double, kCrossCapacity> qy{};
@@ -111,9 +83,7 @@ struct HatchWork {
     // Outline of the current triangle or quadrilateral; reused so no line allocates.
     std::vector<double> ax;
     std::vector<double> ay;
-    std::vector<std::unique_ptr<CircleShape>> circleShapes;  // EntSldC
-    std::vector<std::unique_ptr<RingShape>> ringShapesO;     // EntSldO
-    std::vector<std::unique_ptr<RingShape>> ringShapesG;     // EntSldG
+    std::vector<std::unique_ptr<RoundShape>> roundShapes;  // by selection position; null where none is held
     // The solids each line of the running sweep can touch; empty outside RunSweep, and then every line visits
     // every selected solid.
     SweepIndex index;

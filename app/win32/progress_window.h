@@ -11,7 +11,7 @@
 #include <functional>
 
 #include "app/win32/gdi_object.h"
-#include "hatch/hatch_work.h"
+#include "hatch/sweep_progress.h"
 
 namespace hatsol::win32 {
 

@@ -11,7 +11,7 @@
 #include "app/hatch_settings.h"
 #include "app/run.h"
 #include "checks.h"
-#include "hatch/sweep.h"
+#include "hatch/hatch.h"
 #include "jww/entity_geometry.h"
 #include "scratch_folder.h"
 #include "util/code_page.h"
@@ -66,11 +66,21 @@ std::optional<RunInput> SplitInput(std::string_view bytes) {
     return input;
 }
 
+// Stops the sweep at its first report and keeps the number of lines it was going to step.
+class LineCount final : public hatch::SweepProgress, public hatch::PieceSink {
+public:
+    bool Continue(int64_t /*linesDone*/, int64_t linesTotal) override {
+        total = linesTotal;
+        return false;
+    }
+    void Receive(const hatch::HatchPiece& /*piece*/) override {}
+    int64_t total = 0;  // stays 0 when the sweep does not fit and never starts
+};
+
 double ClipCalls(const jww::TJGdata& JG, const app::HatchSettings& settings) {
-    hatch::HatchWork work;
-    hatch::CalcSolidBox(JG, work);
-    const double lines = std::hypot(work.MaxWx - work.MinWx, work.MaxWy - work.MinWy) / settings.Spacing + 1.0;
-    return lines * app::ConvertibleSolidCount(JG);
+    LineCount count;
+    hatch::HatchSelection(JG, settings, count, &count);
+    return static_cast<double>(count.total) * app::ConvertibleSolidCount(JG);
 }
 
 bool IsNonFiniteWord(std::string_view word) { return word == "NAN" || word == "INF" || word == "-INF"; }
@@ -140,8 +150,7 @@ std::string CheckRun(std::string_view bytes) {
     jww::TJGdata JG;
     JG.OpenTempFile(path);
     JG.S_Init();
-    if (app::CheckConfirmation(JG, input->dialog.spacingText, input->dialog.widthText) !=
-        app::ConfirmOutcome::Passed) {
+    if (app::CheckConfirmation(JG, input->dialog.spacingText, input->dialog.widthText) != app::ConfirmOutcome::Passed) {
         return {};
     }
     const app::HatchSettings settings = app::MakeHatchSettings(JG, input->dialog);

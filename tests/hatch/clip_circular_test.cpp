@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <type_traits>
 #include <vector>
 
 #include "piece_checks.h"
@@ -28,13 +29,30 @@ const double kInf = std::numeric_limits<double>::infinity();
 struct CircleRecord {
     int32_t fl;
     double cx, cy, cr, he, ka, sa, da;
+    CircularSolid Solid() const { return {CircularFormOf(fl), cx, cy, cr, he, ka, sa, da}; }
 };
 
-// A ring solid record: form, cx, cy, cr, he, ka, sa, da, ri.
+// A ring solid record: form (1 "so", 2 "sg"), cx, cy, cr, he, ka, sa, da, ri.
 struct RingRecord {
     int32_t form;
     double cx, cy, cr, he, ka, sa, da, ri;
+    RingSolid Solid() const {
+        return {form == 2 ? RingForm::EvenBand : RingForm::SameFlatness, cx, cy, cr, he, ka, sa, da, ri};
+    }
 };
+
+// The pieces of the line from E2 to E1 in the prepared solid, each of colour 3.
+template <typename Shape>
+std::vector<Piece> HatchShape(Shape& shape, double a, const testing::LineEnds& e, HatchWork& work) {
+    PieceRecorder recorder;
+    const HatchLineFrame line = FrameOfLine(a, e.e2x, e.e2y, e.e1x, e.e1y);
+    if constexpr (std::is_same_v<Shape, CircleShape>) {
+        HatchCircleSolid(work, PieceTarget{recorder, 3, 0}, shape, line);
+    } else {
+        HatchRingSolid(work, PieceTarget{recorder, 3, 0}, shape, line);
+    }
+    return recorder.pieces;
+}
 
 // A hatch line through (px, py) with direction a.
 struct Line {
@@ -43,20 +61,14 @@ struct Line {
 
 std::vector<Piece> Hatch(const CircleRecord& r, const Line& line) {
     HatchWork work;
-    PieceRecorder recorder;
-    const testing::LineEnds e = EndsOf(line.px, line.py, line.a, 40);
-    HatchCircleSolid(work, recorder, 3, r.fl, line.a, e.e2x, e.e2y, e.e1x, e.e1y, r.cx, r.cy, r.cr, r.he, r.ka, r.sa,
-                     r.da);
-    return recorder.pieces;
+    CircleShape shape = PrepareCircleShape(r.Solid());
+    return HatchShape(shape, line.a, EndsOf(line.px, line.py, line.a, 40), work);
 }
 
 std::vector<Piece> Hatch(const RingRecord& r, const Line& line) {
     HatchWork work;
-    PieceRecorder recorder;
-    const testing::LineEnds e = EndsOf(line.px, line.py, line.a, 40);
-    HatchRingSolid(work, recorder, 3, r.form, line.a, e.e2x, e.e2y, e.e1x, e.e1y, r.cx, r.cy, r.cr, r.he, r.ka, r.sa,
-                   r.da, r.ri);
-    return recorder.pieces;
+    RingShape shape = PrepareRingShape(r.Solid());
+    return HatchShape(shape, line.a, EndsOf(line.px, line.py, line.a, 40), work);
 }
 
 TEST(ClipCircular, CircleSolidWorkedExamples) {
@@ -225,20 +237,19 @@ TEST(ClipCircular, PiecesAreSoundAtManyAngles) {
 }
 
 TEST(ClipCircular, OutlineIsBuiltOnceAndReused) {
-    CircleShape shape = PrepareCircleShape(0, 0, 0, 1, 1, 0, 0, kPi / 2);
+    CircleShape shape = PrepareCircleShape(CircleRecord{0, 0, 0, 1, 1, 0, 0, kPi / 2}.Solid());
     HatchWork work;
-    PieceRecorder recorder;
     EXPECT_TRUE(shape.outline.ax.empty());
-    HatchCircleSolid(work, recorder, shape, 3, 0, 40, 2, -40, 2);  // misses: no outline needed
+    EXPECT_TRUE(HatchShape(shape, 0, {40, 2, -40, 2}, work).empty());  // misses: no outline needed
     EXPECT_TRUE(shape.outline.ax.empty());
-    HatchCircleSolid(work, recorder, shape, 3, 0, 40, 0.5, -40, 0.5);
-    // 73 arc points, the centre and the first point again.
-    ASSERT_EQ(shape.outline.ax.size(), 75u);
+    EXPECT_EQ(HatchShape(shape, 0, {40, 0.5, -40, 0.5}, work).size(), 1u);
+    // The arc points, the centre and the first point again.
+    ASSERT_EQ(shape.outline.ax.size(), static_cast<std::size_t>(kArcOutlinePoints) + 2);
     const std::vector<double> first = shape.outline.ax;
-    HatchCircleSolid(work, recorder, shape, 3, 0, 40, 0.25, -40, 0.25);
+    const std::vector<Piece> pieces = HatchShape(shape, 0, {40, 0.25, -40, 0.25}, work);
     EXPECT_EQ(shape.outline.ax, first);
-    ASSERT_EQ(recorder.pieces.size(), 2u);
-    EXPECT_NEAR(recorder.pieces[1].x2, std::sqrt(1 - 0.0625), 1e-9);
+    ASSERT_EQ(pieces.size(), 1u);
+    EXPECT_NEAR(pieces[0].x2, std::sqrt(1 - 0.0625), 1e-9);
 }
 
 // The sweep's index lets a line visit a circular solid only within the shadow the solid casts across the lines
@@ -259,7 +270,7 @@ TEST(ClipCircular, NoLineBeyondTheShadowCutsTheSolid) {
     for (double a : {0.0, 1e-300, 0.3, kPi / 2, 2.5, -1.0, 1e6}) {
         const double nx = -std::sin(a);
         const double ny = std::cos(a);
-        const auto expectNoCrossing = [&](auto& shape, auto hatch, double reach) {
+        const auto expectNoCrossing = [&](auto& shape, double reach) {
             const double halfLength = 4.0 * shape.reach + 40.0;
             // The margin the sweep's index adds for rounding at coordinates of the size of the lines.
             const double margin = 1e-6 + 1e-8 * (8.0 * halfLength + std::fabs(shape.cx) + std::fabs(shape.cy));
@@ -271,44 +282,32 @@ TEST(ClipCircular, NoLineBeyondTheShadowCutsTheSolid) {
                     const double py = shape.cy + side * beyond * ny;
                     const testing::LineEnds e = EndsOf(px, py, a, halfLength);
                     HatchWork work;
-                    PieceRecorder recorder;
-                    hatch(work, recorder, e);
+                    EXPECT_TRUE(HatchShape(shape, a, e, work).empty());
                     EXPECT_EQ(work.qn, 0);
-                    EXPECT_TRUE(recorder.pieces.empty());
                 }
             }
         };
         for (const CircleRecord& r : circles) {
             SCOPED_TRACE(::testing::Message() << "circle fl " << r.fl << " r " << r.cr << " he " << r.he);
-            CircleShape shape = PrepareCircleShape(r.fl, r.cx, r.cy, r.cr, r.he, r.ka, r.sa, r.da);
+            CircleShape shape = PrepareCircleShape(r.Solid());
             const double reach = AcrossReach(shape, nx, ny);
             EXPECT_LE(reach, shape.reach);
-            expectNoCrossing(
-                shape,
-                [&](HatchWork& work, PieceRecorder& recorder, const testing::LineEnds& e) {
-                    HatchCircleSolid(work, recorder, shape, 3, a, e.e2x, e.e2y, e.e1x, e.e1y);
-                },
-                reach);
+            expectNoCrossing(shape, reach);
         }
         for (const RingRecord& r : rings) {
             SCOPED_TRACE(::testing::Message() << "ring form " << r.form << " r " << r.cr << " he " << r.he);
-            RingShape shape = PrepareRingShape(r.form, r.cx, r.cy, r.cr, r.he, r.ka, r.sa, r.da, r.ri);
+            RingShape shape = PrepareRingShape(r.Solid());
             const double reach = AcrossReach(shape, nx, ny);
             EXPECT_LE(reach, shape.reach);
-            expectNoCrossing(
-                shape,
-                [&](HatchWork& work, PieceRecorder& recorder, const testing::LineEnds& e) {
-                    HatchRingSolid(work, recorder, shape, 3, a, e.e2x, e.e2y, e.e1x, e.e1y);
-                },
-                reach);
+            expectNoCrossing(shape, reach);
         }
     }
     // Lying along the lines, a slender ellipse of radius 20000 casts a shadow of 1/1000 of its reach; one so flat
     // that rounding decides its crossings keeps its reach.
-    const CircleShape slender = PrepareCircleShape(1, 0, 0, 20000, 1e-3, 0, 0, 0);
+    const CircleShape slender = PrepareCircleShape(CircleRecord{1, 0, 0, 20000, 1e-3, 0, 0, 0}.Solid());
     EXPECT_LT(AcrossReach(slender, 0.0, 1.0), 21.0);
     EXPECT_GT(AcrossReach(slender, 1.0, 0.0), 20000.0);
-    const CircleShape flat = PrepareCircleShape(1, 0, 0, 20000, 1e-300, 0, 0, 0);
+    const CircleShape flat = PrepareCircleShape(CircleRecord{1, 0, 0, 20000, 1e-300, 0, 0, 0}.Solid());
     EXPECT_EQ(AcrossReach(flat, 0.0, 1.0), flat.reach);
 }
 

@@ -25,11 +25,12 @@ std::vector<Piece> Hatch(const std::vector<Point2>& c, double a, double e2x, dou
                          int32_t colour = 7) {
     HatchWork work;
     PieceRecorder recorder;
+    const PieceTarget out{recorder, colour, 0};
+    const HatchLineFrame line = FrameOfLine(a, e2x, e2y, e1x, e1y);
     if (c.size() == 3) {
-        HatchTriangle(work, recorder, colour, a, e2x, e2y, e1x, e1y, c[0].x, c[0].y, c[1].x, c[1].y, c[2].x, c[2].y);
+        HatchTriangle(work, out, line, TriangleSolid{{c[0], c[1], c[2]}});
     } else {
-        HatchQuad(work, recorder, colour, a, e2x, e2y, e1x, e1y, c[0].x, c[0].y, c[1].x, c[1].y, c[2].x, c[2].y, c[3].x,
-                  c[3].y);
+        HatchQuad(work, out, line, QuadrilateralSolid{{c[0], c[1], c[2], c[3]}});
     }
     return recorder.pieces;
 }

@@ -1,7 +1,8 @@
 #pragma once
 
-// Test helpers shared by the hatch tests: a writer that records pieces, hatch line ends, and independent checks
-// of where a point lies (written without the production geometry, so that they can catch its faults).
+// Test helpers shared by the hatch tests: a sink that records pieces and one that writes them into a command buffer,
+// hatch line ends, and independent checks of where a point lies (written without the production geometry, so that
+// they can catch its faults).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,8 +10,10 @@
 #include <functional>
 #include <vector>
 
-#include "hatch/hatch_work.h"
+#include "hatch/piece_sink.h"
 #include "hatch/plane_geometry.h"
+#include "jww/hatch_piece_commands.h"
+#include "jww/jgdata.h"
 
 namespace hatsol::hatch::testing {
 
@@ -20,14 +23,23 @@ struct Piece {
     double y1 = 0.0;
     double x2 = 0.0;
     double y2 = 0.0;
+    int32_t entry = 0;  // selection position of the piece's solid (the reference engine gives none)
 };
 
-class PieceRecorder final : public PieceWriter {
+class PieceRecorder final : public PieceSink {
 public:
-    void WritePiece(int32_t colour, double x1, double y1, double x2, double y2) override {
-        pieces.push_back({colour, x1, y1, x2, y2});
-    }
+    void Receive(const HatchPiece& p) override { pieces.push_back({p.colour, p.x1, p.y1, p.x2, p.y2, p.entry}); }
     std::vector<Piece> pieces;
+};
+
+// Writes each piece into the exchange object's command buffer, as the result does.
+class CommandBufferSink final : public PieceSink {
+public:
+    explicit CommandBufferSink(jww::TJGdata& JG) : JG_(JG) {}
+    void Receive(const HatchPiece& p) override { jww::WriteHatchPiece(JG_, p.colour, p.x1, p.y1, p.x2, p.y2); }
+
+private:
+    jww::TJGdata& JG_;
 };
 
 // The two ends of the hatch line through (px, py) with direction a and half-length l: E2 forward, E1 backward.

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "bench/drawing_generator.h"
-#include "hatch/sweep.h"
+#include "hatch/hatch.h"
 #include "jww/jgdata.h"
 #include "piece_checks.h"
 #include "tests/reference_engine/command_text_writer.h"
@@ -64,15 +64,18 @@ PathResult RunFast(const TJGdata& drawing, const RunSettings& s, Totals& totals)
     const auto t0 = std::chrono::steady_clock::now();
     PathResult result;
     PieceRecorder recorder;
-    HatchWork work;
-    const SweepStart start = PrepareSweep(drawing, work, s.spacing, s.angle);
-    result.fits = start.fits;
-    RunSweep(drawing, work, recorder, start, s.spacing, s.angle, s.hatchCol, s.recolorStd, s.recolorSxf);
+    HatchSettings settings;
+    settings.Spacing = s.spacing;
+    settings.Angle = s.angle;
+    settings.HatchCol = s.hatchCol;
+    settings.RecolorStd = s.recolorStd;
+    settings.RecolorSxf = s.recolorSxf;
+    result.fits = HatchFits(drawing, settings);
+    HatchSelection(drawing, settings, recorder);
     result.pieces = std::move(recorder.pieces);
     TJGdata JG = drawing;
-    HatchWork again;
-    const SweepStart same = PrepareSweep(JG, again, s.spacing, s.angle);
-    RunSweep(JG, again, same, s.spacing, s.angle, s.hatchCol, s.recolorStd, s.recolorSxf);
+    testing::CommandBufferSink buffer(JG);
+    HatchSelection(JG, settings, buffer);
     {
         const std::vector<std::string_view> lines = JG.MemLines();
         result.commands.assign(lines.begin(), lines.end());

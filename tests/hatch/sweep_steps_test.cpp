@@ -1,4 +1,4 @@
-#include "hatch/sweep.h"
+#include "hatch/sweep_steps.h"
 
 #include <gtest/gtest.h>
 
@@ -44,6 +44,15 @@ void AddQuad(TJGdata& JG, double x1, double y1, double x2, double y2, double x3,
     JG.SetEntNo(jww::kKindSld4, JG.EntSld4N - 1);
 }
 
+// The settings of a run in hatch colour 1 with neither colour rule.
+HatchSettings Settings(double spacing, double angle) {
+    HatchSettings settings;
+    settings.Spacing = spacing;
+    settings.Angle = angle;
+    settings.HatchCol = 1;
+    return settings;
+}
+
 struct SweepRun {
     SweepStart start;
     HatchWork work;
@@ -55,7 +64,7 @@ SweepRun Sweep(const TJGdata& JG, double spacing, double angle) {
     SweepRun run;
     PieceRecorder recorder;
     run.start = PrepareSweep(JG, run.work, spacing, angle);
-    run.swept = RunSweep(JG, run.work, recorder, run.start, spacing, angle, 1, false, false) == SweepOutcome::Done;
+    run.swept = RunSweep(JG, run.work, recorder, run.start, Settings(spacing, angle)) == SweepOutcome::Done;
     run.pieces = recorder.pieces;
     return run;
 }
@@ -71,11 +80,11 @@ TEST(Sweep, TriangleWithoutIndicatedPoint) {
     TJGdata JG;
     AddTriangle(JG, 0, 0, 10, 0, 0, 10);
     const SweepRun run = Sweep(JG, 1, 0);
-    EXPECT_EQ(run.work.MinWx, 0);
-    EXPECT_EQ(run.work.MinWy, 0);
-    EXPECT_EQ(run.work.MaxWx, 10);
-    EXPECT_EQ(run.work.MaxWy, 10);
-    EXPECT_EQ(run.start.L, 40);
+    EXPECT_EQ(run.work.box.MinWx, 0);
+    EXPECT_EQ(run.work.box.MinWy, 0);
+    EXPECT_EQ(run.work.box.MaxWx, 10);
+    EXPECT_EQ(run.work.box.MaxWy, 10);
+    EXPECT_EQ(run.start.halfLength, 40);
     EXPECT_NEAR(run.start.Sx, 5, 1e-12);
     EXPECT_NEAR(run.start.Sy, 5, 1e-12);
     EXPECT_TRUE(run.swept);
@@ -138,7 +147,11 @@ TEST(Sweep, SolidsFollowSelectionOrderOnEveryLine) {
                   {3, 0, 2.5, 10, 2.5},
                   {5, 0, 2.5, 7.5, 2.5}},
                  1e-9);
-    for (std::size_t i = 0; i < run.pieces.size(); ++i) EXPECT_EQ(run.pieces[i].colour, i % 2 == 0 ? 3 : 5);
+    // Each piece carries the colour and the selection position of its solid.
+    for (std::size_t i = 0; i < run.pieces.size(); ++i) {
+        EXPECT_EQ(run.pieces[i].colour, i % 2 == 0 ? 3 : 5);
+        EXPECT_EQ(run.pieces[i].entry, i % 2 == 0 ? 0 : 1);
+    }
 }
 
 TEST(Sweep, OnlyTheFiveHatchedKindsTakePart) {
@@ -157,9 +170,10 @@ TEST(Sweep, OnlyTheFiveHatchedKindsTakePart) {
     // A selection entry whose index points past its list is skipped.
     JG.SetEntNo(jww::kKindSld3, 7);
     const SweepRun run = Sweep(JG, 1, 0);
-    EXPECT_EQ(run.work.MaxWx, 10);
-    EXPECT_EQ(run.work.MaxWy, 10);
+    EXPECT_EQ(run.work.box.MaxWx, 10);
+    EXPECT_EQ(run.work.box.MaxWy, 10);
     ExpectPieces(run.pieces, TrianglePieces({5, 6, 7, 8, 9, 4, 3, 2, 1}), 1e-9);
+    for (const Piece& p : run.pieces) EXPECT_EQ(p.entry, 3);
 }
 
 TEST(Sweep, BoxHoldsEachCircularSolidAtAnyTilt) {
@@ -171,20 +185,18 @@ TEST(Sweep, BoxHoldsEachCircularSolidAtAnyTilt) {
     JG.EntSldON = 1;
     JG.EntSldG.push_back({Colour(2), 0, 0, -20, 1, 1, 0, 0, 0, 0.5});
     JG.EntSldGN = 1;
-    HatchWork work;
-    CalcSolidBox(JG, work);
-    EXPECT_EQ(work.MinWx, -3);
-    EXPECT_EQ(work.MinWy, -21);
-    EXPECT_EQ(work.MaxWx, 12);
-    EXPECT_EQ(work.MaxWy, 3);
+    const SolidBox box = CalcSolidBox(JG);
+    EXPECT_FALSE(box.empty);
+    EXPECT_EQ(box.MinWx, -3);
+    EXPECT_EQ(box.MinWy, -21);
+    EXPECT_EQ(box.MaxWx, 12);
+    EXPECT_EQ(box.MaxWy, 3);
 
-    // With no solid the box keeps what it had.
-    HatchWork kept;
-    kept.MinWx = 1;
-    kept.MaxWy = 4;
-    CalcSolidBox(TJGdata{}, kept);
-    EXPECT_EQ(kept.MinWx, 1);
-    EXPECT_EQ(kept.MaxWy, 4);
+    // With no solid the box is empty, at the origin.
+    const SolidBox none = CalcSolidBox(TJGdata{});
+    EXPECT_TRUE(none.empty);
+    EXPECT_EQ(none.MinWx, 0);
+    EXPECT_EQ(none.MaxWy, 0);
 }
 
 TEST(Sweep, HatchColorRules) {
@@ -271,13 +283,16 @@ TEST(Sweep, UnusableIndicatedPointFallsBackToTheBoxCentre) {
     }
 }
 
-TEST(Sweep, RunSweepWritesColourAttributeAndLineForEachPiece) {
+TEST(Sweep, PiecesWrittenToTheBufferGiveColourAttributeAndLine) {
     TJGdata JG;
     AddTriangle(JG, 0, 0, 10, 0, 0, 10, 10);
     JG.S_Init();
     HatchWork work;
     const SweepStart start = PrepareSweep(JG, work, 2.5, 0);
-    ASSERT_EQ(RunSweep(JG, work, start, 2.5, 0, 6, false, false), SweepOutcome::Done);
+    testing::CommandBufferSink buffer(JG);
+    HatchSettings settings = Settings(2.5, 0);
+    settings.HatchCol = 6;
+    ASSERT_EQ(RunSweep(JG, work, buffer, start, settings), SweepOutcome::Done);
     // Colour 10 takes the hatch colour; the repeated colour is written once, "z1" before every line.
     const std::vector<std::string> expected{"lc6", "z1", "0 5 5 5", "z1", "0 7.5 2.5 7.5", "z1", "0 2.5 7.5 2.5"};
     EXPECT_EQ(SentLines(JG), expected);
@@ -322,7 +337,7 @@ TEST(Sweep, ProgressCountsEveryLineUpToTheTotal) {
         PieceRecorder recorder;
         ProgressLog log(recorder, -1);
         const SweepStart start = PrepareSweep(JG, work, 0.5, angle);
-        ASSERT_EQ(RunSweep(JG, work, recorder, start, 0.5, angle, 1, false, false, &log), SweepOutcome::Done);
+        ASSERT_EQ(RunSweep(JG, work, recorder, start, Settings(0.5, angle), &log), SweepOutcome::Done);
         ASSERT_FALSE(log.done.empty());
         for (std::size_t i = 0; i < log.done.size(); ++i) {
             EXPECT_EQ(log.done[i], static_cast<int64_t>(i) + 1);
@@ -340,7 +355,7 @@ TEST(Sweep, CancelStopsAfterTheLineThatWasRefused) {
     PieceRecorder full;
     ProgressLog fullLog(full, -1);
     const SweepStart start = PrepareSweep(JG, fullWork, 0.5, 0.7);
-    ASSERT_EQ(RunSweep(JG, fullWork, full, start, 0.5, 0.7, 1, false, false, &fullLog), SweepOutcome::Done);
+    ASSERT_EQ(RunSweep(JG, fullWork, full, start, Settings(0.5, 0.7), &fullLog), SweepOutcome::Done);
     // The start line alone, a few lines, all lines but the last.
     ASSERT_GT(fullLog.done.size(), 6u);
     for (const int64_t stopAfter : {int64_t{1}, int64_t{5}, static_cast<int64_t>(fullLog.done.size()) - 1}) {
@@ -349,7 +364,7 @@ TEST(Sweep, CancelStopsAfterTheLineThatWasRefused) {
         PieceRecorder recorder;
         ProgressLog log(recorder, stopAfter);
         ASSERT_EQ(PrepareSweep(JG, work, 0.5, 0.7).Sy, start.Sy);
-        EXPECT_EQ(RunSweep(JG, work, recorder, start, 0.5, 0.7, 1, false, false, &log), SweepOutcome::Cancelled);
+        EXPECT_EQ(RunSweep(JG, work, recorder, start, Settings(0.5, 0.7), &log), SweepOutcome::Cancelled);
         EXPECT_EQ(log.done.size(), static_cast<std::size_t>(stopAfter));
         const std::size_t kept = fullLog.piecesSoFar[static_cast<std::size_t>(stopAfter) - 1];
         ASSERT_EQ(recorder.pieces.size(), kept);
@@ -421,8 +436,7 @@ TEST(Sweep, OutlinesOfPassedSolidsAreReleased) {
     const SweepRun run = Sweep(JG, 0.25, 0);
     ASSERT_TRUE(run.swept);
     int32_t kept = 0;
-    for (const auto& shape : run.work.circleShapes) kept += shape ? 1 : 0;
-    for (const auto& shape : run.work.ringShapesO) kept += shape ? 1 : 0;
+    for (const auto& shape : run.work.roundShapes) kept += shape ? 1 : 0;
     EXPECT_LE(kept, 2);
     // Seven lines cross each circle (|y| < 1 at spacing 0.25) and six of them give a piece.
     EXPECT_GE(run.pieces.size(), static_cast<std::size_t>(kCount) * 6);

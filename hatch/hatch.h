@@ -1,0 +1,34 @@
+#pragma once
+
+// The hatch engine: one call sweeps a family of parallel hatch lines across the selected solids and hands every piece
+// that lies inside a solid to a sink. The lines run at the spacing and angle of the run, one of them through
+// indicated point 1, across the box of the solids to hatch; each line meets the solids in selection order.
+//
+// The rest of what the engine offers comes with this header: the run's values (hatch_settings.h), the pieces and
+// their sink (piece_sink.h), progress and outcome (sweep_progress.h), and the hatched solid at each selection
+// position with its geometry (hatched_solid.h).
+#include "hatch/hatch_settings.h"
+#include "hatch/hatched_solid.h"
+#include "hatch/piece_sink.h"
+#include "hatch/sweep_progress.h"
+#include "jww/jgdata.h"
+
+namespace hatsol::hatch {
+
+// More hatch lines than this in one run are refused: no user wants them, the result would not fit in memory, and
+// a box of 1e300 at a spacing of 0.01 would otherwise step for ever.
+inline constexpr double kMaxSweepLines = 10'000'000.0;
+
+// True when the run can be made: the box of the solids to hatch, the spacing and the angle are finite, the spacing
+// is positive, and the sweep needs at most kMaxSweepLines lines. Asked before anything is written, by the
+// confirmation check and by the run.
+bool HatchFits(const jww::TJGdata& JG, const HatchSettings& settings);
+
+// Sweeps the run's hatch lines across the selected solids and hands each inside piece to sink, in output order.
+// progress, when given, is told after every line and may stop the sweep. Returns DoesNotFit (and hands over nothing)
+// when HatchFits is false; Cancelled when progress stopped the sweep, after the pieces of the lines before the stop;
+// Done otherwise. JG is only read.
+SweepOutcome HatchSelection(const jww::TJGdata& JG, const HatchSettings& settings, PieceSink& sink,
+                            SweepProgress* progress = nullptr);
+
+}  // namespace hatsol::hatch

@@ -1,0 +1,22 @@
+#pragma once
+
+// The values one hatch run is made with.
+#include <cstdint>
+
+namespace hatsol::hatch {
+
+// The values of one run. Spacing is a length in the exchange file's own units (paper millimetres when the file
+// carries "bz") and is never rescaled; Angle is in radians. The engine reads the spacing, the angle and the colour
+// rules; the line type and width are the run's, for the attributes it writes before the hatch lines.
+struct HatchSettings {
+    double Spacing = 1.0;
+    double Angle = 0.0;
+    int32_t HatchCol = 0;
+    int32_t HatchLtp = 0;
+    int32_t HatchWid = -1;  // -1: the host's current width
+    bool RecolorStd = false;
+    bool RecolorSxf = false;
+    bool operator==(const HatchSettings&) const = default;
+};
+
+}  // namespace hatsol::hatch

@@ -1,0 +1,132 @@
+#include "hatch/hatched_solid.h"
+
+#include <cmath>
+#include <cstddef>
+
+#include "jww/entity_kinds.h"
+
+namespace hatsol::hatch {
+
+namespace {
+
+// The record at index no of a kind's list; null past the end of the list or its count.
+template <typename List>
+const typename List::value_type* Record(const List& list, int32_t count, int32_t no) {
+    if (no < 0 || no >= count || static_cast<std::size_t>(no) >= list.size()) return nullptr;
+    return &list[static_cast<std::size_t>(no)];
+}
+
+template <typename Entity>
+HatchedSolid Solid(const Entity& r, std::variant<TriangleSolid, QuadrilateralSolid, CircularSolid, RingSolid> shape) {
+    return {r.att, r.Color, shape};
+}
+
+RingSolid RingSolidOf(const jww::TJwwEntSldD& r, RingForm form) {
+    return {form, r.cx, r.cy, r.cr, r.he, r.ka, r.sa, r.da, r.ri};
+}
+
+// The start parameter brought into 0..2*pi.
+double NormalizedStart(double sa) { return NormalizeDeg(sa * kDegreesPerRadian) * kRadiansPerDegree; }
+
+}  // namespace
+
+CircularForm CircularFormOf(int32_t fl) {
+    switch (fl) {
+        case 0:
+            return CircularForm::Sector;
+        case 5:
+            return CircularForm::Segment;
+        case -1:
+            return CircularForm::CornerRegion;
+        default:
+            return CircularForm::WholeCurve;
+    }
+}
+
+std::optional<HatchedSolid> HatchedSolidAt(const jww::TJGdata& JG, int32_t entry) {
+    if (entry < 0 || entry >= JG.EntN || static_cast<std::size_t>(entry) >= JG.EntNo.size()) return std::nullopt;
+    const jww::TJwwEntNo& at = JG.EntNo[static_cast<std::size_t>(entry)];
+    const jww::EntityKind* kind = jww::FindEntityKind(at.yn);
+    if (kind == nullptr || kind->fate != jww::KindFate::Hatched) return std::nullopt;
+    switch (at.yn) {
+        case jww::kKindSld3:
+            if (const jww::TJwwEntSld3* r = Record(JG.EntSld3, JG.EntSld3N, at.no)) {
+                return Solid(*r, TriangleSolid{{{{r->x1, r->y1}, {r->x2, r->y2}, {r->x3, r->y3}}}});
+            }
+            break;
+        case jww::kKindSld4:
+            if (const jww::TJwwEntSld4* r = Record(JG.EntSld4, JG.EntSld4N, at.no)) {
+                return Solid(*r,
+                             QuadrilateralSolid{{{{r->x1, r->y1}, {r->x2, r->y2}, {r->x3, r->y3}, {r->x4, r->y4}}}});
+            }
+            break;
+        case jww::kKindSldC:
+            if (const jww::TJwwEntSldC* r = Record(JG.EntSldC, JG.EntSldCN, at.no)) {
+                return Solid(*r, CircularSolidOf(*r));
+            }
+            break;
+        case jww::kKindSldO:
+            if (const jww::TJwwEntSldD* r = Record(JG.EntSldO, JG.EntSldON, at.no)) {
+                return Solid(*r, RingSolidOf(*r, RingForm::SameFlatness));
+            }
+            break;
+        case jww::kKindSldG:
+            if (const jww::TJwwEntSldD* r = Record(JG.EntSldG, JG.EntSldGN, at.no)) {
+                return Solid(*r, RingSolidOf(*r, RingForm::EvenBand));
+            }
+            break;
+        default:
+            break;
+    }
+    return std::nullopt;
+}
+
+CircularSolid CircularSolidOf(const jww::TJwwEntSldC& r) {
+    return {CircularFormOf(r.fl), r.cx, r.cy, r.cr, r.he, r.ka, r.sa, r.da};
+}
+
+double RingInnerFlatness(RingForm form, double cr, double he, double ri) {
+    return form == RingForm::EvenBand ? (cr * he - cr) / ri + 1.0 : he;
+}
+
+bool IsFullRing(double da) { return NearlyEqual(std::fabs(da), 0.0) || NearlyEqual(std::fabs(da), kFullTurn); }
+
+CircularGeometry CircularGeometryOf(const CircularSolid& solid) {
+    CircularGeometry g;
+    g.form = solid.form;
+    g.cx = solid.cx;
+    g.cy = solid.cy;
+    g.cr = solid.cr;
+    g.he = solid.he;
+    g.ka = solid.ka;
+    g.tilt = TurnOf(solid.ka);
+    g.s = NormalizedStart(solid.sa);
+    g.da = solid.da;
+    g.a = EllipsePoint(g.cx, g.cy, g.cr, g.he, g.tilt, g.s);
+    g.b = EllipsePoint(g.cx, g.cy, g.cr, g.he, g.tilt, g.s + g.da);
+    if (g.form == CircularForm::CornerRegion) g.apex = ArcTangentApex(g.cx, g.cy, g.cr, g.he, g.ka, g.s, g.da);
+    return g;
+}
+
+RingGeometry RingGeometryOf(const RingSolid& solid) {
+    RingGeometry g;
+    g.form = solid.form;
+    g.cx = solid.cx;
+    g.cy = solid.cy;
+    g.cr = solid.cr;
+    g.he = solid.he;
+    g.ka = solid.ka;
+    g.tilt = TurnOf(solid.ka);
+    g.ri = solid.ri;
+    g.fi = RingInnerFlatness(solid.form, solid.cr, solid.he, solid.ri);
+    g.full = IsFullRing(solid.da);
+    g.s = NormalizedStart(solid.sa);
+    g.da = g.full ? kFullTurn : solid.da;
+    g.outerStart = EllipsePoint(g.cx, g.cy, g.cr, g.he, g.tilt, g.s);
+    g.innerStart = EllipsePoint(g.cx, g.cy, g.ri, g.fi, g.tilt, g.s);
+    g.outerEnd = EllipsePoint(g.cx, g.cy, g.cr, g.he, g.tilt, g.s + g.da);
+    g.innerEnd = EllipsePoint(g.cx, g.cy, g.ri, g.fi, g.tilt, g.s + g.da);
+    return g;
+}
+
+}  // namespace hatsol::hatch
