@@ -155,43 +155,39 @@ void EmitWithOutline(const HatchWork& work, const PieceTarget& out, const Outlin
 
 CircleShape PrepareCircleShape(const CircularSolid& solid) {
     CircleShape shape{CircularGeometryOf(solid)};
-    const double cx = solid.cx;
-    const double cy = solid.cy;
-    const double cr = solid.cr;
-    const double he = solid.he;
-    const double ka = solid.ka;
-    if (!AllFinite({cx, cy, cr, he, ka, solid.sa, solid.da}) || he == 0.0) return shape;
-    shape.st = StartDirection(shape.s, ka);
+    if (!AllFinite({solid.cx, solid.cy, solid.cr, solid.he, solid.ka, solid.sa, solid.da}) || solid.he == 0.0) {
+        return shape;
+    }
+    shape.st = StartDirection(shape.s, shape.ka);
     // sa * 180 / pi can overflow for an absurd but finite start angle.
     if (!std::isfinite(shape.s) || !std::isfinite(shape.st)) return shape;
-    shape.circle = NearlyEqual(he, 1.0);
-    shape.untilt = TurnOf(-ka);
-    shape.reach = std::fmax(std::fabs(cr), std::fabs(cr * he));
+    shape.circle = NearlyEqual(shape.he, 1.0);
+    shape.untilt = TurnOf(-shape.ka);
+    shape.reach = std::fmax(std::fabs(shape.cr), std::fabs(shape.cr * shape.he));
     if (shape.form == CircularForm::CornerRegion) {
-        const double dx = shape.apex.x - cx;
-        const double dy = shape.apex.y - cy;
+        const double dx = shape.apex.x - shape.cx;
+        const double dy = shape.apex.y - shape.cy;
         shape.reach = std::fmax(shape.reach, std::sqrt(dx * dx + dy * dy));
     }
-    shape.reach = shape.reach + TangencySlack({he});
+    shape.reach = shape.reach + TangencySlack({shape.he});
     shape.hatchable = std::isfinite(shape.reach);
     return shape;
 }
 
 RingShape PrepareRingShape(const RingSolid& solid) {
     RingShape shape{RingGeometryOf(solid)};
-    const double cr = solid.cr;
-    const double he = solid.he;
-    const double ka = solid.ka;
-    const double ri = solid.ri;
-    if (!AllFinite({solid.cx, solid.cy, cr, he, ka, solid.sa, solid.da, ri}) || he == 0.0 || ri == 0.0) return shape;
+    if (!AllFinite({solid.cx, solid.cy, solid.cr, solid.he, solid.ka, solid.sa, solid.da, solid.ri}) ||
+        solid.he == 0.0 || solid.ri == 0.0) {
+        return shape;
+    }
     if (!std::isfinite(shape.fi) || shape.fi == 0.0) return shape;
-    shape.st = StartDirection(shape.s, ka);
+    shape.st = StartDirection(shape.s, shape.ka);
     if (!std::isfinite(shape.s) || !std::isfinite(shape.st)) return shape;
-    shape.circle = NearlyEqual(he, 1.0);
-    shape.untilt = TurnOf(-ka);
-    shape.reach =
-        std::fmax(std::fmax(std::fabs(cr), std::fabs(cr * he)), std::fmax(std::fabs(ri), std::fabs(ri * shape.fi)));
-    shape.reach = shape.reach + TangencySlack({he, shape.fi});
+    shape.circle = NearlyEqual(shape.he, 1.0);
+    shape.untilt = TurnOf(-shape.ka);
+    shape.reach = std::fmax(std::fmax(std::fabs(shape.cr), std::fabs(shape.cr * shape.he)),
+                            std::fmax(std::fabs(shape.ri), std::fabs(shape.ri * shape.fi)));
+    shape.reach = shape.reach + TangencySlack({shape.he, shape.fi});
     shape.hatchable = std::isfinite(shape.reach);
     return shape;
 }

@@ -91,42 +91,47 @@ double RingInnerFlatness(RingForm form, double cr, double he, double ri) {
 
 bool IsFullRing(double da) { return NearlyEqual(std::fabs(da), 0.0) || NearlyEqual(std::fabs(da), kFullTurn); }
 
-CircularGeometry CircularGeometryOf(const CircularSolid& solid) {
-    CircularGeometry g;
-    g.form = solid.form;
-    g.cx = solid.cx;
-    g.cy = solid.cy;
-    g.cr = solid.cr;
-    g.he = solid.he;
-    g.ka = solid.ka;
-    g.tilt = TurnOf(solid.ka);
-    g.s = NormalizedStart(solid.sa);
-    g.da = solid.da;
-    g.a = EllipsePoint(g.cx, g.cy, g.cr, g.he, g.tilt, g.s);
-    g.b = EllipsePoint(g.cx, g.cy, g.cr, g.he, g.tilt, g.s + g.da);
-    if (g.form == CircularForm::CornerRegion) g.apex = ArcTangentApex(g.cx, g.cy, g.cr, g.he, g.ka, g.s, g.da);
-    return g;
+CircularGeometry CircularGeometryOf(const CircularSolid& c) {
+    const Turn tilt = TurnOf(c.ka);
+    const double s = NormalizedStart(c.sa);
+    const Point2 apex =
+        c.form == CircularForm::CornerRegion ? ArcTangentApex(c.cx, c.cy, c.cr, c.he, c.ka, s, c.da) : Point2{};
+    return {c.form,
+            c.cx,
+            c.cy,
+            c.cr,
+            c.he,
+            c.ka,
+            tilt,
+            s,
+            c.da,
+            EllipsePoint(c.cx, c.cy, c.cr, c.he, tilt, s),
+            EllipsePoint(c.cx, c.cy, c.cr, c.he, tilt, s + c.da),
+            apex};
 }
 
-RingGeometry RingGeometryOf(const RingSolid& solid) {
-    RingGeometry g;
-    g.form = solid.form;
-    g.cx = solid.cx;
-    g.cy = solid.cy;
-    g.cr = solid.cr;
-    g.he = solid.he;
-    g.ka = solid.ka;
-    g.tilt = TurnOf(solid.ka);
-    g.ri = solid.ri;
-    g.fi = RingInnerFlatness(solid.form, solid.cr, solid.he, solid.ri);
-    g.full = IsFullRing(solid.da);
-    g.s = NormalizedStart(solid.sa);
-    g.da = g.full ? kFullTurn : solid.da;
-    g.outerStart = EllipsePoint(g.cx, g.cy, g.cr, g.he, g.tilt, g.s);
-    g.innerStart = EllipsePoint(g.cx, g.cy, g.ri, g.fi, g.tilt, g.s);
-    g.outerEnd = EllipsePoint(g.cx, g.cy, g.cr, g.he, g.tilt, g.s + g.da);
-    g.innerEnd = EllipsePoint(g.cx, g.cy, g.ri, g.fi, g.tilt, g.s + g.da);
-    return g;
+RingGeometry RingGeometryOf(const RingSolid& r) {
+    const Turn tilt = TurnOf(r.ka);
+    const double fi = RingInnerFlatness(r.form, r.cr, r.he, r.ri);
+    const bool full = IsFullRing(r.da);
+    const double s = NormalizedStart(r.sa);
+    const double da = full ? kFullTurn : r.da;
+    return {r.form,
+            r.cx,
+            r.cy,
+            r.cr,
+            r.he,
+            r.ka,
+            tilt,
+            r.ri,
+            fi,
+            full,
+            s,
+            da,
+            EllipsePoint(r.cx, r.cy, r.cr, r.he, tilt, s),
+            EllipsePoint(r.cx, r.cy, r.ri, fi, tilt, s),
+            EllipsePoint(r.cx, r.cy, r.cr, r.he, tilt, s + da),
+            EllipsePoint(r.cx, r.cy, r.ri, fi, tilt, s + da)};
 }
 
 }  // namespace hatsol::hatch
