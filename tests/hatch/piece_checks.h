@@ -1,8 +1,8 @@
 #pragma once
 
 // Test helpers shared by the hatch tests: a sink that records pieces and one that writes them into a command buffer,
-// hatch line ends, and independent checks of where a point lies (written without the production geometry, so that
-// they can catch its faults).
+// run settings, hatch line ends, and independent checks of where a point lies (written without the production geometry,
+// so that they can catch its faults).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,6 +10,7 @@
 #include <functional>
 #include <vector>
 
+#include "hatch/hatch_settings.h"
 #include "hatch/piece_sink.h"
 #include "hatch/plane_geometry.h"
 #include "jww/hatch_piece_commands.h"
@@ -41,6 +42,15 @@ public:
 private:
     jww::TJGdata& JG_;
 };
+
+// The settings of a run in hatch colour 1, with neither colour rule.
+inline HatchSettings Settings(double spacing, double angle) {
+    HatchSettings settings;
+    settings.Spacing = spacing;
+    settings.Angle = angle;
+    settings.HatchCol = 1;
+    return settings;
+}
 
 // The two ends of the hatch line through (px, py) with direction a and half-length l: E2 forward, E1 backward.
 struct LineEnds {

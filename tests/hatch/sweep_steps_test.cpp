@@ -21,6 +21,7 @@ using jww::TJGdata;
 using testing::ExpectPieces;
 using testing::Piece;
 using testing::PieceRecorder;
+using testing::Settings;
 
 constexpr double kPi = std::numbers::pi;
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
@@ -42,15 +43,6 @@ void AddQuad(TJGdata& JG, double x1, double y1, double x2, double y2, double x3,
     JG.EntSld4.push_back({Colour(col), 0, x1, y1, x2, y2, x3, y3, x4, y4});
     JG.EntSld4N = static_cast<int32_t>(JG.EntSld4.size());
     JG.SetEntNo(jww::kKindSld4, JG.EntSld4N - 1);
-}
-
-// The settings of a run in hatch colour 1 with neither colour rule.
-HatchSettings Settings(double spacing, double angle) {
-    HatchSettings settings;
-    settings.Spacing = spacing;
-    settings.Angle = angle;
-    settings.HatchCol = 1;
-    return settings;
 }
 
 struct SweepRun {
