@@ -16,18 +16,10 @@ namespace hatsol::testing {
 
 enum class SpecialFile { Fifo, NullDevice, FullDevice, Socket };
 
+// The kind's name, for test names and messages.
 inline const char* NameOf(SpecialFile kind) {
-    switch (kind) {
-        case SpecialFile::Fifo:
-            return "Fifo";
-        case SpecialFile::NullDevice:
-            return "NullDevice";
-        case SpecialFile::FullDevice:
-            return "FullDevice";
-        case SpecialFile::Socket:
-            return "Socket";
-    }
-    return "Unknown";
+    constexpr const char* kNames[] = {"Fifo", "NullDevice", "FullDevice", "Socket"};
+    return kNames[static_cast<int>(kind)];
 }
 
 inline std::ostream& operator<<(std::ostream& out, SpecialFile kind) { return out << NameOf(kind); }
