@@ -118,9 +118,11 @@ struct WriteFailureReason {
 };
 
 // The Japanese counterparts of util::WriteErrorText, which stays in English for the command line.
-constexpr std::array<WriteFailureReason, 9> kWriteFailureReasons = {{
+constexpr std::array<WriteFailureReason, 11> kWriteFailureReasons = {{
     {util::WriteError::NoPath, "ファイル名がありません"},
     {util::WriteError::NotAFile, "同じ名前のフォルダがあります"},
+    {util::WriteError::NotRegularFile, "書き込み先がデバイスやパイプなどで、通常のファイルではありません"},
+    {util::WriteError::BrokenLink, "リンク先のファイルがありません"},
     {util::WriteError::TargetReadOnly, "ファイルが読み取り専用です"},
     {util::WriteError::TargetInUse, "ファイルが他のプログラムで使用中です"},
     {util::WriteError::FolderMissing, "フォルダがありません"},

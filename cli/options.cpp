@@ -7,6 +7,7 @@
 
 #include "app/hatch_settings.h"
 #include "hatsol_version.h"
+#include "util/file_ops.h"
 #include "util/text_number.h"
 
 namespace hatsol::cli {
@@ -131,6 +132,22 @@ std::string Apply(Options& options, Key key, const std::string& value) {
     return {};
 }
 
+// A preview in the place of the exchange file or of the result would overwrite the one with the other. The paths are
+// compared resolved, so that "./x" and "x", or a link and its file, count as the same. An error sentence, empty when
+// the preview has a place of its own.
+std::string SvgPlaceError(const Options& options) {
+    if (options.svgFile.empty()) {
+        return {};
+    }
+    if (util::NameSamePlace(options.svgFile, options.exchangeFile)) {
+        return "--svg \"" + options.svgFile + "\" is the exchange file; the preview needs a file of its own";
+    }
+    if (!options.outputFile.empty() && util::NameSamePlace(options.svgFile, options.outputFile)) {
+        return "--svg \"" + options.svgFile + "\" is the result file; the preview needs a file of its own";
+    }
+    return {};
+}
+
 }  // namespace
 
 int ColorIndexOfCode(int code) {
@@ -198,6 +215,9 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             return Fail(std::move(error));
         }
     }
+    if (std::string error = SvgPlaceError(options); !error.empty()) {
+        return Fail(std::move(error));
+    }
     ParseResult result;
     result.ok = true;
     result.options = std::move(options);
@@ -221,7 +241,7 @@ std::string UsageText() {
            "  --recolor-std    hatch solids of colours 1-8 in --color too\n"
            "  --recolor-sxf    hatch solids of SXF colours in --color too\n"
            "  -o, --output PATH  write the result to PATH and leave FILE untouched\n"
-           "  --svg PATH       also write a picture of the solids and their hatch\n"
+           "  --svg PATH       also write a picture of the solids and their hatch (not to FILE or the result)\n"
            "  -q, --quiet      no progress line (it is shown only when stderr is a terminal)\n"
            "  --help, --version\n"
            "\n"

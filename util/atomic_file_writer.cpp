@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 #include "util/file_ops.h"
@@ -52,13 +53,6 @@ int64_t ProcessOfTempName(std::string_view name, std::string_view prefix) {
     return pid;
 }
 
-fs::path PathFromUtf8(const std::string& path) { return fs::path(std::u8string(path.begin(), path.end())); }
-
-std::string Utf8FromPath(const fs::path& path) {
-    const std::u8string text = path.u8string();
-    return std::string(text.begin(), text.end());
-}
-
 #ifdef _WIN32
 
 std::wstring WidePath(const std::string& path) {
@@ -91,6 +85,58 @@ WriteError ErrorOfReplace(DWORD error, const std::string& target) {
     return WriteError::RenameFailed;
 }
 
+// What a write of target finds at its place: the file behind its links, and why it must not be replaced (None when
+// it may, also when nothing is there yet).
+struct TargetFile {
+    std::string path;
+    WriteError refusal = WriteError::None;
+};
+
+// "C:\..." or "\\server\..." from the "\\?\" form that GetFinalPathNameByHandle gives, so that the folder
+// part is an ordinary path.
+std::wstring WithoutLongPathPrefix(const std::wstring& path) {
+    if (path.starts_with(L"\\\\?\\UNC\\")) return L"\\" + path.substr(7);
+    if (path.starts_with(L"\\\\?\\")) return path.substr(4);
+    return path;
+}
+
+TargetFile InspectTarget(const std::string& target) {
+    const std::wstring wide = WidePath(target);
+    const DWORD attributes = GetFileAttributesW(wide.c_str());
+    const bool isLink = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+    // Attributes only: such a handle conflicts with no other program's sharing. It follows links, and opens a device
+    // (NUL, COM1, also as "C:\folder\NUL") or a pipe as well as a file.
+    const HANDLE handle =
+        CreateFileW(wide.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        const DWORD error = GetLastError();
+        const bool leadsNowhere =
+            error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND || error == ERROR_CANT_RESOLVE_FILENAME;
+        return {target, isLink && leadsNowhere ? WriteError::BrokenLink : WriteError::None};
+    }
+    TargetFile file{target, WriteError::None};
+    if (GetFileType(handle) != FILE_TYPE_DISK) {
+        file.refusal = WriteError::NotRegularFile;
+    } else if (isLink) {
+        std::wstring path(MAX_PATH, L'\0');
+        for (;;) {
+            const DWORD length = GetFinalPathNameByHandleW(handle, path.data(), static_cast<DWORD>(path.size()),
+                                                           FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+            if (length == 0) break;
+            if (length < path.size()) {
+                path.resize(length);
+                const std::wstring plain = WithoutLongPathPrefix(path);
+                file.path = Utf16ToUtf8(std::u16string(plain.begin(), plain.end()));
+                break;
+            }
+            path.resize(length);
+        }
+    }
+    CloseHandle(handle);
+    return file;
+}
+
 bool ProcessIsAlive(int64_t pid) {
     if (pid <= 0 || pid > 0xFFFFFFFFll) return false;
     HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(pid));
@@ -115,6 +161,44 @@ bool ProcessIsAlive(int64_t pid) {
 // superuser may write any file; the mark is the user's wish and is kept all the same.
 bool ModeIsReadOnly(const std::string& path, const struct stat& info) {
     return (info.st_mode & 0222) == 0 || ::access(path.c_str(), W_OK) != 0;
+}
+
+// More links in a row are taken for a loop; Linux gives up after the same number.
+constexpr int kMaxLinksFollowed = 40;
+
+// The text of the symbolic link at path, or nothing when it cannot be read.
+std::optional<std::string> LinkText(const std::string& path) {
+    std::string text(256, '\0');
+    for (;;) {
+        const ssize_t length = ::readlink(path.c_str(), text.data(), text.size());
+        if (length < 0) return std::nullopt;
+        if (static_cast<std::size_t>(length) < text.size()) {
+            text.resize(static_cast<std::size_t>(length));
+            return text;
+        }
+        text.resize(text.size() * 2);
+    }
+}
+
+// The file that writing target replaces: target with its symbolic links followed, a relative link resolved against
+// the folder of the link itself. Target itself when it names nothing yet, or when asking fails for a reason that
+// the folder checks tell better. Nothing when a link leads to no file: it dangles, or the links loop. A dangling link
+// is refused rather than followed: the file would appear at a place the user never named, perhaps in another folder
+// or on a drive that is gone.
+std::optional<std::string> FileBehindLinks(const std::string& target) {
+    std::string path = target;
+    for (int followed = 0; followed <= kMaxLinksFollowed; ++followed) {
+        struct stat info {};
+        if (::lstat(path.c_str(), &info) != 0) {
+            if (followed > 0 && (errno == ENOENT || errno == ENOTDIR)) return std::nullopt;
+            return path;
+        }
+        if (!S_ISLNK(info.st_mode)) return path;
+        const std::optional<std::string> link = LinkText(path);
+        if (!link || link->empty()) return std::nullopt;
+        path = link->front() == '/' ? *link : FolderOf(path) + *link;
+    }
+    return std::nullopt;
 }
 
 WriteError ErrorOfCreate(int error) {
@@ -165,6 +249,10 @@ std::string_view WriteErrorText(WriteError error) {
             return "no file name was given";
         case WriteError::NotAFile:
             return "a folder has that name";
+        case WriteError::NotRegularFile:
+            return "it is a device, a pipe or a socket, not a regular file";
+        case WriteError::BrokenLink:
+            return "it is a symbolic link that leads to no file";
         case WriteError::TargetReadOnly:
             return "the file is read-only";
         case WriteError::TargetInUse:
@@ -208,26 +296,30 @@ void AtomicFileWriter::CloseFile() {
 bool AtomicFileWriter::Open(const std::string& target) {
     Abandon();
     target_ = target;
+    destination_.clear();
     error_ = WriteError::None;
     if (target.empty()) return Fail(WriteError::NoPath);
-    const std::string folder = FolderOf(target);
+    const TargetFile file = InspectTarget(target);
+    if (file.refusal != WriteError::None) return Fail(file.refusal);
+    destination_ = file.path;
+    const std::string folder = FolderOf(destination_);
     if (!folder.empty()) {
         const DWORD folderAttributes = GetFileAttributesW(WidePath(folder).c_str());
         if (folderAttributes == INVALID_FILE_ATTRIBUTES || (folderAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
             return Fail(WriteError::FolderMissing);
         }
     }
-    const DWORD attributes = GetFileAttributesW(WidePath(target).c_str());
+    const DWORD attributes = GetFileAttributesW(WidePath(destination_).c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES) {
         if (attributes & FILE_ATTRIBUTE_DIRECTORY) return Fail(WriteError::NotAFile);
         // MoveFileEx would replace a read-only file all the same.
         if (attributes & FILE_ATTRIBUTE_READONLY) return Fail(WriteError::TargetReadOnly);
         // Refused now rather than after a long run: the rename at the end would fail all the same.
-        if (FileIsInUse(target)) return Fail(WriteError::TargetInUse);
+        if (FileIsInUse(destination_)) return Fail(WriteError::TargetInUse);
     }
-    RemoveStaleTempFiles(target);
+    RemoveStaleTempFiles(destination_);
     for (int attempt = 0; attempt < kTempAttempts; ++attempt) {
-        const std::string tempPath = TempPathOf(target, attempt);
+        const std::string tempPath = TempPathOf(destination_, attempt);
         HANDLE handle = CreateFileW(WidePath(tempPath).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                     FILE_ATTRIBUTE_NORMAL, nullptr);
         if (handle == INVALID_HANDLE_VALUE) {
@@ -264,14 +356,14 @@ bool AtomicFileWriter::Commit() {
     handle_ = nullptr;
     if (!closed) return Fail(WriteError::WriteFailed);
     // The target may have been marked read-only while the result was being written.
-    const DWORD attributes = GetFileAttributesW(WidePath(target_).c_str());
+    const DWORD attributes = GetFileAttributesW(WidePath(destination_).c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) {
         return Fail(WriteError::TargetReadOnly);
     }
-    if (!MoveFileExW(WidePath(tempPath_).c_str(), WidePath(target_).c_str(),
+    if (!MoveFileExW(WidePath(tempPath_).c_str(), WidePath(destination_).c_str(),
                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         // Asked before Fail removes the temporary file, which may change the last error.
-        return Fail(ErrorOfReplace(GetLastError(), target_));
+        return Fail(ErrorOfReplace(GetLastError(), destination_));
     }
     tempPath_.clear();
     return true;
@@ -287,24 +379,28 @@ void AtomicFileWriter::CloseFile() {
 bool AtomicFileWriter::Open(const std::string& target) {
     Abandon();
     target_ = target;
+    destination_.clear();
     error_ = WriteError::None;
     if (target.empty()) return Fail(WriteError::NoPath);
-    const std::string folder = FolderOf(target).empty() ? std::string(".") : FolderOf(target);
+    const std::optional<std::string> destination = FileBehindLinks(target);
+    if (!destination) return Fail(WriteError::BrokenLink);
+    destination_ = *destination;
+    const std::string folder = FolderOf(destination_).empty() ? std::string(".") : FolderOf(destination_);
     struct stat folderInfo {};
     if (::stat(folder.c_str(), &folderInfo) != 0 || !S_ISDIR(folderInfo.st_mode)) {
         return Fail(WriteError::FolderMissing);
     }
-    if (ModeIsReadOnly(folder, folderInfo)) return Fail(WriteError::FolderReadOnly);
     struct stat existing {};
-    const bool exists = ::lstat(target.c_str(), &existing) == 0;
+    const bool exists = ::lstat(destination_.c_str(), &existing) == 0;
     if (exists && S_ISDIR(existing.st_mode)) return Fail(WriteError::NotAFile);
+    // rename() would put a regular file in the place of a device, a pipe or a socket (as root even /dev/null).
+    if (exists && !S_ISREG(existing.st_mode)) return Fail(WriteError::NotRegularFile);
+    if (ModeIsReadOnly(folder, folderInfo)) return Fail(WriteError::FolderReadOnly);
     // rename() asks only the folder, so a read-only file would be replaced all the same.
-    if (exists && S_ISREG(existing.st_mode) && ModeIsReadOnly(target, existing)) {
-        return Fail(WriteError::TargetReadOnly);
-    }
-    RemoveStaleTempFiles(target);
+    if (exists && ModeIsReadOnly(destination_, existing)) return Fail(WriteError::TargetReadOnly);
+    RemoveStaleTempFiles(destination_);
     for (int attempt = 0; attempt < kTempAttempts; ++attempt) {
-        const std::string tempPath = TempPathOf(target, attempt);
+        const std::string tempPath = TempPathOf(destination_, attempt);
         // 0666 under the umask: the same permissions a newly created file would get.
         const int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0) {
@@ -314,7 +410,7 @@ bool AtomicFileWriter::Open(const std::string& target) {
         fd_ = fd;
         tempPath_ = tempPath;
         // A replaced file keeps its permissions.
-        if (exists && S_ISREG(existing.st_mode)) ::fchmod(fd_, existing.st_mode & 07777);
+        if (exists) ::fchmod(fd_, existing.st_mode & 07777);
         return true;
     }
     return Fail(WriteError::CannotCreate);
@@ -339,15 +435,16 @@ bool AtomicFileWriter::Commit() {
     if (closed != 0) return Fail(WriteError::WriteFailed);
     // The target may have been marked read-only while the result was being written.
     struct stat existing {};
-    if (::lstat(target_.c_str(), &existing) == 0 && S_ISREG(existing.st_mode) && ModeIsReadOnly(target_, existing)) {
+    if (::lstat(destination_.c_str(), &existing) == 0 && S_ISREG(existing.st_mode) &&
+        ModeIsReadOnly(destination_, existing)) {
         return Fail(WriteError::TargetReadOnly);
     }
-    if (::rename(tempPath_.c_str(), target_.c_str()) != 0) {
+    if (::rename(tempPath_.c_str(), destination_.c_str()) != 0) {
         return Fail(errno == EISDIR ? WriteError::NotAFile : WriteError::RenameFailed);
     }
     tempPath_.clear();
     // Make the rename itself durable; the new content is already in place, so a failure here changes nothing.
-    const std::string folder = FolderOf(target_).empty() ? std::string(".") : FolderOf(target_);
+    const std::string folder = FolderOf(destination_).empty() ? std::string(".") : FolderOf(destination_);
     const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folderFd >= 0) {
         ::fsync(folderFd);

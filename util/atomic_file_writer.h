@@ -1,6 +1,7 @@
 // A file written piece by piece into a temporary file beside its target and renamed over the target only once it is
 // complete, so the target holds either its old bytes or all of the new ones: also when the disk fills up part-way or
-// the process is killed. Paths are UTF-8. Nothing here throws.
+// the process is killed. A symbolic link at the target is followed: the file it leads to is replaced in its own
+// folder and the link stays. Only a regular file is ever replaced. Paths are UTF-8. Nothing here throws.
 #pragma once
 
 #include <string>
@@ -13,6 +14,8 @@ enum class WriteError {
     None,
     NoPath,          // the path is empty
     NotAFile,        // a folder has the target's name
+    NotRegularFile,  // the target is a device, a pipe or a socket, which a file must not take the place of
+    BrokenLink,      // the target is a symbolic link that leads to no file (it dangles, or the links loop)
     TargetReadOnly,  // the target is marked read-only
     TargetInUse,     // another program holds the target open without sharing it (Windows)
     FolderMissing,   // the target's folder does not exist
@@ -35,14 +38,15 @@ public:
     AtomicFileWriter(const AtomicFileWriter&) = delete;
     AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
 
-    // Removes the temporary files of this target whose process has ended, then creates this write's own. Refuses a
-    // read-only target or folder before anything is created. A write already open is abandoned first.
+    // Follows the target's symbolic links to the file they lead to, removes the temporary files of that file whose
+    // process has ended, then creates this write's own beside it. Refuses a target that is not a regular file, a
+    // broken link, and a read-only file or folder before anything is created. A write already open is abandoned
+    // first.
     bool Open(const std::string& target);
     // Appends bytes to the temporary file. A failure removes the temporary file; every later call then fails too.
     bool Write(std::string_view bytes);
-    // Flushes the temporary file to disk and renames it over the target. A replaced file keeps its permissions
-    // (POSIX); a symbolic link at the target is replaced, not followed. On failure the temporary file is removed
-    // and the target is left as it was.
+    // Flushes the temporary file to disk and renames it over the file the target leads to. A replaced file keeps its
+    // permissions (POSIX). On failure the temporary file is removed and the target is left as it was.
     bool Commit();
     // Removes the temporary file; the target is left as it was. Does nothing when no write is open.
     void Abandon();
@@ -59,6 +63,7 @@ private:
     void CloseFile();
 
     std::string target_;
+    std::string destination_;  // the file that is replaced: the target with its symbolic links followed
     std::string tempPath_;
     WriteError error_ = WriteError::None;
 #ifdef _WIN32

@@ -268,7 +268,7 @@ void AddBits(Fixed& r, std::uint64_t v, int shift) {
             continue;
         }
         const int weight = b - shift;  // bit b of v has weight 2^(b - shift)
-        const int pos = 31 - weight;    // position from the top of word 0
+        const int pos = 31 - weight;   // position from the top of word 0
         if (pos < 0 || pos >= 32 * kFixedWords) {
             continue;
         }
@@ -523,8 +523,8 @@ DD EvalSinOrCos(DD r, bool wantCos) {
     // sin b - b and cos b - 1 for |b| <= 2^-10; the bl terms are the first-order
     // corrections for the low part of b.
     const double b2 = bh * bh;
-    const double sinTail = bh * b2 * (-0x1.5555555555555p-3 + b2 * (0x1.1111111111111p-7 + b2 * -0x1.a01a01a01a01ap-13)) -
-                           0.5 * b2 * bl;
+    const double sinTail =
+        bh * b2 * (-0x1.5555555555555p-3 + b2 * (0x1.1111111111111p-7 + b2 * -0x1.a01a01a01a01ap-13)) - 0.5 * b2 * bl;
     const double cosTail = b2 * (-0.5 + b2 * (0x1.5555555555555p-5 + b2 * -0x1.6c16c16c16c17p-10)) - bh * bl;
 
     if (!wantCos) {
@@ -637,8 +637,7 @@ constexpr double kAtanRelErr = 0x1p-68;
 // on stay below 2^-21 and are summed in doubles.
 inline DD EvalTaylor(const AcosEntry& e, double d) {
     const double d2 = d * d;
-    const double tail =
-        d2 * (e.v[0] + d * (e.v[1] + d * (e.v[2] + d * (e.v[3] + d * (e.v[4] + d * e.v[5])))));
+    const double tail = d2 * (e.v[0] + d * (e.v[1] + d * (e.v[2] + d * (e.v[3] + d * (e.v[4] + d * e.v[5])))));
     // v1Hi * d exactly: Dekker's product with v1Hi already its own high half.
     double dh = 0.0;
     double dl = 0.0;
@@ -768,7 +767,7 @@ double TinyRatioAngle(double ay, double ax) {
     // Subnormal result: round q * 2^e to a multiple of 2^-1074 by hand, ties
     // broken by the sign of the remainder and the infinitesimal below.
     const double v = Scale(q, e + 1074);  // exact, v < 2^52
-    double n = (v + 0x1p52) - 0x1p52;  // nearest integer, ties to even, for 0 <= v < 2^52
+    double n = (v + 0x1p52) - 0x1p52;     // nearest integer, ties to even, for 0 <= v < 2^52
     const double d = v - n;
     if (d == 0.5 && rem > 0.0) {
         n += 1.0;

@@ -2,7 +2,9 @@
 
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
+#include <system_error>
 
 #include "util/atomic_file_writer.h"
 #include "util/code_page.h"
@@ -95,6 +97,20 @@ std::optional<std::string> ReadFileBytes(const std::string& path) {
 bool ReplaceFileAtomically(const std::string& path, std::string_view bytes) {
     AtomicFileWriter writer;
     return writer.Open(path) && writer.Write(bytes) && writer.Commit();
+}
+
+bool NameSamePlace(const std::string& first, const std::string& second) {
+    // Absolute first: weakly_canonical leaves a relative path relative when no part of it exists yet.
+    const auto resolve = [](const std::string& path, std::error_code& error) {
+        const std::filesystem::path absolute = std::filesystem::absolute(PathFromUtf8(path), error);
+        return error ? absolute : std::filesystem::weakly_canonical(absolute, error);
+    };
+    std::error_code firstError;
+    std::error_code secondError;
+    const std::filesystem::path firstPlace = resolve(first, firstError);
+    const std::filesystem::path secondPlace = resolve(second, secondError);
+    if (firstError || secondError) return first == second;
+    return firstPlace == secondPlace;
 }
 
 }  // namespace hatsol::util

@@ -34,8 +34,13 @@ std::optional<std::string> ReadFileBytes(const std::string& path);
 
 // Writes bytes through an AtomicFileWriter: readers see either the old file or the complete new one, never a partial
 // write. Answers whether path now holds bytes. On any failure (a read-only file or folder included) no temporary
-// file is left and path is left exactly as it was. A symbolic link at path is replaced by the new file, not
-// followed. A replaced file keeps its permissions (POSIX).
+// file is left and path is left exactly as it was. A symbolic link at path is followed and the file it leads to is
+// replaced; a device, a pipe or a socket is refused. A replaced file keeps its permissions (POSIX).
 bool ReplaceFileAtomically(const std::string& path, std::string_view bytes);
+
+// Whether two paths name the same place once each is made absolute and its existing part resolved (symbolic links
+// followed, "." and ".." taken out): "./x" and "x" do, and so do a link and the file it leads to. Paths that cannot be
+// resolved are compared as they are written.
+bool NameSamePlace(const std::string& first, const std::string& second);
 
 }  // namespace hatsol::util

@@ -11,14 +11,17 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "tests/special_files.h"
 #include "tests/temp_folder.h"
 
 namespace {
@@ -64,12 +67,15 @@ protected:
     void SetUp() override { fs::create_directories(Work()); }
 
     // Runs the program in the work folder; stdout and stderr are caught in files outside it, so the work folder
-    // shows exactly what the program wrote.
-    Outcome Run(const std::vector<std::string>& args) const {
+    // shows exactly what the program wrote. A launcher is a shell command that is given the program and its
+    // arguments and runs it.
+    Outcome Run(const std::vector<std::string>& args, const std::string& launcher = "") const {
         // Appended piece by piece: gcc 12 warns falsely (-Wrestrict) about "literal" + std::string in release builds.
         std::string command = "cd ";
         command += Quote(Work().string());
         command += " && ";
+        command += launcher;
+        command += ' ';
         command += Quote(HATSOL_CLI_PATH);
         for (const std::string& arg : args) {
             command += ' ';
@@ -139,9 +145,11 @@ protected:
 
     fs::path Work() const { return folder_ / "work"; }
 
-    std::vector<std::string> WorkFiles() const {
+    std::vector<std::string> WorkFiles() const { return FilesIn(Work()); }
+
+    static std::vector<std::string> FilesIn(const fs::path& folder) {
         std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(Work())) {
+        for (const auto& entry : fs::directory_iterator(folder)) {
             names.push_back(entry.path().filename().string());
         }
         std::sort(names.begin(), names.end());
@@ -241,6 +249,13 @@ TEST_F(CliTest, RefusalsWriteNothingAndSayWhyInOneLine) {
         {"nothing to convert", kOnlyLines, {}, 5},
         {"block selected", kWithBlock, {}, 6},
         {"result folder missing", kTriangle, {"-o", "no/such/folder/result.txt"}, 1},
+        {"preview onto the exchange file", kTriangle, {"--svg", "./JWC_TEMP.TXT"}, 2},
+        {"preview onto the exchange file named",
+         kTriangle,
+         {"--svg", "JWC_TEMP.TXT", "-o", "r.txt", "./JWC_TEMP.TXT"},
+         2},
+        {"preview onto the result", kTriangle, {"-o", "r.txt", "--svg", "sub/../r.txt"}, 2},
+        {"result a dangling link", kTriangle, {"-o", "dangling"}, 1},
         {"spacing too fine for the drawing", "lc1\r\nsl 0 0 1000000 0 0 1000000\r\n", {"--spacing", "0.01"}, 1},
         {"solid spanning 2e300", "lc1\r\nsl -1e300 -1e300 1e300 -1e300 -1e300 1e300\r\n", {"--spacing", "100"}, 1},
     };
@@ -250,6 +265,7 @@ TEST_F(CliTest, RefusalsWriteNothingAndSayWhyInOneLine) {
             SCOPED_TRACE(std::string(c.name) + (preview ? ", with preview" : ", streamed"));
             fs::remove_all(Work());
             fs::create_directories(Work() / "sub");
+            fs::create_symlink("sub/missing.txt", Work() / "dangling");
             if (c.input != nullptr) {
                 WriteBytes(Work() / "JWC_TEMP.TXT", c.input);
             }
@@ -302,6 +318,96 @@ TEST_F(CliTest, ReadOnlyResultIsRefusedWithItsReason) {
             EXPECT_FALSE(fs::exists(Work() / ".." / "preview.svg"));
         }
     }
+}
+
+// A device, a pipe or a socket as the result, named or behind a link, is refused with its reason: the node stays
+// what it was and nothing is created. The devices are private copies made with mknod (skipped where that is not
+// allowed); as root, replacing them would have replaced /dev/null itself.
+class CliSpecialResult : public CliTest, public ::testing::WithParamInterface<hatsol::testing::SpecialFile> {};
+
+TEST_P(CliSpecialResult, Refused) {
+    WriteBytes(Work() / "JWC_TEMP.TXT", kTriangle);
+    const std::string node = (Work() / "node").string();
+    if (!hatsol::testing::MakeSpecialFile(GetParam(), node)) {
+        GTEST_SKIP() << "cannot make a " << GetParam() << " here: " << std::strerror(errno);
+    }
+    fs::create_symlink("node", Work() / "link");
+    for (const std::string result : {"node", "link"}) {
+        SCOPED_TRACE(result);
+        const Outcome outcome = Run({"-o", result});
+        EXPECT_EQ(outcome.status, 1);
+        EXPECT_NE(outcome.err.find("\"" + result + "\": it is a device, a pipe or a socket, not a regular file"),
+                  std::string::npos)
+            << outcome.err;
+        EXPECT_TRUE(hatsol::testing::IsSpecialFile(GetParam(), node));
+        EXPECT_EQ(WorkFiles(), (std::vector<std::string>{"JWC_TEMP.TXT", "link", "node"}));
+        EXPECT_EQ(ReadBytes(Work() / "JWC_TEMP.TXT"), std::string(kTriangle));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, CliSpecialResult,
+                         ::testing::Values(hatsol::testing::SpecialFile::Fifo, hatsol::testing::SpecialFile::NullDevice,
+                                           hatsol::testing::SpecialFile::FullDevice,
+                                           hatsol::testing::SpecialFile::Socket),
+                         [](const auto& info) { return std::string(hatsol::testing::NameOf(info.param)); });
+
+// The exchange file or the result given as a symbolic link: the file the link leads to gets the result, in its own
+// folder, and the links stay. In the chain, "hop" lies in "drawings" and names "result.txt" there.
+TEST_F(CliTest, LinksAreFollowedToTheFileTheyLeadTo) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> links;  // path in the work folder, link text
+        std::vector<std::string> args;
+        const char* resultFile;                  // in the work folder
+        std::vector<std::string> drawingsFiles;  // all that "drawings" holds afterwards
+    };
+    const Case kCases[] = {
+        {"exchange file", {{"JWC_TEMP.TXT", "drawings/plan.txt"}}, {}, "drawings/plan.txt", {"plan.txt", "result.txt"}},
+        {"result through a chain",
+         {{"out", "drawings/hop"}, {"drawings/hop", "result.txt"}},
+         {"-o", "out", "plan.txt"},
+         "drawings/result.txt",
+         {"hop", "plan.txt", "result.txt"}},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(Work());
+        fs::create_directories(Work() / "drawings");
+        WriteBytes(Work() / "drawings" / "plan.txt", Fixture("triangle.txt"));
+        WriteBytes(Work() / "plan.txt", Fixture("triangle.txt"));
+        WriteBytes(Work() / "drawings" / "result.txt", "old");
+        for (const auto& [path, text] : c.links) fs::create_symlink(text, Work() / path);
+        std::vector<std::string> args = FixtureArgs("triangle");
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const Outcome outcome = Run(args);
+        EXPECT_EQ(outcome.status, 0) << outcome.err;
+        EXPECT_EQ(ReadBytes(Work() / c.resultFile), Fixture("triangle.expected"));
+        for (const auto& [path, text] : c.links) {
+            EXPECT_TRUE(fs::is_symlink(Work() / path)) << path;
+            EXPECT_EQ(fs::read_symlink(Work() / path).string(), text);
+        }
+        EXPECT_EQ(FilesIn(Work() / "drawings"), c.drawingsFiles);
+    }
+}
+
+// A real full disk: a tmpfs of 64 KiB in a mount namespace of the run's own (skipped where one cannot be made). The
+// result does not fit; the run says why, and the exchange file on that disk keeps its bytes with nothing beside it.
+TEST_F(CliTest, FullDiskLeavesTheExchangeFileAsItWas) {
+    if (std::system("unshare -m true >/dev/null 2>&1") != 0) GTEST_SKIP() << "no mount namespace can be made here";
+    constexpr int kNoTmpfs = 97;
+    // The shell reports the exchange file and the disk's content on stdout after the run.
+    const std::string launcher = "unshare -m sh -c 'mount -t tmpfs -o size=64k tmpfs disk || exit " +
+                                 std::to_string(kNoTmpfs) +
+                                 "; cp plan.txt disk/JWC_TEMP.TXT && cd disk && \"$0\" \"$@\"; status=$?; "
+                                 "cmp -s JWC_TEMP.TXT ../plan.txt && echo unchanged; ls -A; exit $status'";
+    const std::string square = "lc1\r\nsl 0 0 100 0 100 100 0 100\r\n";
+    WriteBytes(Work() / "plan.txt", square);
+    fs::create_directory(Work() / "disk");
+    const Outcome outcome = Run({"--spacing", "0.01"}, launcher);
+    if (outcome.status == kNoTmpfs) GTEST_SKIP() << "no tmpfs can be mounted here: " << outcome.err;
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_NE(outcome.err.find("disk full"), std::string::npos) << outcome.err;
+    EXPECT_EQ(outcome.out, "unchanged\nJWC_TEMP.TXT\n");
 }
 
 // A square the program needs a second or more to hatch at the finest spacing, long enough to show progress.

@@ -1,6 +1,8 @@
 #include "util/atomic_file_writer.h"
 
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -9,13 +11,17 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "tests/special_files.h"
 #include "tests/temp_folder.h"
 #include "util/file_ops.h"
+#include "util/path_text.h"
 
 namespace hatsol::util {
 namespace {
@@ -168,6 +174,153 @@ TEST_F(AtomicWriter, NextWriteRemovesTemporaryFilesOfEndedProcesses) {
     ASSERT_TRUE(ReplaceFileAtomically(target_, "hd\r\n"));
     EXPECT_EQ(Names(), kept);
     EXPECT_EQ(Target(), "hd\r\n");
+}
+
+// A symbolic link is followed to the file it leads to, which is replaced in its own folder (the temporary file lies
+// there too); the links stay as they were. Every relative link is resolved against its own folder: the chain starts
+// in "links" and ends with "c", whose "./JWC_TEMP.TXT" names the file beside it.
+TEST_F(AtomicWriter, SymbolicLinksAreFollowedAndKept) {
+    struct Link {
+        std::string path;  // below the test's folder
+        std::string text;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Link> links;  // the first is written to
+    };
+    const std::string absoluteTarget = target_;
+    const Case kCases[] = {
+        {"absolute", {{"links/abs", absoluteTarget}}},
+        {"relative", {{"links/rel", "../JWC_TEMP.TXT"}}},
+        {"chain", {{"links/a", "b"}, {"links/b", (folder_ / "c").string()}, {"c", "./JWC_TEMP.TXT"}}},
+    };
+    fs::create_directory(folder_ / "links");
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(target_, std::ios::binary | std::ios::trunc) << kOriginal;
+        for (const Link& link : c.links) fs::create_symlink(link.text, folder_ / link.path);
+        const std::string written = "hd\r\n" + std::string(c.name) + "\r\n";
+        AtomicFileWriter writer;
+        ASSERT_TRUE(writer.Open((folder_ / c.links.front().path).string()));
+        EXPECT_TRUE(fs::equivalent(FolderOf(writer.TempPath()), folder_)) << writer.TempPath();
+        ASSERT_TRUE(writer.Write(written));
+        ASSERT_TRUE(writer.Commit());
+        EXPECT_EQ(Target(), written);
+        for (const Link& link : c.links) {
+            EXPECT_TRUE(fs::is_symlink(folder_ / link.path)) << link.path;
+            EXPECT_EQ(fs::read_symlink(folder_ / link.path).string(), link.text);
+            fs::remove(folder_ / link.path);
+        }
+        EXPECT_TRUE(fs::is_empty(folder_ / "links"));
+        EXPECT_EQ(Names(), (std::vector<std::string>{"JWC_TEMP.TXT", "links"}));
+    }
+}
+
+// A link that leads to no file is refused, and nothing is created: not the file a dangling link names (it would
+// appear at a place the user never named), not a temporary file.
+TEST_F(AtomicWriter, LinkThatLeadsToNoFileIsRefused) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> links;  // name, text; the first is written to
+    };
+    const Case kCases[] = {
+        {"dangling", {{"link", "missing.txt"}}},
+        {"into a missing folder", {{"link", "missing/JWC_TEMP.TXT"}}},
+        {"loop", {{"link", "other"}, {"other", "link"}}},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& [name, text] : c.links) fs::create_symlink(text, folder_ / name);
+        const std::vector<std::string> before = Names();
+        AtomicFileWriter writer;
+        EXPECT_FALSE(writer.Open((folder_ / c.links.front().first).string()));
+        EXPECT_EQ(writer.Error(), WriteError::BrokenLink);
+        EXPECT_EQ(Names(), before);
+        for (const auto& link : c.links) fs::remove(folder_ / link.first);
+    }
+    EXPECT_EQ(Target(), kOriginal);
+}
+
+// A device, a pipe or a socket is never replaced by a file, also not through a link: as root rename() would replace
+// even /dev/null. Private copies made with mknod stand for the real devices; without the privilege to make them
+// those cases are skipped.
+class NotRegularTarget : public ::testing::TestWithParam<hatsol::testing::SpecialFile> {};
+
+TEST_P(NotRegularTarget, IsRefusedBeforeAnythingIsCreated) {
+    hatsol::testing::TempFolder temp;
+    const std::string node = temp.File("JWC_TEMP.TXT");
+    if (!hatsol::testing::MakeSpecialFile(GetParam(), node)) {
+        GTEST_SKIP() << "cannot make a " << GetParam() << " here: " << std::strerror(errno);
+    }
+    const std::string link = temp.File("link");
+    fs::create_symlink("JWC_TEMP.TXT", link);
+    for (const std::string& target : {node, link}) {
+        SCOPED_TRACE(target);
+        AtomicFileWriter writer;
+        EXPECT_FALSE(writer.Open(target));
+        EXPECT_EQ(writer.Error(), WriteError::NotRegularFile);
+        EXPECT_FALSE(ReplaceFileAtomically(target, "hd\r\n"));
+    }
+    EXPECT_TRUE(hatsol::testing::IsSpecialFile(GetParam(), node));
+    EXPECT_EQ(temp.Names(), (std::vector<std::string>{"JWC_TEMP.TXT", "link"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, NotRegularTarget,
+                         ::testing::Values(hatsol::testing::SpecialFile::Fifo, hatsol::testing::SpecialFile::NullDevice,
+                                           hatsol::testing::SpecialFile::FullDevice,
+                                           hatsol::testing::SpecialFile::Socket),
+                         [](const auto& info) { return std::string(hatsol::testing::NameOf(info.param)); });
+
+// What a write of far more than the disk holds did, seen from inside a mount namespace of its own where a tmpfs of
+// 64 KiB lies over folder/disk: the error, whether the target kept its bytes, and the names in the disk's folder.
+// "skip: ..." when this process may not make the namespace or mount the tmpfs.
+std::string WriteOntoFullDisk(const fs::path& folder) {
+    if (::unshare(CLONE_NEWNS) != 0) return std::string("skip: no mount namespace: ") + std::strerror(errno);
+    // Private, so that the tmpfs stays inside this namespace.
+    if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
+        return std::string("skip: mounts cannot be made private: ") + std::strerror(errno);
+    }
+    const fs::path disk = folder / "disk";
+    fs::create_directory(disk);
+    if (::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=64k") != 0) {
+        return std::string("skip: no tmpfs: ") + std::strerror(errno);
+    }
+    const std::string target = (disk / "JWC_TEMP.TXT").string();
+    std::ofstream(target, std::ios::binary) << kOriginal;
+    AtomicFileWriter writer;
+    const bool replaced = writer.Open(target) && writer.Write(std::string(200000, 'x')) && writer.Commit();
+    std::string outcome = replaced ? "replaced" : std::string(WriteErrorText(writer.Error()));
+    outcome += ReadFileBytes(target) == kOriginal ? "; unchanged;" : "; changed;";
+    for (const fs::directory_entry& entry : fs::directory_iterator(disk)) {
+        outcome += ' ';
+        outcome += entry.path().filename().string();
+    }
+    return outcome;
+}
+
+// A real full disk, not a file size limit: the write fails with its reason, the target keeps its bytes and no
+// temporary file is left on the disk.
+TEST_F(AtomicWriter, FullDiskLeavesTargetAndNoTemporaryFile) {
+    int report[2];
+    ASSERT_EQ(::pipe(report), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(report[0]);
+        const std::string outcome = WriteOntoFullDisk(folder_);
+        const bool sent = ::write(report[1], outcome.data(), outcome.size()) == static_cast<ssize_t>(outcome.size());
+        ::_exit(sent ? 0 : 1);
+    }
+    ::close(report[1]);
+    std::string outcome;
+    char buffer[256];
+    for (ssize_t got; (got = ::read(report[0], buffer, sizeof(buffer))) > 0;) outcome.append(buffer, got);
+    ::close(report[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << outcome;
+    if (outcome.starts_with("skip: ")) GTEST_SKIP() << outcome;
+    EXPECT_EQ(outcome, std::string(WriteErrorText(WriteError::WriteFailed)) + "; unchanged; JWC_TEMP.TXT");
 }
 
 }  // namespace

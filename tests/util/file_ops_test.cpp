@@ -137,5 +137,32 @@ TEST_F(FileOps, DeleteFileAtDeletesFilesOnly) {
     EXPECT_TRUE(fs::is_directory(PathOf("empty-folder")));
 }
 
+TEST_F(FileOps, NameSamePlaceComparesResolvedPaths) {
+    Write(PathOf("x"), "x");
+    fs::create_directory(PathOf("sub"));
+    fs::create_symlink("x", PathOf("link"));
+    struct Case {
+        const char* name;
+        std::string first;
+        std::string second;
+        bool same;
+    };
+    const Case kCases[] = {
+        {"same text", PathOf("x"), PathOf("x"), true},
+        {"dot", PathOf("./x"), PathOf("x"), true},
+        {"dot-dot", PathOf("sub/../x"), PathOf("x"), true},
+        {"link and its file", PathOf("link"), PathOf("x"), true},
+        {"files not there yet", PathOf("sub/./new"), PathOf("sub/new"), true},
+        {"relative, not there yet", "./nothing-here", "nothing-here", true},
+        {"other file", PathOf("x"), PathOf("sub/x"), false},
+        {"link and a file beside", PathOf("link"), PathOf("y"), false},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(NameSamePlace(c.first, c.second), c.same);
+        EXPECT_EQ(NameSamePlace(c.second, c.first), c.same);
+    }
+}
+
 }  // namespace
 }  // namespace hatsol::util

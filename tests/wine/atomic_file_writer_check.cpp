@@ -1,7 +1,7 @@
 // Checks the Windows side of the atomic writer where only Windows can fail it: a target that another handle holds
-// open without sharing, taken before the write starts and while it runs, and a target marked read-only. Each
-// failure must name its reason, keep the target byte for byte and leave no temporary file. Prints one line per
-// case and "N passed, M failed"; exits non-zero on any failure.
+// open without sharing, taken before the write starts and while it runs, a target marked read-only, and a device
+// name. Each failure must name its reason, keep the target byte for byte and leave no temporary file. Prints one line
+// per case and "N passed, M failed"; exits non-zero on any failure.
 #include <windows.h>
 
 #include <cstdio>
@@ -124,6 +124,11 @@ int main() {
         SetFileAttributesA(target.c_str(), FILE_ATTRIBUTE_READONLY);
         AtomicFileWriter writer;
         return WriteWhole(writer, target);
+    });
+    // A DOS device name means the device in every folder; no file may be made in its place.
+    Check(tally, "NUL device is refused", WriteError::NotRegularFile, [](const std::string& target) {
+        AtomicFileWriter writer;
+        return WriteWhole(writer, target.substr(0, target.rfind('\\') + 1) + "NUL");
     });
     std::printf("%d passed, %d failed\n", tally.passed, tally.failed);
     return tally.failed == 0 ? 0 : 1;

@@ -8,6 +8,8 @@
 #    program through tools/file_lock.exe) shows a message box in Japanese and leaves the file as it was; a settings
 #    file that cannot be written does not keep the result from being written;
 #  - hatsol-cli.exe gives the same bytes as the native hatsol-cli, and exits 1 with the reason on a locked file;
+#  - the package, unpacked into a plain folder and into one with Japanese names and a blank as Jw_cad users keep it,
+#    runs through its batch file as Jw_cad runs it;
 #  - the Windows-only checkers built from tests/wine/*.cpp pass.
 # Every wait is bounded: a program that hangs fails its case and is killed. Screenshots of the dialogs are saved in
 # <build>/wine-screenshots/.
@@ -42,7 +44,8 @@ export WINEPREFIX=$work/prefix
 export WINEDEBUG=-all
 # No Mono or Gecko installer dialogs while the prefix is made, no menu entries written into $HOME.
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-# A Japanese Windows: ANSI code page 932, as the files Jw_cad writes expect. The glibc locale itself need not exist.
+# A Japanese Windows: ANSI code page 932, as the files Jw_cad writes expect. Wine takes the code page from the name
+# alone; it maps non-ASCII Unix file names only when the glibc locale exists (scripts/install-deps.sh makes it).
 wine_env=(env LC_ALL=ja_JP.UTF-8 LANG=ja_JP.UTF-8)
 
 xvfb_pid=""
@@ -892,27 +895,55 @@ case_cli_locked() {
     pass "$name"
 }
 
+# Prints the package's zip, made by scripts/package.sh on the first call.
+package_zip_path=""
+package_zip() {
+    if [ -z "$package_zip_path" ]; then
+        package_zip_path=$("$repo/scripts/package.sh" "$build" 2>"$work/package.log" | tail -n 1)
+    fi
+    if [ ! -f "$package_zip_path" ]; then
+        tail -n 20 "$work/package.log" >&2
+        return 1
+    fi
+    echo "$package_zip_path"
+}
+
+# unpack_package <folder>: the zip unpacked into the folder, with JWC_TEMP.TXT beside the batch file as Jw_cad
+# writes it there for a batch file with #cd.
+unpack_package() {
+    local zip
+    zip=$(package_zip) || return 1
+    mkdir -p "$1"
+    (cd "$1" && LC_ALL=C unzip -q "$zip") || return 1
+    sed 's/\r$//' "$fixtures/solids.txt" | sed 's/$/\r/' | iconv -f UTF-8 -t CP932 >"$1/JWC_TEMP.TXT"
+}
+
+# run_batch_with_enter <folder> <batch file as a Windows path>: runs the batch file with cmd from the folder, as Jw_cad
+# runs an external transformation from its own folder, confirms the dialog it opens with Enter and waits for the end.
+# Prints what went wrong when something did.
+run_batch_with_enter() {
+    (cd "$1" && exec "${wine_env[@]}" timeout -k 5 120 wine cmd /c "$2") >/dev/null 2>&1 &
+    program_pid=$!
+    local id
+    id=$(find_window "$main_title") || { stop_program; echo "the batch file did not start the program"; return 1; }
+    keys "$id" Return
+    wait_exit 60 || { echo "the batch file did not end after Enter"; return 1; }
+}
+
 # The package: exactly hatsol.exe, hatsol.bat and the Japanese readme (its name in CP932); the batch file and the
 # readme in CP932 with CR LF; and the batch file, run by cmd from another folder as Jw_cad runs it, starts the
 # program beside it, which converts JWC_TEMP.TXT there.
 case_package() {
     local name=package zip dir
-    zip=$("$repo/scripts/package.sh" "$build" 2>"$work/package.log" | tail -n 1)
-    if [ ! -f "$zip" ]; then
-        tail -n 20 "$work/package.log" >&2
-        fail "$name" "scripts/package.sh made no zip"
-        return
-    fi
+    zip=$(package_zip) || { fail "$name" "scripts/package.sh made no zip"; return; }
     local readme
     readme=$(printf '%s' 'はじめにお読みください.txt' | iconv -f UTF-8 -t CP932)
     local listed expected
     listed=$(unzip -Z1 "$zip" | LC_ALL=C sort | od -An -tx1)
     expected=$(printf '%s\n' hatsol.exe hatsol.bat "$readme" | LC_ALL=C sort | od -An -tx1)
     [ "$listed" = "$expected" ] || { fail "$name" "the zip holds: $(unzip -Z1 "$zip" | tr '\n' ' ')"; return; }
-    # ASCII only: without the glibc ja_JP.UTF-8 locale Wine cannot map non-ASCII Unix paths.
     dir=$work/package/jww-gaibu
-    mkdir -p "$dir"
-    (cd "$dir" && LC_ALL=C unzip -q "$zip") || { fail "$name" "unzip failed"; return; }
+    unpack_package "$dir" || { fail "$name" "unzip failed"; return; }
     local text
     for text in hatsol.bat "$readme"; do
         iconv -f CP932 -t UTF-8 "$dir/$text" >/dev/null 2>&1 || { fail "$name" "$text is not CP932"; return; }
@@ -920,17 +951,37 @@ case_package() {
             { fail "$name" "$text has lines without CR LF"; return; }
     done
     head -n 1 "$dir/hatsol.bat" | LC_ALL=C grep -q '^REM [^#]' || { fail "$name" "hatsol.bat does not start with its name"; return; }
-    sed 's/\r$//' "$fixtures/solids.txt" | sed 's/$/\r/' | iconv -f UTF-8 -t CP932 >"$dir/JWC_TEMP.TXT"
-    local bat_path
+    local bat_path problem
     bat_path=$("${wine_env[@]}" winepath -w "$dir/hatsol.bat" 2>/dev/null)
-    (cd "$work" && exec "${wine_env[@]}" timeout -k 5 120 wine cmd /c "$bat_path") >/dev/null 2>&1 &
-    program_pid=$!
-    local id
-    id=$(find_window "$main_title") || { stop_program; fail "$name" "hatsol.bat did not start the program"; return; }
-    keys "$id" Return
-    wait_exit 60 || { fail "$name" "the batch file did not end after Enter"; return; }
+    problem=$(run_batch_with_enter "$work" "$bat_path") || { fail "$name" "$problem"; return; }
     cmp -s "$dir/JWC_TEMP.TXT" "$work/expected-defaults.txt" ||
         { fail "$name" "the result differs from hatsol-cli's with the default values"; return; }
+    pass "$name"
+}
+
+# The package where a Jw_cad user keeps it: C:\jww\外部変形\ハッチ 変換\, a folder with Japanese names and a blank,
+# its batch file run by cmd from Jw_cad's folder C:\jww. Enter writes JWC_TEMP.TXT beside the batch file with the
+# bytes of hatsol-cli with the default values, and the settings file beside the program; nothing else is written,
+# in either folder.
+case_package_japanese_folder() {
+    local name=package-in-japanese-folder
+    locale -a 2>/dev/null | grep -qix 'ja_JP\.utf-\?8' ||
+        { fail "$name" "no glibc ja_JP.UTF-8 locale, so Wine cannot map the folder's name (scripts/install-deps.sh)"; return; }
+    local jww=$WINEPREFIX/drive_c/jww
+    local dir="$jww/外部変形/ハッチ 変換"
+    unpack_package "$dir" || { fail "$name" "the package could not be unpacked"; return; }
+    local before_jww before_dir
+    before_jww=$(LC_ALL=C ls -A "$jww")
+    before_dir=$(LC_ALL=C ls -A "$dir")
+    local problem
+    problem=$(run_batch_with_enter "$jww" 'C:\jww\外部変形\ハッチ 変換\hatsol.bat') || { fail "$name" "$problem"; return; }
+    cmp -s "$dir/JWC_TEMP.TXT" "$work/expected-defaults.txt" ||
+        { fail "$name" "the result differs from hatsol-cli's with the default values"; return; }
+    local form
+    form=$(check_settings_form "$dir/hatsol.dat") || { fail "$name" "$form"; return; }
+    [ "$(LC_ALL=C ls -A "$jww")" = "$before_jww" ] || { fail "$name" "C:\\jww holds $(ls -A "$jww" | tr '\n' ' ')"; return; }
+    [ "$(LC_ALL=C ls -A "$dir")" = "$(printf '%s\n' "$before_dir" hatsol.dat | LC_ALL=C sort)" ] ||
+        { fail "$name" "the package's folder holds $(ls -A "$dir" | tr '\n' ' ')"; return; }
     pass "$name"
 }
 
@@ -1047,6 +1098,7 @@ run_case case_write_error locked-file-error-box locked ファイルが他のプ�
 run_case case_settings_unwritable
 run_case case_cli_locked
 run_case case_package
+run_case case_package_japanese_folder
 run_case case_cli_parity
 run_case case_checkers
 
