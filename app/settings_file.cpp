@@ -13,7 +13,7 @@ namespace {
 
 constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 constexpr std::string_view kLineEnd = "\r\n";
-constexpr size_t kLineCount = 14;
+constexpr size_t kLineCount = 18;
 
 }  // namespace
 
@@ -73,6 +73,18 @@ DatSettings OpenDatFile(const std::string& path) {
             case 13:
                 settings.dialog.recolorSxf = util::TextToBool(line);
                 break;
+            case 14:
+                settings.dialog.lines = LinesPerGroup(util::TextToInt(line));
+                break;
+            case 15:
+                settings.dialog.gapText = line;
+                break;
+            case 16:
+                settings.dialog.cross = util::TextToBool(line);
+                break;
+            case 17:
+                settings.dialog.outline = util::TextToBool(line);
+                break;
             default:
                 break;
         }
@@ -96,6 +108,10 @@ bool SaveDatFile(const std::string& path, const DatSettings& settings) {
         settings.dialog.widthText,
         util::BoolToText(settings.dialog.recolorStd),
         util::BoolToText(settings.dialog.recolorSxf),
+        util::IntToText(settings.dialog.lines),
+        settings.dialog.gapText,
+        util::BoolToText(settings.dialog.cross),
+        util::BoolToText(settings.dialog.outline),
     };
     std::string bytes(kUtf8ByteOrderMark);
     for (const std::string& line : lines) {

@@ -75,5 +75,36 @@ TEST(MakeHatchSettings, WidthIsReadButNotClampedAndFlagsPassThrough) {
     EXPECT_TRUE(settings.RecolorSxf);
 }
 
+// The lines per group are 1, 2 or 3 whatever was chosen; the gap is read and clamped like the spacing.
+TEST(MakeHatchSettings, LinesPerGroupGapCrossAndOutline) {
+    struct Case {
+        int32_t lines;
+        const char* gap;
+        int32_t expectedLines;
+        double expectedGap;
+    };
+    constexpr Case kCases[] = {{1, "0.5", 1, 0.5}, {2, "0.25", 2, 0.25}, {3, "100", 3, 100.0},
+                               {0, "0.5", 1, 0.5}, {4, "0.5", 1, 0.5},   {-1, "0.5", 1, 0.5},
+                               {2, "0", 2, 0.01},  {2, "abc", 2, 0.01},  {2, "250", 2, 100.0}};
+    const jww::TJGdata JG;
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(std::to_string(c.lines) + " / " + c.gap);
+        HatchDialogValues values = Values("1", "0", "-1");
+        values.lines = c.lines;
+        values.gapText = c.gap;
+        const HatchSettings settings = MakeHatchSettings(JG, values);
+        EXPECT_EQ(settings.Lines, c.expectedLines);
+        EXPECT_EQ(settings.Gap, c.expectedGap);
+    }
+    for (const bool cross : {false, true}) {
+        HatchDialogValues values = Values("1", "0", "-1");
+        values.cross = cross;
+        values.outline = !cross;
+        const HatchSettings settings = MakeHatchSettings(JG, values);
+        EXPECT_EQ(settings.Cross, cross);
+        EXPECT_EQ(settings.Outline, !cross);
+    }
+}
+
 }  // namespace
 }  // namespace hatsol::app
