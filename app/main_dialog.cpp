@@ -133,7 +133,12 @@ void TForm1::Button4Click() { EditHistory(Control::ComboBox2, kAngleEditorTitle)
 
 void TForm1::Button5Click() { EditHistory(Control::ComboBox5, kWidthEditorTitle); }
 
-void TForm1::LinesListChange() { view_.SetEnabled(Control::GapBox, ChosenLines() > 1); }
+void TForm1::LinesListChange() {
+    // The caption goes grey with its box, and its letter then leads nowhere.
+    const bool grouped = ChosenLines() > 1;
+    view_.SetEnabled(Control::GapLabel, grouped);
+    view_.SetEnabled(Control::GapBox, grouped);
+}
 
 HatchSettings TForm1::ReadHatchSettings() const {
     const HatchDialogValues values = ReadDialogValues();

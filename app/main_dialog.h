@@ -44,7 +44,8 @@ public:
     void Button3Click();
     void Button4Click();
     void Button5Click();
-    // Another number of lines per group was chosen: the gap box is enabled only for two or three lines.
+    // Another number of lines per group was chosen: the gap box and its caption are enabled only for two or three
+    // lines.
     void LinesListChange();
 
     // The dialog's values as the run takes them.

@@ -133,7 +133,7 @@ TEST_F(MainDialogTest, StartUpAppliesStoredSettings) {
     Write(datPath,
           "\xEF\xBB\xBF"
           "120\r\n-30\r\n400\r\n300\r\n0.5,\"1,5\"\r\n15\r\n\r\n7.5\r\n45\r\n10\r\n19\r\n35\r\n1\r\n0\r\n"
-          "3\r\n0.2\r\n1\r\n1\r\n");
+          "3\r\n0.2\r\n0\r\n1\r\n");
     const auto s = Start();
     const FakeDialogView& v = s->view;
 
@@ -151,7 +151,7 @@ TEST_F(MainDialogTest, StartUpAppliesStoredSettings) {
     EXPECT_EQ(v.Text(Control::LinesList), "3線");
     EXPECT_EQ(v.Text(Control::GapBox), "0.2");
     EXPECT_TRUE(v.At(Control::GapBox).enabled);
-    EXPECT_TRUE(v.Checked(Control::CrossBox));
+    EXPECT_FALSE(v.Checked(Control::CrossBox));
     EXPECT_TRUE(v.Checked(Control::OutlineBox));
     EXPECT_EQ(s->editor.PositionToSave(), (WindowPosition{400, 300}));
 }
@@ -255,7 +255,7 @@ TEST_F(MainDialogTest, RefusedGapIsNamedInRedWithTheFocusOnTheGapBox) {
     }
 }
 
-TEST_F(MainDialogTest, GapBoxIsEnabledOnlyForTwoOrThreeLines) {
+TEST_F(MainDialogTest, GapBoxAndItsCaptionAreEnabledOnlyForTwoOrThreeLines) {
     struct Case {
         int32_t index;
         bool enabled;
@@ -269,6 +269,7 @@ TEST_F(MainDialogTest, GapBoxIsEnabledOnlyForTwoOrThreeLines) {
         s->view.SetItemIndex(Control::LinesList, c.index);
         s->form.LinesListChange();
         EXPECT_EQ(s->view.At(Control::GapBox).enabled, c.enabled);
+        EXPECT_EQ(s->view.At(Control::GapLabel).enabled, c.enabled);
         EXPECT_EQ(s->form.ReadDialogValues().lines, c.lines);
     }
 }
