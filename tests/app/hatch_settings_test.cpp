@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <numbers>
+#include <vector>
 
 namespace hatsol::app {
 namespace {
@@ -15,7 +16,8 @@ HatchDialogValues Values(std::string spacing, std::string angle, std::string wid
     return values;
 }
 
-TEST(MakeHatchSettings, SpacingIsClampedToItsRange) {
+// The gap is read like the spacing, into the same range.
+TEST(MakeHatchSettings, SpacingAndGapAreClampedToTheirRange) {
     struct Case {
         const char* text;
         double expected;
@@ -25,7 +27,12 @@ TEST(MakeHatchSettings, SpacingIsClampedToItsRange) {
     const jww::TJGdata JG;
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(MakeHatchSettings(JG, Values(c.text, "0", "-1")).Spacing, c.expected);
+        HatchDialogValues values = Values(c.text, "0", "-1");
+        values.lines = 2;
+        values.gapText = c.text;
+        const HatchSettings settings = MakeHatchSettings(JG, values);
+        EXPECT_EQ(settings.Spacing, c.expected);
+        EXPECT_EQ(settings.Gap, c.expected);
     }
 }
 
@@ -70,40 +77,25 @@ TEST(MakeHatchSettings, WidthIsReadButNotClampedAndFlagsPassThrough) {
 
     HatchDialogValues values = Values("1", "0", "-1");
     values.recolorSxf = true;
+    values.outline = true;
     const HatchSettings settings = MakeHatchSettings(JG, values);
     EXPECT_FALSE(settings.RecolorStd);
     EXPECT_TRUE(settings.RecolorSxf);
+    EXPECT_FALSE(settings.Cross);
+    EXPECT_TRUE(settings.Outline);
+    values.cross = true;
+    EXPECT_TRUE(MakeHatchSettings(JG, values).Cross);
 }
 
-// The lines per group are 1, 2 or 3 whatever was chosen; the gap is read and clamped like the spacing.
-TEST(MakeHatchSettings, LinesPerGroupGapCrossAndOutline) {
-    struct Case {
-        int32_t lines;
-        const char* gap;
-        int32_t expectedLines;
-        double expectedGap;
-    };
-    constexpr Case kCases[] = {{1, "0.5", 1, 0.5}, {2, "0.25", 2, 0.25}, {3, "100", 3, 100.0},
-                               {0, "0.5", 1, 0.5}, {4, "0.5", 1, 0.5},   {-1, "0.5", 1, 0.5},
-                               {2, "0", 2, 0.01},  {2, "abc", 2, 0.01},  {2, "250", 2, 100.0}};
+TEST(MakeHatchSettings, LinesPerGroupOutsideOneToThreeCountAsOne) {
     const jww::TJGdata JG;
-    for (const Case& c : kCases) {
-        SCOPED_TRACE(std::to_string(c.lines) + " / " + c.gap);
-        HatchDialogValues values = Values("1", "0", "-1");
-        values.lines = c.lines;
-        values.gapText = c.gap;
-        const HatchSettings settings = MakeHatchSettings(JG, values);
-        EXPECT_EQ(settings.Lines, c.expectedLines);
-        EXPECT_EQ(settings.Gap, c.expectedGap);
+    HatchDialogValues values = Values("1", "0", "-1");
+    std::vector<int32_t> taken;
+    for (const int32_t lines : {-1, 0, 1, 2, 3, 4}) {
+        values.lines = lines;
+        taken.push_back(MakeHatchSettings(JG, values).Lines);
     }
-    for (const bool cross : {false, true}) {
-        HatchDialogValues values = Values("1", "0", "-1");
-        values.cross = cross;
-        values.outline = !cross;
-        const HatchSettings settings = MakeHatchSettings(JG, values);
-        EXPECT_EQ(settings.Cross, cross);
-        EXPECT_EQ(settings.Outline, !cross);
-    }
+    EXPECT_EQ(taken, (std::vector<int32_t>{1, 1, 1, 2, 3, 1}));
 }
 
 }  // namespace

@@ -107,7 +107,6 @@ TEST_F(SettingsFileTest, SavedSettingsReadBackUnchanged) {
     s.dialog.lines = 2;
     s.dialog.gapText = "abc";
     s.dialog.cross = true;
-    s.dialog.outline = true;
     ASSERT_TRUE(SaveDatFile(path, s));
     EXPECT_EQ(OpenDatFile(path), s);
     EXPECT_EQ(FromCommaText(OpenDatFile(path).cb1s), (Items{"0.5", "1,5", "a\"b"}));
@@ -144,7 +143,6 @@ TEST_F(SettingsFileTest, ReadsLinesLeniently) {
     truthWords.dialog.colorIndex = 300;  // kept here; the dialog leaves the list without a selection
     truthWords.dialog.lines = 3;
     truthWords.dialog.gapText = "0.25";
-    truthWords.dialog.cross = true;
     truthWords.dialog.outline = true;
     DatSettings onlyLeft;
     onlyLeft.listEditorLeft = 5;
@@ -152,7 +150,7 @@ TEST_F(SettingsFileTest, ReadsLinesLeniently) {
         {"NumbersThatDoNotRead", "abc\n 1\n1.5\n$\n\n\n\n 2 \n0\nx\n2 \n", badNumbers},
         {"TruthWordsAndCrOnlyLineEnds",
          "50\r50\r\r\r0.3,0.5,1,1.5,2,2.5,3,4,5,10\r0,30,45,60,75,90,120,135,150\r"
-         "-1,0,13,18,25,35,50,70,100,140,200\r1\r0\r300\r0\r-1\rTRUE\r\x81\x9B\r3\r0.25\rTRUE\r\x81\x9B\r"
+         "-1,0,13,18,25,35,50,70,100,140,200\r1\r0\r300\r0\r-1\rTRUE\r\x81\x9B\r3\r0.25\roff\r\x81\x9B\r"
          "ignored\r",  // ○ in CP932
          truthWords},
         {"ThreeLinesWithBom",
@@ -170,17 +168,11 @@ TEST_F(SettingsFileTest, ReadsLinesLeniently) {
 
 // The file of an earlier version ends after line 14: the values it has no line for start at their defaults.
 TEST_F(SettingsFileTest, FourteenLinesOfAnEarlierVersionGiveTheNewDefaults) {
-    DatSettings saved;
-    saved.Fmx = 70;
-    saved.listEditorLeft = 5;
-    saved.listEditorTop = 6;
-    saved.dialog.spacingText = "2";
-    saved.dialog.recolorSxf = true;
-    saved.dialog.lines = 3;
-    saved.dialog.gapText = "0.2";
-    saved.dialog.cross = true;
-    saved.dialog.outline = true;
-    ASSERT_TRUE(SaveDatFile(path, saved));
+    DatSettings earlier{.Fmx = 70, .listEditorLeft = 5, .listEditorTop = 6};
+    earlier.dialog.recolorSxf = true;
+    DatSettings later = earlier;
+    later.dialog = HatchDialogValues{"1", "0", 0, 0, "-1", false, true, 3, "0.2", true, true};
+    ASSERT_TRUE(SaveDatFile(path, later));
     // The same file as an earlier version writes it: only its first 14 lines.
     const std::string bytes = ReadBytes();
     size_t end = 0;
@@ -188,13 +180,7 @@ TEST_F(SettingsFileTest, FourteenLinesOfAnEarlierVersionGiveTheNewDefaults) {
         end = bytes.find("\r\n", end) + 2;
     }
     WriteBytes(bytes.substr(0, end));
-
-    DatSettings expected = saved;
-    expected.dialog.lines = 1;
-    expected.dialog.gapText = "0.5";
-    expected.dialog.cross = false;
-    expected.dialog.outline = false;
-    EXPECT_EQ(OpenDatFile(path), expected);
+    EXPECT_EQ(OpenDatFile(path), earlier);
 }
 
 // Only a count that the list has an item for is taken; any other line gives one line per group.
