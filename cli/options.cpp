@@ -101,6 +101,9 @@ std::string Apply(Options& options, Key key, const std::string& value) {
         case Key::Width:
             options.dialog.widthText = value;
             break;
+        case Key::Gap:
+            options.dialog.gapText = value;
+            break;
         case Key::Color: {
             const std::optional<int> code = ReadCode(value);
             const int index = code ? ColorIndexOfCode(*code) : -1;
@@ -127,9 +130,6 @@ std::string Apply(Options& options, Key key, const std::string& value) {
             options.dialog.lines = *lines;
             break;
         }
-        case Key::Gap:
-            options.dialog.gapText = value;
-            break;
         case Key::Output:
             if (value.empty()) {
                 return "--output needs a file name";

@@ -30,6 +30,10 @@ constexpr std::array kMainControls = {
     ControlEntry{Control::Label5, Label, ControlParent::Panel1, 11, 69, 0, 0, kNoTabStop, "線色："},
     ControlEntry{Control::Label6, Label, ControlParent::Panel1, 12, 99, 0, 0, kNoTabStop, "線種："},
     ControlEntry{Control::Label7, Label, ControlParent::Panel1, 12, 129, 0, 0, kNoTabStop, "線幅："},
+    // Their letters move the focus to the list and the box of the row below the colour rules: each is created just
+    // before its control.
+    ControlEntry{Control::LinesLabel, AccessLabel, ControlParent::Panel1, 11, 205, 0, 0, 10, "線数(&L)："},
+    ControlEntry{Control::GapLabel, AccessLabel, ControlParent::Panel1, 170, 205, 0, 0, 12, "線間隔(&G)："},
     ControlEntry{Control::ComboBox1, EditableComboBox, ControlParent::Panel1, 98, 8, 113, 24, 0, ""},
     ControlEntry{Control::Button3, Button, ControlParent::Panel1, 218, 6, 57, 26, 1, "編集", ControlFont::EditButton},
     ControlEntry{Control::ComboBox2, EditableComboBox, ControlParent::Panel1, 99, 35, 113, 24, 2, ""},
@@ -42,9 +46,9 @@ constexpr std::array kMainControls = {
                  "線色1～8のソリッド図形も上記線色でハッチする"},
     ControlEntry{Control::CheckBox2, CheckBox, ControlParent::Panel1, 12, 178, 309, 17, 9,
                  "SXF線色のソリッド図形も上記線色でハッチする"},
-    ControlEntry{Control::LinesLabel, AccessLabel, ControlParent::Panel1, 11, 205, 0, 0, 10, "線数(&L)："},
+    // The row below: lines per group in the column of the lists above, then the gap (enabled only with two or three
+    // lines), then two check boxes from the help text's left edge on.
     ControlEntry{Control::LinesList, DropDownList, ControlParent::Panel1, 99, 201, 60, 24, 11, ""},
-    ControlEntry{Control::GapLabel, AccessLabel, ControlParent::Panel1, 170, 205, 0, 0, 12, "線間隔(&G)："},
     ControlEntry{Control::GapBox, PlainEdit, ControlParent::Panel1, 244, 201, 60, 24, 13, ""},
     ControlEntry{Control::CrossBox, CheckBox, ControlParent::Panel1, 319, 204, 80, 17, 14, "クロス(&C)"},
     ControlEntry{Control::OutlineBox, CheckBox, ControlParent::Panel1, 410, 204, 95, 17, 15, "外形線(&O)"},
