@@ -20,7 +20,7 @@ constexpr size_t kLineCount = 18;
 // Lines 15 to 18, where those versions stop reading: lines per group, gap, cross hatch and outline.
 void ApplyGroupLines(const std::vector<std::string>& lines, HatchDialogValues& dialog) {
     const auto line = [&lines](size_t i) { return i < lines.size() ? &lines[i] : nullptr; };
-    if (const std::string* lineCount = line(14)) dialog.lines = LinesPerGroup(util::TextToInt(*lineCount));
+    if (const std::string* count = line(14)) dialog.lines = LinesPerGroup(util::TextToInt(*count));
     if (const std::string* gap = line(15)) dialog.gapText = *gap;
     if (const std::string* cross = line(16)) dialog.cross = util::TextToBool(*cross);
     if (const std::string* outline = line(17)) dialog.outline = util::TextToBool(*outline);
