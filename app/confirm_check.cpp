@@ -7,17 +7,25 @@
 
 namespace hatsol::app {
 
-int32_t ConvertibleSolidCount(const jww::TJGdata& JG) { return jww::CountOfFate(JG, jww::KindFate::Hatched); }
+namespace {
 
-ConfirmOutcome CheckConfirmation(const jww::TJGdata& JG, std::string_view spacingText, std::string_view widthText) {
-    const double spacing = util::TextToReal(spacingText);
-    if (spacing < kMinSpacing || spacing > kMaxSpacing) {
-        return ConfirmOutcome::SpacingRejected;
+ConfirmOutcome CheckGap(const HatchDialogValues& values, double spacing) {
+    const int32_t lines = LinesPerGroup(values.lines);
+    if (lines < 2) {
+        return ConfirmOutcome::Passed;
     }
-    const int32_t width = util::TextToInt(widthText);
-    if (width < kMinHatchWidth || width > kMaxHatchWidth) {
-        return ConfirmOutcome::WidthRejected;
+    const double gap = util::TextToReal(values.gapText);
+    if (gap < kMinGap || gap > kMaxGap) {
+        return ConfirmOutcome::GapRejected;
     }
+    // A group as wide as the spacing would put its last line onto the first line of the next group.
+    if (static_cast<double>(lines - 1) * gap >= spacing) {
+        return ConfirmOutcome::GroupsOverlap;
+    }
+    return ConfirmOutcome::Passed;
+}
+
+ConfirmOutcome CheckSelection(const jww::TJGdata& JG) {
     if (ConvertibleSolidCount(JG) == 0) {
         return ConfirmOutcome::NothingToConvert;
     }
@@ -28,10 +36,39 @@ ConfirmOutcome CheckConfirmation(const jww::TJGdata& JG, std::string_view spacin
     return ConfirmOutcome::Passed;
 }
 
+}  // namespace
+
+int32_t ConvertibleSolidCount(const jww::TJGdata& JG) { return jww::CountOfFate(JG, jww::KindFate::Hatched); }
+
+ConfirmOutcome CheckTypedValues(const HatchDialogValues& values) {
+    const double spacing = util::TextToReal(values.spacingText);
+    if (spacing < kMinSpacing || spacing > kMaxSpacing) {
+        return ConfirmOutcome::SpacingRejected;
+    }
+    if (const ConfirmOutcome gap = CheckGap(values, spacing); gap != ConfirmOutcome::Passed) {
+        return gap;
+    }
+    const int32_t width = util::TextToInt(values.widthText);
+    if (width < kMinHatchWidth || width > kMaxHatchWidth) {
+        return ConfirmOutcome::WidthRejected;
+    }
+    return ConfirmOutcome::Passed;
+}
+
+ConfirmOutcome CheckConfirmation(const jww::TJGdata& JG, std::string_view spacingText, std::string_view widthText) {
+    HatchDialogValues values;
+    values.spacingText = spacingText;
+    values.widthText = widthText;
+    const ConfirmOutcome typed = CheckTypedValues(values);
+    return typed != ConfirmOutcome::Passed ? typed : CheckSelection(JG);
+}
+
 ConfirmOutcome CheckConfirmation(const jww::TJGdata& JG, const HatchDialogValues& values) {
-    const ConfirmOutcome outcome = CheckConfirmation(JG, values.spacingText, values.widthText);
-    if (outcome != ConfirmOutcome::Passed) {
-        return outcome;
+    if (const ConfirmOutcome typed = CheckTypedValues(values); typed != ConfirmOutcome::Passed) {
+        return typed;
+    }
+    if (const ConfirmOutcome selection = CheckSelection(JG); selection != ConfirmOutcome::Passed) {
+        return selection;
     }
     const HatchSettings settings = MakeHatchSettings(JG, values);
     if (!hatch::HatchFits(JG, settings)) {

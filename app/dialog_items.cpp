@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "app/hatch_settings.h"
+
 namespace hatsol::app {
 
 namespace {
@@ -163,6 +165,14 @@ std::vector<std::string> LtypeItems() {
     AppendNumbered(items, "倍長線種", 1, 4);
     items.insert(items.end(), kNamedSxfLtypes.begin(), kNamedSxfLtypes.end());
     AppendNumbered(items, "SXF-", 17, 32);
+    return items;
+}
+
+std::vector<std::string> LinesItems() {
+    std::vector<std::string> items;
+    for (int32_t lines = kMinLinesPerGroup; lines <= kMaxLinesPerGroup; ++lines) {
+        items.push_back(std::to_string(lines) + "線");
+    }
     return items;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-// The fixed texts of the two dialogs: window titles, the items of the colour and line type lists, the help text, the
-// messages of the main dialog's message line and the message box of a failed write.
+// The fixed texts of the two dialogs: window titles, the items of the colour, line type and lines-per-group lists, the
+// help text, the messages of the main dialog's message line and the message box of a failed write.
 
 #include <string>
 #include <string_view>
@@ -25,6 +25,10 @@ inline constexpr std::string_view kNothingToConvertMessage = "ソリッド図形
 inline constexpr std::string_view kBlocksSelectedMessage = "ブロック図形が選択されています";
 // The sweep would need more hatch lines than a run can hold; the user must choose a wider spacing.
 inline constexpr std::string_view kTooManyLinesMessage = "間隔が細かすぎます（ハッチ線が多すぎます）";
+// The gap between the lines of a group is not a number or lies outside its range.
+inline constexpr std::string_view kGapOutOfRangeMessage = "線間隔は 0.01～100 の範囲で指定して下さい";
+// A group of lines would reach the next group: (lines - 1) x gap is not below the spacing.
+inline constexpr std::string_view kGroupsOverlapMessage = "（線数−1）×線間隔は間隔より小さく指定して下さい";
 // The exchange file's drawing would take more memory than allowed, so none of it was read.
 inline constexpr std::string_view kDrawingTooLargeMessage = "選択図形が大きすぎて読み込めません";
 
@@ -39,6 +43,9 @@ std::vector<std::string> ColorItems();
 // The 51 items of the line type list: the current line type, the nine standard types, five random and four
 // double-length types, the 16 named SXF types and SXF types 17 to 32.
 std::vector<std::string> LtypeItems();
+
+// The items of the lines-per-group list, "1線" to "3線": item i stands for i + 1 lines.
+std::vector<std::string> LinesItems();
 
 // The 79 lines of the main dialog's help text.
 std::vector<std::string> HelpLines();

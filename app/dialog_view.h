@@ -18,8 +18,12 @@
 namespace hatsol::app {
 
 // The controls of both dialogs, by their fixed names. TForm1 has Panel1/Panel2, the labels, ComboBox1..5,
-// Button1..6, CheckBox1/2, LabelM and Memo1 (Button6 opens the preview window, which only the window side knows);
-// TForm2 has Panel1/Panel2, Button1..7, Edit1 and ListBox1. A view answers only for the controls of its own dialog.
+// Button1..6, CheckBox1/2, LabelM and Memo1 (Button6 opens the preview window, which only the window side knows),
+// and the row of line groups, cross hatch and outline below the colour rules; TForm2 has Panel1/Panel2, Button1..7,
+// Edit1 and ListBox1. A view answers only for the controls of its own dialog.
+//
+// The Win32 side numbers a control's window by its place in this list, and the Wine tests address some windows by
+// that number: new controls go at the end.
 enum class Control {
     Panel1,     // main: the area of the values; list editor: the area of the list and its buttons
     Panel2,     // both: the bottom strip that holds OK and Cancel
@@ -46,6 +50,14 @@ enum class Control {
     Button7,    // list editor: delete
     Edit1,      // list editor: the input line of a new value
     ListBox1,   // list editor: the history being edited
+
+    // The row of line groups, cross hatch and outline in the main dialog, below the colour rules.
+    LinesLabel,  // main: caption of the lines-per-group list
+    LinesList,   // main: lines per group, "1線" ... "3線" (drop-down only)
+    GapLabel,    // main: caption of the gap box
+    GapBox,      // main: the gap between the lines of a group; enabled only with two or three lines
+    CrossBox,    // main: a second hatch direction at the angle + 90 degrees
+    OutlineBox,  // main: draw each converted solid's boundary as well
 };
 
 // Colour of a label's text: the window's font colour, or red for a message that stops the user.
@@ -82,6 +94,9 @@ public:
     // Check state of a check box.
     virtual bool Checked(Control control) const = 0;
     virtual void SetChecked(Control control, bool checked) = 0;
+
+    // Whether the user can reach and change the control; every control starts enabled.
+    virtual void SetEnabled(Control control, bool enabled) = 0;
 
     // Text colour of a label (used for LabelM).
     virtual void SetTextColor(Control control, TextColor color) = 0;

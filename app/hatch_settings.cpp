@@ -1,20 +1,33 @@
 #include "app/hatch_settings.h"
 
 #include <numbers>
+#include <string_view>
 
 #include "util/text_number.h"
 
 namespace hatsol::app {
 
+namespace {
+
+// The text read as a number and clamped into low ... high; a text that is not a number reads as 0.
+double ReadClamped(std::string_view text, double low, double high) {
+    const double value = util::TextToReal(text);
+    if (value < low) {
+        return low;
+    }
+    if (value > high) {
+        return high;
+    }
+    return value;
+}
+
+}  // namespace
+
+int32_t LinesPerGroup(int32_t lines) { return lines >= kMinLinesPerGroup && lines <= kMaxLinesPerGroup ? lines : 1; }
+
 HatchSettings MakeHatchSettings(const jww::TJGdata& JG, const HatchDialogValues& values) {
     HatchSettings settings;
-    settings.Spacing = util::TextToReal(values.spacingText);
-    if (settings.Spacing < kMinSpacing) {
-        settings.Spacing = kMinSpacing;
-    }
-    if (settings.Spacing > kMaxSpacing) {
-        settings.Spacing = kMaxSpacing;
-    }
+    settings.Spacing = ReadClamped(values.spacingText, kMinSpacing, kMaxSpacing);
     // Divide first, then multiply: the order decides the last bit of the angle and so the hatch coordinates.
     settings.Angle = util::TextToReal(values.angleText) / 180.0 * std::numbers::pi;
     settings.HatchCol = JG.GetColorItems(values.colorIndex < 0 ? 0 : values.colorIndex);
@@ -22,6 +35,10 @@ HatchSettings MakeHatchSettings(const jww::TJGdata& JG, const HatchDialogValues&
     settings.HatchWid = util::TextToInt(values.widthText);
     settings.RecolorStd = values.recolorStd;
     settings.RecolorSxf = values.recolorSxf;
+    settings.Lines = LinesPerGroup(values.lines);
+    settings.Gap = ReadClamped(values.gapText, kMinGap, kMaxGap);
+    settings.Cross = values.cross;
+    settings.Outline = values.outline;
     return settings;
 }
 

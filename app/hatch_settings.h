@@ -17,12 +17,18 @@ inline constexpr double kMinSpacing = 0.01;
 inline constexpr double kMaxSpacing = 100.0;
 inline constexpr int32_t kMinHatchWidth = -1;  // the drawing's current width
 inline constexpr int32_t kMaxHatchWidth = jww::kMaxWidth;
+// Hatch lines drawn side by side as one group, and the range of the gap between them (the spacing's range).
+inline constexpr int32_t kMinLinesPerGroup = 1;
+inline constexpr int32_t kMaxLinesPerGroup = 3;
+inline constexpr double kMinGap = kMinSpacing;
+inline constexpr double kMaxGap = kMaxSpacing;
 
 // The values of one run, as the engine takes them.
 using HatchSettings = hatch::HatchSettings;
 
 // The raw dialog values: the texts of the spacing, angle and width boxes, the selected indexes of the colour and
-// line type lists (-1 when nothing is selected) and the two check boxes.
+// line type lists (-1 when nothing is selected), the two colour rules, then the lines per group as chosen, the gap
+// box's text and the cross hatch and outline check boxes.
 struct HatchDialogValues {
     std::string spacingText;
     std::string angleText;
@@ -31,14 +37,23 @@ struct HatchDialogValues {
     std::string widthText;
     bool recolorStd = false;
     bool recolorSxf = false;
+    int32_t lines = 1;            // 1, 2 or 3 lines per group
+    std::string gapText = "0.5";  // read like the spacing, in the same units
+    bool cross = false;
+    bool outline = false;
     bool operator==(const HatchDialogValues&) const = default;
 };
+
+// The lines per group a run takes for a chosen count: the count itself within kMinLinesPerGroup ...
+// kMaxLinesPerGroup, otherwise 1 (nothing chosen, or a value no list item stands for).
+int32_t LinesPerGroup(int32_t lines);
 
 // Spacing: read as a number and clamped to kMinSpacing ... kMaxSpacing (non-numbers read as 0 and so become the
 // smallest). Angle: degrees to
 // radians, any value, non-numbers give 0. Colour and line type: index -1 counts as 0 (the drawing's current value),
 // then mapped to a code by the exchange object's list mapping. Width: read as an integer, not clamped (the
-// confirmation check limits it beforehand).
+// confirmation check limits it beforehand). Lines per group through LinesPerGroup. Gap: read and clamped like the
+// spacing into kMinGap ... kMaxGap, also with one line per group, where no run uses it.
 HatchSettings MakeHatchSettings(const jww::TJGdata& JG, const HatchDialogValues& values);
 
 }  // namespace hatsol::app

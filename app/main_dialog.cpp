@@ -22,6 +22,7 @@ TForm1::TForm1(MainDialogView& view, TForm2& listEditor) : view_(view), listEdit
 void TForm1::FormShow(std::string_view exePath) {
     view_.SetItems(Control::ComboBox3, ColorItems());
     view_.SetItems(Control::ComboBox4, LtypeItems());
+    view_.SetItems(Control::LinesList, LinesItems());
     view_.SetItems(Control::Memo1, HelpLines());
 
     folder_ = util::FolderOf(exePath);
@@ -69,6 +70,13 @@ void TForm1::Button1Click() {
         case ConfirmOutcome::SpacingRejected:
             view_.SetFocus(Control::ComboBox1);
             return;
+        // The help text says nothing of the gap's rules, so these two say them.
+        case ConfirmOutcome::GapRejected:
+            ShowRedMessage(kGapOutOfRangeMessage, Control::GapBox);
+            return;
+        case ConfirmOutcome::GroupsOverlap:
+            ShowRedMessage(kGroupsOverlapMessage, Control::GapBox);
+            return;
         case ConfirmOutcome::WidthRejected:
             view_.SetFocus(Control::ComboBox5);
             return;
@@ -80,9 +88,7 @@ void TForm1::Button1Click() {
             return;
         case ConfirmOutcome::TooManyLines:
             // A wider spacing mends it, so the focus goes to the spacing rather than to Cancel.
-            view_.SetText(Control::LabelM, kTooManyLinesMessage);
-            view_.SetTextColor(Control::LabelM, TextColor::Red);
-            view_.SetFocus(Control::ComboBox1);
+            ShowRedMessage(kTooManyLinesMessage, Control::ComboBox1);
             return;
         case ConfirmOutcome::Passed:
             break;
@@ -127,6 +133,13 @@ void TForm1::Button4Click() { EditHistory(Control::ComboBox2, kAngleEditorTitle)
 
 void TForm1::Button5Click() { EditHistory(Control::ComboBox5, kWidthEditorTitle); }
 
+void TForm1::LinesListChange() {
+    // The caption goes grey with its box, and its letter then leads nowhere.
+    const bool grouped = ChosenLines() > 1;
+    view_.SetEnabled(Control::GapLabel, grouped);
+    view_.SetEnabled(Control::GapBox, grouped);
+}
+
 HatchSettings TForm1::ReadHatchSettings() const {
     const HatchDialogValues values = ReadDialogValues();
     return JG ? MakeHatchSettings(*JG, values) : MakeHatchSettings(jww::TJGdata(), values);
@@ -141,7 +154,16 @@ HatchDialogValues TForm1::ReadDialogValues() const {
     values.widthText = view_.Text(Control::ComboBox5);
     values.recolorStd = view_.Checked(Control::CheckBox1);
     values.recolorSxf = view_.Checked(Control::CheckBox2);
+    values.lines = ChosenLines();
+    values.gapText = view_.Text(Control::GapBox);
+    values.cross = view_.Checked(Control::CrossBox);
+    values.outline = view_.Checked(Control::OutlineBox);
     return values;
+}
+
+int32_t TForm1::ChosenLines() const {
+    // Item i stands for i + 1 lines; no selection reads as index -1 and so as one line.
+    return LinesPerGroup(view_.ItemIndex(Control::LinesList) + kMinLinesPerGroup);
 }
 
 void TForm1::ShowDialogValues(const HatchDialogValues& values) {
@@ -152,6 +174,11 @@ void TForm1::ShowDialogValues(const HatchDialogValues& values) {
     view_.SetText(Control::ComboBox5, values.widthText);
     view_.SetChecked(Control::CheckBox1, values.recolorStd);
     view_.SetChecked(Control::CheckBox2, values.recolorSxf);
+    view_.SetItemIndex(Control::LinesList, LinesPerGroup(values.lines) - kMinLinesPerGroup);
+    view_.SetText(Control::GapBox, values.gapText);
+    view_.SetChecked(Control::CrossBox, values.cross);
+    view_.SetChecked(Control::OutlineBox, values.outline);
+    LinesListChange();
 }
 
 void TForm1::OpenDatFile() {
@@ -192,10 +219,12 @@ void TForm1::EditHistory(Control box, std::string_view title) {
     }
 }
 
-void TForm1::ShowStopMessage(std::string_view message) {
+void TForm1::ShowStopMessage(std::string_view message) { ShowRedMessage(message, Control::Button2); }
+
+void TForm1::ShowRedMessage(std::string_view message, Control focus) {
     view_.SetText(Control::LabelM, message);
     view_.SetTextColor(Control::LabelM, TextColor::Red);
-    view_.SetFocus(Control::Button2);
+    view_.SetFocus(focus);
 }
 
 }  // namespace hatsol::app

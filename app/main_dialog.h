@@ -29,9 +29,9 @@ public:
     // path, UTF-8) and places the window, reads JWC_TEMP.TXT from the executable's folder and shows the number of
     // convertible solids.
     void FormShow(std::string_view exePath);
-    // OK: copies the histories, then checks spacing, width, something to convert, no selected block and a sweep
-    // that fits, in this order. The first failing check moves the focus (and shows a red message where the user must
-    // cancel or change the spacing); a passing check sets OKflag and closes the window.
+    // OK: copies the histories, then checks spacing, gap, width, something to convert, no selected block and a
+    // sweep that fits, in this order. The first failing check moves the focus (and shows a red message where the user
+    // must cancel or change the gap or the spacing); a passing check sets OKflag and closes the window.
     void Button1Click();
     // Cancel: closes the window without a run.
     void Button2Click();
@@ -44,11 +44,15 @@ public:
     void Button3Click();
     void Button4Click();
     void Button5Click();
+    // Another number of lines per group was chosen: the gap box and its caption are enabled only for two or three
+    // lines.
+    void LinesListChange();
 
     // The dialog's values as the run takes them.
     HatchSettings ReadHatchSettings() const;
     // The raw values of the controls that ReadHatchSettings reads, as they stand now: the spacing, angle, colour,
-    // line type and width controls and the two check boxes.
+    // line type and width controls, the two colour rules, the lines per group (1 when none is chosen), the gap box and
+    // the cross hatch and outline check boxes.
     HatchDialogValues ReadDialogValues() const;
 
     // The exchange object; exists from FormShow to FormClose.
@@ -68,11 +72,13 @@ public:
     const std::string& ExchangeFilePath() const { return exchangeFilePath_; }
 
 private:
+    int32_t ChosenLines() const;
     void ShowDialogValues(const HatchDialogValues& values);
     void OpenDatFile();
     void SaveDatFile();
     void EditHistory(Control box, std::string_view title);
     void ShowStopMessage(std::string_view message);
+    void ShowRedMessage(std::string_view message, Control focus);
 
     MainDialogView& view_;
     TForm2& listEditor_;

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "app/confirm_check.h"
+#include "app/dialog_items.h"
 #include "util/text_number.h"
 
 namespace hatsol::app {
@@ -23,6 +24,22 @@ std::string GroupedCount(int64_t count) {
     return text;
 }
 
+// The message for a refusal of CheckTypedValues.
+std::string_view RefusalMessage(ConfirmOutcome outcome) {
+    switch (outcome) {
+        case ConfirmOutcome::SpacingRejected:
+            return kSpacingOutOfRangeMessage;
+        case ConfirmOutcome::GapRejected:
+            return kGapOutOfRangeMessage;
+        case ConfirmOutcome::GroupsOverlap:
+            return kGroupsOverlapMessage;
+        case ConfirmOutcome::WidthRejected:
+            return kWidthOutOfRangeMessage;
+        default:
+            return {};  // CheckTypedValues refuses nothing else
+    }
+}
+
 }  // namespace
 
 bool IsPreviewInput(Control control) {
@@ -34,6 +51,10 @@ bool IsPreviewInput(Control control) {
         case Control::ComboBox5:
         case Control::CheckBox1:
         case Control::CheckBox2:
+        case Control::LinesList:
+        case Control::GapBox:
+        case Control::CrossBox:
+        case Control::OutlineBox:
             return true;
         default:
             return false;
@@ -68,9 +89,9 @@ PreviewController::PreviewController(const jww::TJGdata& JG, std::function<void(
 void PreviewController::Update(const HatchDialogValues& values) {
     // The same checks as OK, so that the preview never shows a hatch that OK would refuse to draw. Outcomes that
     // concern the selection rather than the values still have a picture worth showing.
-    const ConfirmOutcome outcome = CheckConfirmation(JG_, values.spacingText, values.widthText);
-    if (outcome == ConfirmOutcome::SpacingRejected || outcome == ConfirmOutcome::WidthRejected) {
-        message_ = outcome == ConfirmOutcome::SpacingRejected ? kSpacingOutOfRangeMessage : kWidthOutOfRangeMessage;
+    const ConfirmOutcome outcome = CheckTypedValues(values);
+    if (outcome != ConfirmOutcome::Passed) {
+        message_ = RefusalMessage(outcome);
         if (computing_) {
             worker_.CancelAll();
             computing_ = false;

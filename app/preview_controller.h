@@ -25,7 +25,7 @@ inline constexpr std::string_view kSpacingOutOfRangeMessage = "間隔は 0.01～
 inline constexpr std::string_view kWidthOutOfRangeMessage = "線幅は -1～30000 の範囲で指定して下さい";
 
 // True for the main dialog's controls whose value changes the hatch: the spacing, angle, colour, line type and width
-// boxes and both colour rules.
+// boxes, both colour rules, the lines per group, the gap, cross hatch and outline.
 bool IsPreviewInput(Control control);
 
 // What the status line says about a scene: the convertible solids, the hatch pieces drawn, and the spacing and

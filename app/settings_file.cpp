@@ -13,7 +13,18 @@ namespace {
 
 constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 constexpr std::string_view kLineEnd = "\r\n";
-constexpr size_t kLineCount = 14;
+// The lines that versions without line groups write and read, and all lines now.
+constexpr size_t kFirstLineCount = 14;
+constexpr size_t kLineCount = 18;
+
+// Lines 15 to 18, where those versions stop reading: lines per group, gap, cross hatch and outline.
+void ApplyGroupLines(const std::vector<std::string>& lines, HatchDialogValues& dialog) {
+    const auto line = [&lines](size_t i) { return i < lines.size() ? &lines[i] : nullptr; };
+    if (const std::string* count = line(14)) dialog.lines = LinesPerGroup(util::TextToInt(*count));
+    if (const std::string* gap = line(15)) dialog.gapText = *gap;
+    if (const std::string* cross = line(16)) dialog.cross = util::TextToBool(*cross);
+    if (const std::string* outline = line(17)) dialog.outline = util::TextToBool(*outline);
+}
 
 }  // namespace
 
@@ -27,7 +38,7 @@ DatSettings OpenDatFile(const std::string& path) {
         return settings;
     }
     const std::vector<std::string> lines = util::SplitLines(util::DecodeText(*bytes).text);
-    const size_t count = lines.size() < kLineCount ? lines.size() : kLineCount;
+    const size_t count = lines.size() < kFirstLineCount ? lines.size() : kFirstLineCount;
     for (size_t i = 0; i < count; ++i) {
         const std::string& line = lines[i];
         switch (i) {
@@ -77,6 +88,7 @@ DatSettings OpenDatFile(const std::string& path) {
                 break;
         }
     }
+    ApplyGroupLines(lines, settings.dialog);
     return settings;
 }
 
@@ -96,6 +108,10 @@ bool SaveDatFile(const std::string& path, const DatSettings& settings) {
         settings.dialog.widthText,
         util::BoolToText(settings.dialog.recolorStd),
         util::BoolToText(settings.dialog.recolorSxf),
+        util::IntToText(settings.dialog.lines),
+        settings.dialog.gapText,
+        util::BoolToText(settings.dialog.cross),
+        util::BoolToText(settings.dialog.outline),
     };
     std::string bytes(kUtf8ByteOrderMark);
     for (const std::string& line : lines) {

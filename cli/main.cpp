@@ -54,6 +54,11 @@ int FailOnCheck(app::ConfirmOutcome outcome) {
         case app::ConfirmOutcome::SpacingRejected:
             return Fail(kSpacingRejected, "the spacing must be a number from " + util::RealToText(app::kMinSpacing) +
                                               " to " + util::RealToText(app::kMaxSpacing));
+        case app::ConfirmOutcome::GapRejected:
+            return Fail(kSpacingRejected, "the gap must be a number from " + util::RealToText(app::kMinGap) + " to " +
+                                              util::RealToText(app::kMaxGap));
+        case app::ConfirmOutcome::GroupsOverlap:
+            return Fail(kSpacingRejected, "(lines - 1) x gap must be less than the spacing, or the groups overlap");
         case app::ConfirmOutcome::WidthRejected:
             return Fail(kWidthRejected, "the width must be a whole number from " +
                                             util::IntToText(app::kMinHatchWidth) + " to " +

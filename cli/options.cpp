@@ -28,7 +28,24 @@ std::optional<int> ReadCode(std::string_view text) {
     return value;
 }
 
-enum class Key { Spacing, Angle, Width, Color, Linetype, Output, Svg, RecolorStd, RecolorSxf, Quiet, Help, Version };
+enum class Key {
+    Spacing,
+    Angle,
+    Width,
+    Color,
+    Linetype,
+    Lines,
+    Gap,
+    Output,
+    Svg,
+    RecolorStd,
+    RecolorSxf,
+    Cross,
+    Outline,
+    Quiet,
+    Help,
+    Version
+};
 
 struct OptionName {
     std::string_view name;
@@ -42,11 +59,15 @@ constexpr OptionName kOptionNames[] = {
     {"--width", Key::Width, true},
     {"--color", Key::Color, true},
     {"--linetype", Key::Linetype, true},
+    {"--lines", Key::Lines, true},
+    {"--gap", Key::Gap, true},
     {"--output", Key::Output, true},
     {"-o", Key::Output, true},
     {"--svg", Key::Svg, true},
     {"--recolor-std", Key::RecolorStd, false},
     {"--recolor-sxf", Key::RecolorSxf, false},
+    {"--cross", Key::Cross, false},
+    {"--outline", Key::Outline, false},
     {"--quiet", Key::Quiet, false},
     {"-q", Key::Quiet, false},
     {"--help", Key::Help, false},
@@ -81,6 +102,9 @@ std::string Apply(Options& options, Key key, const std::string& value) {
         case Key::Width:
             options.dialog.widthText = value;
             break;
+        case Key::Gap:
+            options.dialog.gapText = value;
+            break;
         case Key::Color: {
             const std::optional<int> code = ReadCode(value);
             const int index = code ? ColorIndexOfCode(*code) : -1;
@@ -97,6 +121,14 @@ std::string Apply(Options& options, Key key, const std::string& value) {
                 return "--linetype takes 0 (current line type), 1-9, 11-19 or 31-62, not \"" + value + "\"";
             }
             options.dialog.ltypeIndex = index;
+            break;
+        }
+        case Key::Lines: {
+            const std::optional<int> lines = ReadCode(value);
+            if (!lines || *lines < app::kMinLinesPerGroup || *lines > app::kMaxLinesPerGroup) {
+                return "--lines takes 1, 2 or 3, not \"" + value + "\"";
+            }
+            options.dialog.lines = *lines;
             break;
         }
         case Key::Output:
@@ -116,6 +148,12 @@ std::string Apply(Options& options, Key key, const std::string& value) {
             break;
         case Key::RecolorSxf:
             options.dialog.recolorSxf = true;
+            break;
+        case Key::Cross:
+            options.dialog.cross = true;
+            break;
+        case Key::Outline:
+            options.dialog.outline = true;
             break;
         case Key::Quiet:
             options.quiet = true;
@@ -240,14 +278,21 @@ std::string UsageText() {
            "  --linetype CODE  0 for the current line type (default), 1-9, 11-19, or an SXF type 31-62\n"
            "  --recolor-std    hatch solids of colours 1-8 in --color too\n"
            "  --recolor-sxf    hatch solids of SXF colours in --color too\n"
+           "  --lines N        hatch lines per group: 1 (default), 2 or 3\n"
+           "  --gap TEXT       distance between the lines of a group, " +
+           util::RealToText(app::kMinGap) + " to " + util::RealToText(app::kMaxGap) +
+           ", with (N - 1) x gap below the\n"
+           "                   spacing; used with --lines 2 or 3 (default 0.5)\n"
+           "  --cross          cross hatch: a second direction at the angle + 90 degrees\n"
+           "  --outline        draw each converted solid's outline as well\n"
            "  -o, --output PATH  write the result to PATH and leave FILE untouched\n"
            "  --svg PATH       also write a picture of the solids and their hatch (not to FILE or the result)\n"
            "  -q, --quiet      no progress line (it is shown only when stderr is a terminal)\n"
            "  --help, --version\n"
            "\n"
            "Exit status: 0 written; 1 FILE unreadable or the result not written; 2 usage error;\n"
-           "3 spacing rejected; 4 width rejected; 5 nothing to convert; 6 the selection holds block references;\n"
-           "130 interrupted (Ctrl+C) before the result was written.\n"
+           "3 spacing or gap rejected; 4 width rejected; 5 nothing to convert;\n"
+           "6 the selection holds block references; 130 interrupted (Ctrl+C) before the result was written.\n"
            "Only status 0 writes anything.\n";
 }
 

@@ -14,20 +14,26 @@ constexpr COLORREF kMemoBackground = RGB(187, 235, 244);
 
 // The main dialog (TForm1). Panel1 fills the window above the 41-pixel strip Panel2 that holds OK, Cancel and the
 // preview button.
-// LabelM is the bottom strip of Panel1 inside its 1-pixel bevel.
+// LabelM is the bottom strip of Panel1 inside its 1-pixel bevel. The row of line groups, cross hatch and outline
+// stands below the colour rules and the help text, across the whole panel, and makes Panel1 30 pixels taller than
+// the controls above it need.
 constexpr std::array kMainControls = {
-    ControlEntry{Control::Panel1, Panel, ControlParent::Window, 0, 0, 517, 215, 0, ""},
-    ControlEntry{Control::Panel2, Panel, ControlParent::Window, 0, 215, 517, 41, 1, ""},
+    ControlEntry{Control::Panel1, Panel, ControlParent::Window, 0, 0, 517, 245, 0, ""},
+    ControlEntry{Control::Panel2, Panel, ControlParent::Window, 0, 245, 517, 41, 1, ""},
     ControlEntry{Control::Button1, DefaultButton, ControlParent::Panel2, 4, 4, 85, 35, 0, "ＯＫ (&Y)"},
     ControlEntry{Control::Button2, Button, ControlParent::Panel2, 100, 4, 130, 35, 1, "キャンセル (&N)"},
     // Opens and closes the preview window, in the free part of the strip right of Cancel.
     ControlEntry{Control::Button6, Button, ControlParent::Panel2, 382, 4, 130, 35, 2, "プレビュー (&P)"},
-    ControlEntry{Control::LabelM, CenteredLabel, ControlParent::Panel1, 1, 198, 515, 16, kNoTabStop, ""},
+    ControlEntry{Control::LabelM, CenteredLabel, ControlParent::Panel1, 1, 228, 515, 16, kNoTabStop, ""},
     ControlEntry{Control::Label2, Label, ControlParent::Panel1, 10, 12, 0, 0, kNoTabStop, "間隔(図寸)："},
     ControlEntry{Control::Label1, Label, ControlParent::Panel1, 11, 39, 0, 0, kNoTabStop, "角度( ° )："},
     ControlEntry{Control::Label5, Label, ControlParent::Panel1, 11, 69, 0, 0, kNoTabStop, "線色："},
     ControlEntry{Control::Label6, Label, ControlParent::Panel1, 12, 99, 0, 0, kNoTabStop, "線種："},
     ControlEntry{Control::Label7, Label, ControlParent::Panel1, 12, 129, 0, 0, kNoTabStop, "線幅："},
+    // Their letters move the focus to the list and the box of the row below the colour rules: each is created just
+    // before its control.
+    ControlEntry{Control::LinesLabel, AccessLabel, ControlParent::Panel1, 11, 205, 0, 0, 10, "線数(&L)："},
+    ControlEntry{Control::GapLabel, AccessLabel, ControlParent::Panel1, 170, 205, 0, 0, 12, "線間隔(&G)："},
     ControlEntry{Control::ComboBox1, EditableComboBox, ControlParent::Panel1, 98, 8, 113, 24, 0, ""},
     ControlEntry{Control::Button3, Button, ControlParent::Panel1, 218, 6, 57, 26, 1, "編集", ControlFont::EditButton},
     ControlEntry{Control::ComboBox2, EditableComboBox, ControlParent::Panel1, 99, 35, 113, 24, 2, ""},
@@ -37,10 +43,16 @@ constexpr std::array kMainControls = {
     ControlEntry{Control::ComboBox5, EditableComboBox, ControlParent::Panel1, 100, 125, 113, 24, 6, ""},
     ControlEntry{Control::Button5, Button, ControlParent::Panel1, 218, 124, 59, 26, 7, "編集", ControlFont::EditButton},
     ControlEntry{Control::CheckBox1, CheckBox, ControlParent::Panel1, 11, 155, 310, 17, 8,
-                "線色1～8のソリッド図形も上記線色でハッチする"},
+                 "線色1～8のソリッド図形も上記線色でハッチする"},
     ControlEntry{Control::CheckBox2, CheckBox, ControlParent::Panel1, 12, 178, 309, 17, 9,
-                "SXF線色のソリッド図形も上記線色でハッチする"},
-    // Tab position 10, but the Tab key passes over the help text.
+                 "SXF線色のソリッド図形も上記線色でハッチする"},
+    // The row below: lines per group in the column of the lists above, then the gap (enabled only with two or three
+    // lines), then two check boxes from the help text's left edge on.
+    ControlEntry{Control::LinesList, DropDownList, ControlParent::Panel1, 99, 201, 60, 24, 11, ""},
+    ControlEntry{Control::GapBox, PlainEdit, ControlParent::Panel1, 244, 201, 60, 24, 13, ""},
+    ControlEntry{Control::CrossBox, CheckBox, ControlParent::Panel1, 319, 204, 80, 17, 14, "クロス(&C)"},
+    ControlEntry{Control::OutlineBox, CheckBox, ControlParent::Panel1, 410, 204, 95, 17, 15, "外形線(&O)"},
+    // Tab position 16, but the Tab key passes over the help text.
     ControlEntry{Control::Memo1, Memo, ControlParent::Panel1, 319, 6, 193, 189, kNoTabStop, ""},
 };
 
@@ -60,7 +72,7 @@ constexpr std::array kListEditorControls = {
 };
 
 constexpr DialogLayout kMainLayout{
-    517, 256, BorderStyle::SingleWithMinimize, true, kBackground, kMemoBackground, kMainControls};
+    517, 286, BorderStyle::SingleWithMinimize, true, kBackground, kMemoBackground, kMainControls};
 constexpr DialogLayout kListEditorLayout{
     273, 296, BorderStyle::Dialog, false, kBackground, kMemoBackground, kListEditorControls};
 

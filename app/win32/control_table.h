@@ -14,6 +14,9 @@ namespace hatsol::win32 {
 enum class ControlKind {
     Panel,  // drawn by its window: a raised 1-pixel bevel around the area its controls stand in
     Label,
+    // A label whose underlined letter moves the focus to the control after it: it has a tab order, so that it is
+    // created just before that control, but is no tab stop itself.
+    AccessLabel,
     CenteredLabel,
     Button,
     DefaultButton,
@@ -22,6 +25,7 @@ enum class ControlKind {
     CheckBox,
     Memo,
     Edit,
+    PlainEdit,  // an edit for a number: plain half-width input, without the input method editor
     ListBox,
 };
 

@@ -52,6 +52,8 @@ FontHandle MakeFont(const wchar_t* face, int pixelHeight, BYTE charSet) {
 
 bool IsComboBox(ControlKind kind) { return kind == ControlKind::EditableComboBox || kind == ControlKind::DropDownList; }
 
+bool IsEdit(ControlKind kind) { return kind == ControlKind::Edit || kind == ControlKind::PlainEdit; }
+
 std::wstring WindowText(HWND handle) {
     const int length = GetWindowTextLengthW(handle);
     if (length <= 0) return {};
@@ -205,6 +207,7 @@ INT_PTR DialogWindow<View>::OnCommand(WPARAM wParam) {
     }
     const bool comboChanged = notification == CBN_EDITCHANGE || notification == CBN_SELCHANGE;
     const bool changed = (IsComboBox(entry->kind) && comboChanged) ||
+                         (IsEdit(entry->kind) && notification == EN_CHANGE) ||
                          (entry->kind == ControlKind::CheckBox && notification == BN_CLICKED);
     if (changed) {
         OnControlEvent(*control, ControlEvent::Change);
@@ -279,7 +282,9 @@ void DialogWindow<View>::CreateControls() {
         const Control panel = entry->parent == ControlParent::Panel1 ? Control::Panel1 : Control::Panel2;
         return EntryOf(panel)->tabOrder;
     };
-    const auto tabKey = [](const ControlEntry* entry) { return entry->tabOrder == kNoTabStop ? 1000 : entry->tabOrder; };
+    const auto tabKey = [](const ControlEntry* entry) {
+        return entry->tabOrder == kNoTabStop ? 1000 : entry->tabOrder;
+    };
     std::stable_sort(order.begin(), order.end(), [&](const ControlEntry* a, const ControlEntry* b) {
         if (groupOf(a) != groupOf(b)) return groupOf(a) < groupOf(b);
         return tabKey(a) < tabKey(b);
@@ -294,7 +299,7 @@ HWND DialogWindow<View>::CreateControl(const ControlEntry& entry, RECT rect) {
     const wchar_t* windowClass = WC_BUTTONW;
     DWORD style = WS_CHILD | WS_VISIBLE;
     DWORD exStyle = 0;
-    if (entry.tabOrder != kNoTabStop) style |= WS_TABSTOP | WS_GROUP;
+    if (entry.tabOrder != kNoTabStop && entry.kind != ControlKind::AccessLabel) style |= WS_TABSTOP | WS_GROUP;
     int height = rect.bottom - rect.top;
     switch (entry.kind) {
         case ControlKind::Panel:
@@ -302,6 +307,10 @@ HWND DialogWindow<View>::CreateControl(const ControlEntry& entry, RECT rect) {
         case ControlKind::Label:
             windowClass = WC_STATICW;
             style |= SS_LEFT | SS_NOPREFIX;
+            break;
+        case ControlKind::AccessLabel:
+            windowClass = WC_STATICW;
+            style |= SS_LEFT;
             break;
         case ControlKind::CenteredLabel:
             windowClass = WC_STATICW;
@@ -334,6 +343,7 @@ HWND DialogWindow<View>::CreateControl(const ControlEntry& entry, RECT rect) {
             exStyle |= WS_EX_CLIENTEDGE;
             break;
         case ControlKind::Edit:
+        case ControlKind::PlainEdit:
             windowClass = WC_EDITW;
             style |= ES_AUTOHSCROLL;
             exStyle |= WS_EX_CLIENTEDGE;
@@ -366,7 +376,9 @@ HWND DialogWindow<View>::CreateControl(const ControlEntry& entry, RECT rect) {
             SendMessageW(handle, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), requested);
         }
         SendMessageW(handle, CB_SETMINVISIBLE, kDropDownCount, 0);
-        // The boxes take plain half-width input: no input method editor, also not in the edit part.
+    }
+    if (IsComboBox(entry.kind) || entry.kind == ControlKind::PlainEdit) {
+        // The boxes take plain half-width input: no input method editor, also not in a combo box's edit part.
         ImmAssociateContextEx(handle, nullptr, IACE_CHILDREN);
     }
     return handle;
@@ -392,7 +404,9 @@ SIZE DialogWindow<View>::CaptionSize(const ControlEntry& entry) const {
     RECT rect{0, 0, 0, 0};
     const HDC dc = GetDC(window_);
     const HGDIOBJ previous = SelectObject(dc, font_.get());
-    DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &rect, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+    // An access label draws its '&' as the underline of the next letter.
+    const UINT prefix = entry.kind == ControlKind::AccessLabel ? 0 : DT_NOPREFIX;
+    DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &rect, DT_CALCRECT | DT_SINGLELINE | prefix);
     SelectObject(dc, previous);
     ReleaseDC(window_, dc);
     return SIZE{rect.right - rect.left, rect.bottom - rect.top};
@@ -530,6 +544,12 @@ template <class View>
 void DialogWindow<View>::SetChecked(Control control, bool checked) {
     const HWND handle = ControlHandle(control);
     if (handle != nullptr) SendMessageW(handle, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+}
+
+template <class View>
+void DialogWindow<View>::SetEnabled(Control control, bool enabled) {
+    const HWND handle = ControlHandle(control);
+    if (handle != nullptr) EnableWindow(handle, enabled ? TRUE : FALSE);
 }
 
 template <class View>

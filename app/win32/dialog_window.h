@@ -22,7 +22,7 @@ namespace hatsol::win32 {
 enum class ControlEvent {
     Click,
     DoubleClick,
-    Change,  // the text of an editable combo box, the selection of a list or the check of a check box
+    Change,  // the text of an edit or an editable combo box, the selection of a list or the check of a check box
 };
 
 // View is the interface the dialog's logic sees: app::DialogView, or app::MainDialogView for the main dialog.
@@ -43,6 +43,7 @@ public:
     void SetItemIndex(app::Control control, int32_t index) override;
     bool Checked(app::Control control) const override;
     void SetChecked(app::Control control, bool checked) override;
+    void SetEnabled(app::Control control, bool enabled) override;
     void SetTextColor(app::Control control, app::TextColor color) override;
     void SetFocus(app::Control control) override;
     void SetCaption(std::string_view caption) override;
@@ -97,7 +98,7 @@ private:
     FontHandle editButtonFont_;
     BrushHandle background_;
     BrushHandle memoBackground_;
-    static constexpr size_t kControlCount = static_cast<size_t>(app::Control::ListBox1) + 1;
+    static constexpr size_t kControlCount = static_cast<size_t>(app::Control::OutlineBox) + 1;
     std::array<HWND, kControlCount> controls_{};
     std::array<app::TextColor, kControlCount> textColors_{};
 };

@@ -40,6 +40,7 @@ void MainWindow::OnShow() {
 }
 
 void MainWindow::OnControlEvent(Control control, ControlEvent event) {
+    if (event == ControlEvent::Change && control == Control::LinesList) form_.LinesListChange();
     if (event == ControlEvent::Change && app::IsPreviewInput(control)) return previewWindow_.ValuesChanged();
     if (event != ControlEvent::Click) return;
     switch (control) {

@@ -80,6 +80,55 @@ TEST(CheckConfirmation, RefusesWhenABlockIsSelected) {
     EXPECT_EQ(CheckConfirmation(JG, "1", "-5"), ConfirmOutcome::WidthRejected);
 }
 
+// The gap matters only with two or three lines per group, and right after the spacing it depends on: it must lie in
+// its range, and a group must end before the next one starts.
+TEST(CheckTypedValues, GapOfGroupedLines) {
+    struct Case {
+        int32_t lines;
+        const char* gap;
+        const char* spacing;
+        const char* width;
+        ConfirmOutcome expected;
+    };
+    constexpr Case kCases[] = {
+        {1, "abc", "1", "-1", ConfirmOutcome::Passed},  // one line: the gap box is disabled and not read
+        {7, "abc", "1", "-1", ConfirmOutcome::Passed},  // a count without a list item counts as one line
+        {2, "0.5", "1", "-1", ConfirmOutcome::Passed},
+        {2, "0.01", "1", "-1", ConfirmOutcome::Passed},
+        {3, "0.49", "1", "-1", ConfirmOutcome::Passed},
+        {2, "0.009", "1", "-1", ConfirmOutcome::GapRejected},
+        {2, "abc", "1", "-1", ConfirmOutcome::GapRejected},
+        {2, "", "1", "-1", ConfirmOutcome::GapRejected},
+        {2, "100.01", "100", "-1", ConfirmOutcome::GapRejected},
+        {2, "1", "1", "-1", ConfirmOutcome::GroupsOverlap},  // the last line would lie on the next group's first
+        {3, "0.5", "1", "-1", ConfirmOutcome::GroupsOverlap},
+        {2, "100", "100", "-1", ConfirmOutcome::GroupsOverlap},
+        {2, "abc", "0", "-1", ConfirmOutcome::SpacingRejected},  // the spacing comes first
+        {3, "0.5", "1", "-2", ConfirmOutcome::GroupsOverlap},    // the gap before the width
+        {2, "0.5", "1", "-2", ConfirmOutcome::WidthRejected},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(std::to_string(c.lines) + " / " + c.gap + " / " + c.spacing + " / " + c.width);
+        HatchDialogValues values{c.spacing, "0", 0, 0, c.width, false, false};
+        values.lines = c.lines;
+        values.gapText = c.gap;
+        EXPECT_EQ(CheckTypedValues(values), c.expected);
+    }
+}
+
+// OK looks at the typed values before the selection: a refused gap is named even when there is nothing to convert.
+TEST(CheckConfirmation, GapIsCheckedBeforeTheSelection) {
+    TempFolder folder;
+    jww::TJGdata JG;
+    LoadExchangeText(JG, folder, "sl 0 0 10 0\n0 0 10 10\n");
+    HatchDialogValues values{"1", "0", 0, 0, "-1", false, false};
+    values.lines = 2;
+    values.gapText = "2";
+    EXPECT_EQ(CheckConfirmation(JG, values), ConfirmOutcome::GroupsOverlap);
+    values.gapText = "0.2";
+    EXPECT_EQ(CheckConfirmation(JG, values), ConfirmOutcome::NothingToConvert);
+}
+
 // The dialog's values decide the sweep, so the last check runs it the way the run would and refuses a sweep that
 // could not be run; every earlier refusal still comes first.
 TEST(CheckConfirmation, LineCountIsCheckedLastWithTheRunsSettings) {

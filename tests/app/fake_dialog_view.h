@@ -19,6 +19,7 @@ struct FakeControl {
     std::vector<std::string> items;
     int32_t itemIndex = -1;
     bool checked = false;
+    bool enabled = true;
     TextColor color = TextColor::Normal;
 };
 
@@ -63,6 +64,7 @@ public:
     }
     bool Checked(Control control) const override { return At(control).checked; }
     void SetChecked(Control control, bool checked) override { controls[control].checked = checked; }
+    void SetEnabled(Control control, bool enabled) override { controls[control].enabled = enabled; }
     void SetTextColor(Control control, TextColor color) override { controls[control].color = color; }
     void SetFocus(Control control) override { focus = control; }
     void SetCaption(std::string_view text) override { caption = text; }
@@ -108,7 +110,7 @@ private:
     };
 
     static bool IsDropDownList(Control control) {
-        return control == Control::ComboBox3 || control == Control::ComboBox4;
+        return control == Control::ComboBox3 || control == Control::ComboBox4 || control == Control::LinesList;
     }
 };
 

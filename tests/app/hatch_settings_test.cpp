@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <numbers>
+#include <vector>
 
 namespace hatsol::app {
 namespace {
@@ -15,7 +16,8 @@ HatchDialogValues Values(std::string spacing, std::string angle, std::string wid
     return values;
 }
 
-TEST(MakeHatchSettings, SpacingIsClampedToItsRange) {
+// The gap is read like the spacing, into the same range.
+TEST(MakeHatchSettings, SpacingAndGapAreClampedToTheirRange) {
     struct Case {
         const char* text;
         double expected;
@@ -25,7 +27,12 @@ TEST(MakeHatchSettings, SpacingIsClampedToItsRange) {
     const jww::TJGdata JG;
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(MakeHatchSettings(JG, Values(c.text, "0", "-1")).Spacing, c.expected);
+        HatchDialogValues values = Values(c.text, "0", "-1");
+        values.lines = 2;
+        values.gapText = c.text;
+        const HatchSettings settings = MakeHatchSettings(JG, values);
+        EXPECT_EQ(settings.Spacing, c.expected);
+        EXPECT_EQ(settings.Gap, c.expected);
     }
 }
 
@@ -70,9 +77,25 @@ TEST(MakeHatchSettings, WidthIsReadButNotClampedAndFlagsPassThrough) {
 
     HatchDialogValues values = Values("1", "0", "-1");
     values.recolorSxf = true;
+    values.outline = true;
     const HatchSettings settings = MakeHatchSettings(JG, values);
     EXPECT_FALSE(settings.RecolorStd);
     EXPECT_TRUE(settings.RecolorSxf);
+    EXPECT_FALSE(settings.Cross);
+    EXPECT_TRUE(settings.Outline);
+    values.cross = true;
+    EXPECT_TRUE(MakeHatchSettings(JG, values).Cross);
+}
+
+TEST(MakeHatchSettings, LinesPerGroupOutsideOneToThreeCountAsOne) {
+    const jww::TJGdata JG;
+    HatchDialogValues values = Values("1", "0", "-1");
+    std::vector<int32_t> taken;
+    for (const int32_t lines : {-1, 0, 1, 2, 3, 4}) {
+        values.lines = lines;
+        taken.push_back(MakeHatchSettings(JG, values).Lines);
+    }
+    EXPECT_EQ(taken, (std::vector<int32_t>{1, 1, 1, 2, 3, 1}));
 }
 
 }  // namespace

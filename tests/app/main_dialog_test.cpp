@@ -115,6 +115,12 @@ TEST_F(MainDialogTest, FirstStartShowsDefaultsAndTheCount) {
     EXPECT_EQ(v.Items(Control::ComboBox5), (Items{"-1", "0", "13", "18", "25", "35", "50", "70", "100", "140", "200"}));
     EXPECT_FALSE(v.Checked(Control::CheckBox1));
     EXPECT_FALSE(v.Checked(Control::CheckBox2));
+    EXPECT_EQ(v.Items(Control::LinesList), (Items{"1線", "2線", "3線"}));
+    EXPECT_EQ(v.Text(Control::LinesList), "1線");
+    EXPECT_EQ(v.Text(Control::GapBox), "0.5");
+    EXPECT_FALSE(v.At(Control::GapBox).enabled);
+    EXPECT_FALSE(v.Checked(Control::CrossBox));
+    EXPECT_FALSE(v.Checked(Control::OutlineBox));
     EXPECT_EQ(v.position, (WindowPosition{50, 50}));
     EXPECT_EQ(v.Text(Control::LabelM), "選択ソリッド図形数：3");
     EXPECT_EQ(v.At(Control::LabelM).color, TextColor::Normal);
@@ -126,7 +132,8 @@ TEST_F(MainDialogTest, StartUpAppliesStoredSettings) {
     Write(exchangePath, kSolids);
     Write(datPath,
           "\xEF\xBB\xBF"
-          "120\r\n-30\r\n400\r\n300\r\n0.5,\"1,5\"\r\n15\r\n\r\n7.5\r\n45\r\n10\r\n19\r\n35\r\n1\r\n0\r\n");
+          "120\r\n-30\r\n400\r\n300\r\n0.5,\"1,5\"\r\n15\r\n\r\n7.5\r\n45\r\n10\r\n19\r\n35\r\n1\r\n0\r\n"
+          "3\r\n0.2\r\n0\r\n1\r\n");
     const auto s = Start();
     const FakeDialogView& v = s->view;
 
@@ -141,6 +148,11 @@ TEST_F(MainDialogTest, StartUpAppliesStoredSettings) {
     EXPECT_EQ(v.Text(Control::ComboBox5), "35");
     EXPECT_TRUE(v.Checked(Control::CheckBox1));
     EXPECT_FALSE(v.Checked(Control::CheckBox2));
+    EXPECT_EQ(v.Text(Control::LinesList), "3線");
+    EXPECT_EQ(v.Text(Control::GapBox), "0.2");
+    EXPECT_TRUE(v.At(Control::GapBox).enabled);
+    EXPECT_FALSE(v.Checked(Control::CrossBox));
+    EXPECT_TRUE(v.Checked(Control::OutlineBox));
     EXPECT_EQ(s->editor.PositionToSave(), (WindowPosition{400, 300}));
 }
 
@@ -197,6 +209,68 @@ TEST_F(MainDialogTest, ConfirmationChecksStopAtTheFirstFailure) {
         EXPECT_EQ(s->view.Text(Control::LabelM), c.message);
         const bool red = !c.message.starts_with(kSolidCountPrefix);
         EXPECT_EQ(s->view.At(Control::LabelM).color, red ? TextColor::Red : TextColor::Normal);
+    }
+}
+
+// A gap the run cannot take names its rule in red and puts the focus into the gap box; with one line per group the
+// gap box is disabled and whatever it holds passes.
+TEST_F(MainDialogTest, RefusedGapIsNamedInRedWithTheFocusOnTheGapBox) {
+    struct Case {
+        const char* name;
+        int32_t linesIndex;
+        const char* gap;
+        const char* spacing;
+        bool passes;
+        std::string_view message;
+    };
+    const Case cases[] = {
+        {"OneLineIgnoresTheGap", 0, "abc", "1", true, ""},
+        {"TwoLinesWithinTheSpacing", 1, "0.3", "1", true, ""},
+        {"GapNotANumber", 1, "abc", "1", false, kGapOutOfRangeMessage},
+        {"GapBelowItsRange", 2, "0.009", "1", false, kGapOutOfRangeMessage},
+        {"ThreeLinesAsWideAsTheSpacing", 2, "0.5", "1", false, kGroupsOverlapMessage},
+        {"SpacingBeforeTheGap", 1, "abc", "0", false, "選択ソリッド図形数：3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Write(exchangePath, kSolids);
+        fs::remove(datPath);
+        const auto s = Start();
+        s->view.SetItemIndex(Control::LinesList, c.linesIndex);
+        s->form.LinesListChange();
+        s->view.SetText(Control::GapBox, c.gap);
+        s->view.SetText(Control::ComboBox1, c.spacing);
+        s->view.focus.reset();
+        s->form.Button1Click();
+
+        EXPECT_EQ(s->view.closed, c.passes);
+        if (c.passes) {
+            continue;
+        }
+        EXPECT_EQ(Read(exchangePath), kSolids);
+        EXPECT_EQ(s->view.Text(Control::LabelM), c.message);
+        const bool gap = c.message != "選択ソリッド図形数：3";
+        EXPECT_EQ(s->view.focus, gap ? Control::GapBox : Control::ComboBox1);
+        EXPECT_EQ(s->view.At(Control::LabelM).color, gap ? TextColor::Red : TextColor::Normal);
+    }
+}
+
+TEST_F(MainDialogTest, GapBoxAndItsCaptionAreEnabledOnlyForTwoOrThreeLines) {
+    struct Case {
+        int32_t index;
+        bool enabled;
+        int32_t lines;
+    };
+    // In the order a user might pick them; -1 (nothing chosen) reads as one line.
+    constexpr Case kCases[] = {{1, true, 2}, {0, false, 1}, {2, true, 3}, {-1, false, 1}};
+    const auto s = Start();
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.index);
+        s->view.SetItemIndex(Control::LinesList, c.index);
+        s->form.LinesListChange();
+        EXPECT_EQ(s->view.At(Control::GapBox).enabled, c.enabled);
+        EXPECT_EQ(s->view.At(Control::GapLabel).enabled, c.enabled);
+        EXPECT_EQ(s->form.ReadDialogValues().lines, c.lines);
     }
 }
 
@@ -293,6 +367,10 @@ TEST_F(MainDialogTest, ConfirmWritesTheRunsResultAndThenTheSettings) {
     v.SetItemIndex(Control::ComboBox4, 2);
     v.SetText(Control::ComboBox5, "2");
     v.SetChecked(Control::CheckBox2, true);
+    v.SetItemIndex(Control::LinesList, 1);
+    s->form.LinesListChange();
+    v.SetText(Control::GapBox, "0.4");
+    v.SetChecked(Control::OutlineBox, true);
     v.position = {640, 480};
     s->form.Button1Click();
     ASSERT_TRUE(v.closed);
@@ -303,7 +381,7 @@ TEST_F(MainDialogTest, ConfirmWritesTheRunsResultAndThenTheSettings) {
     jww::TJGdata JG;
     JG.OpenTempFile(expectedPath);
     JG.S_Init();
-    const HatchDialogValues typed{"2.5", "30", 11, 2, "2", false, true};
+    const HatchDialogValues typed{"2.5", "30", 11, 2, "2", false, true, 2, "0.4", false, true};
     ASSERT_TRUE(RunGaibuProc(JG, MakeHatchSettings(JG, typed), expectedPath));
     EXPECT_EQ(Read(exchangePath), Read(expectedPath));
     EXPECT_GT(v.progressReports, 0);  // the run went through the view's progress

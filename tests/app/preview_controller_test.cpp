@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/dialog_items.h"
 #include "app/hatch_settings.h"
 #include "exchange_fixture.h"
 
@@ -106,6 +107,8 @@ TEST_F(PreviewControllerTest, ValuesThatOkRejectsShowTheirMessageInsteadOfTheSce
         const char* spacing;
         const char* width;
         std::string_view message;
+        int32_t lines = 1;
+        const char* gap = "0.5";
     };
     const Case cases[] = {
         {"SpacingZero", "0", "0", kSpacingOutOfRangeMessage},
@@ -114,13 +117,19 @@ TEST_F(PreviewControllerTest, ValuesThatOkRejectsShowTheirMessageInsteadOfTheSce
         {"WidthBelowRange", "1", "-2", kWidthOutOfRangeMessage},
         {"WidthAboveRange", "1", "30001", kWidthOutOfRangeMessage},
         {"SpacingCheckedFirst", "0", "-2", kSpacingOutOfRangeMessage},
+        {"GapNotANumber", "1", "0", kGapOutOfRangeMessage, 2, "abc"},
+        {"GroupsOverlap", "1", "0", kGroupsOverlapMessage, 3, "0.5"},
+        {"GapCheckedBeforeWidth", "1", "-2", kGapOutOfRangeMessage, 3, "0"},
     };
     PreviewController controller(JG, [this] { ready.Notify(); });
     controller.Update(Values("2"));
     WaitForScene(controller);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        controller.Update(Values(c.spacing, "45", c.width));
+        HatchDialogValues values = Values(c.spacing, "45", c.width);
+        values.lines = c.lines;
+        values.gapText = c.gap;
+        controller.Update(values);
         EXPECT_EQ(controller.Message(), c.message);
         EXPECT_EQ(controller.Scene(), nullptr);
         EXPECT_FALSE(controller.Computing());
@@ -142,10 +151,19 @@ TEST_F(PreviewControllerTest, ValuesThatReadAsTheSameSettingsStartNoBuild) {
     controller.Update(Values(" 1", "45"));
     EXPECT_FALSE(controller.Computing());
     // Every other value the hatch depends on does start one.
-    HatchDialogValues recolored = Values("1");
-    recolored.recolorStd = true;
-    controller.Update(recolored);
-    EXPECT_TRUE(controller.Computing());
+    HatchDialogValues changed[5] = {Values("1"), Values("1"), Values("1"), Values("1"), Values("1")};
+    changed[0].recolorStd = true;
+    changed[1].lines = 2;
+    changed[2].gapText = "0.25";
+    changed[3].cross = true;
+    changed[4].outline = true;
+    for (const HatchDialogValues& values : changed) {
+        SCOPED_TRACE(&values - changed);
+        controller.Update(values);
+        EXPECT_TRUE(controller.Computing());
+        controller.Update(Values("1"));  // back to the scene on screen
+        EXPECT_FALSE(controller.Computing());
+    }
 }
 
 TEST_F(PreviewControllerTest, TheNewestValuesWinOverBuildsStillRunning) {
@@ -216,11 +234,12 @@ TEST(PreviewStatusText, NamesWhatTheSceneLeftOutAndGroupsLargeCounts) {
 
 TEST(PreviewInputs, AreTheControlsWhoseValuesTheHatchDependsOn) {
     for (const Control control : {Control::ComboBox1, Control::ComboBox2, Control::ComboBox3, Control::ComboBox4,
-                                  Control::ComboBox5, Control::CheckBox1, Control::CheckBox2}) {
+                                  Control::ComboBox5, Control::CheckBox1, Control::CheckBox2, Control::LinesList,
+                                  Control::GapBox, Control::CrossBox, Control::OutlineBox}) {
         EXPECT_TRUE(IsPreviewInput(control)) << static_cast<int>(control);
     }
-    for (const Control control :
-         {Control::Button1, Control::Button2, Control::Button3, Control::Memo1, Control::LabelM}) {
+    for (const Control control : {Control::Button1, Control::Button2, Control::Button3, Control::Memo1, Control::LabelM,
+                                  Control::LinesLabel, Control::GapLabel}) {
         EXPECT_FALSE(IsPreviewInput(control)) << static_cast<int>(control);
     }
 }

@@ -21,7 +21,8 @@ void PrintTo(const DatSettings& s, std::ostream* os) {
         << s.listEditorTop.value_or(-999) << ", [" << s.cb1s << "], [" << s.cb2s << "], [" << s.cb5s << "], ["
         << s.dialog.spacingText << "], [" << s.dialog.angleText << "], " << s.dialog.colorIndex << ", "
         << s.dialog.ltypeIndex << ", [" << s.dialog.widthText << "], " << s.dialog.recolorStd << ", "
-        << s.dialog.recolorSxf << "}";
+        << s.dialog.recolorSxf << ", " << s.dialog.lines << ", [" << s.dialog.gapText << "], " << s.dialog.cross << ", "
+        << s.dialog.outline << "}";
 }
 
 namespace {
@@ -60,10 +61,15 @@ TEST_F(SettingsFileTest, MissingFileGivesTheFirstStartValues) {
     EXPECT_EQ(s.dialog.widthText, "-1");
     EXPECT_FALSE(s.dialog.recolorStd);
     EXPECT_FALSE(s.dialog.recolorSxf);
+    EXPECT_EQ(s.dialog.lines, 1);
+    EXPECT_EQ(s.dialog.gapText, "0.5");
+    EXPECT_FALSE(s.dialog.cross);
+    EXPECT_FALSE(s.dialog.outline);
     EXPECT_FALSE(fs::exists(path));
 }
 
-TEST_F(SettingsFileTest, WritesFourteenLinesAsUtf8WithBomAndCrLf) {
+// The first 14 lines are those an earlier version writes and reads; the four after them are new.
+TEST_F(SettingsFileTest, WritesEighteenLinesAsUtf8WithBomAndCrLf) {
     DatSettings s;
     s.Fmx = -8;
     s.Fmy = 120;
@@ -72,10 +78,14 @@ TEST_F(SettingsFileTest, WritesFourteenLinesAsUtf8WithBomAndCrLf) {
     s.dialog.spacingText = "間隔 2";
     s.dialog.colorIndex = -1;
     s.dialog.recolorSxf = true;
+    s.dialog.lines = 3;
+    s.dialog.gapText = " 0.25mm";
+    s.dialog.outline = true;
     ASSERT_TRUE(SaveDatFile(path, s));
     EXPECT_EQ(ReadBytes(),
               "\xEF\xBB\xBF-8\r\n120\r\n600\r\n0\r\n\"1,5\",2\r\n0,30,45,60,75,90,120,135,150\r\n"
-              "-1,0,13,18,25,35,50,70,100,140,200\r\n間隔 2\r\n0\r\n-1\r\n0\r\n-1\r\n0\r\n1\r\n");
+              "-1,0,13,18,25,35,50,70,100,140,200\r\n間隔 2\r\n0\r\n-1\r\n0\r\n-1\r\n0\r\n1\r\n"
+              "3\r\n 0.25mm\r\n0\r\n1\r\n");
 }
 
 TEST_F(SettingsFileTest, SavedSettingsReadBackUnchanged) {
@@ -94,6 +104,9 @@ TEST_F(SettingsFileTest, SavedSettingsReadBackUnchanged) {
     s.dialog.widthText = "30000";
     s.dialog.recolorStd = true;
     s.dialog.recolorSxf = true;
+    s.dialog.lines = 2;
+    s.dialog.gapText = "abc";
+    s.dialog.cross = true;
     ASSERT_TRUE(SaveDatFile(path, s));
     EXPECT_EQ(OpenDatFile(path), s);
     EXPECT_EQ(FromCommaText(OpenDatFile(path).cb1s), (Items{"0.5", "1,5", "a\"b"}));
@@ -128,13 +141,17 @@ TEST_F(SettingsFileTest, ReadsLinesLeniently) {
     truthWords.dialog.recolorStd = true;
     truthWords.dialog.recolorSxf = true;
     truthWords.dialog.colorIndex = 300;  // kept here; the dialog leaves the list without a selection
+    truthWords.dialog.lines = 3;
+    truthWords.dialog.gapText = "0.25";
+    truthWords.dialog.outline = true;
     DatSettings onlyLeft;
     onlyLeft.listEditorLeft = 5;
     const Case cases[] = {
         {"NumbersThatDoNotRead", "abc\n 1\n1.5\n$\n\n\n\n 2 \n0\nx\n2 \n", badNumbers},
         {"TruthWordsAndCrOnlyLineEnds",
          "50\r50\r\r\r0.3,0.5,1,1.5,2,2.5,3,4,5,10\r0,30,45,60,75,90,120,135,150\r"
-         "-1,0,13,18,25,35,50,70,100,140,200\r1\r0\r300\r0\r-1\rTRUE\r\x81\x9B\rignored\r",  // ○ in CP932
+         "-1,0,13,18,25,35,50,70,100,140,200\r1\r0\r300\r0\r-1\rTRUE\r\x81\x9B\r3\r0.25\roff\r\x81\x9B\r"
+         "ignored\r",  // ○ in CP932
          truthWords},
         {"ThreeLinesWithBom",
          "\xEF\xBB\xBF"
@@ -146,6 +163,37 @@ TEST_F(SettingsFileTest, ReadsLinesLeniently) {
         SCOPED_TRACE(c.name);
         WriteBytes(c.bytes);
         EXPECT_EQ(OpenDatFile(path), c.expected);
+    }
+}
+
+// The file of an earlier version ends after line 14: the values it has no line for start at their defaults.
+TEST_F(SettingsFileTest, FourteenLinesOfAnEarlierVersionGiveTheNewDefaults) {
+    DatSettings earlier{.Fmx = 70, .listEditorLeft = 5, .listEditorTop = 6};
+    earlier.dialog.recolorSxf = true;
+    DatSettings later = earlier;
+    later.dialog = HatchDialogValues{"1", "0", 0, 0, "-1", false, true, 3, "0.2", true, true};
+    ASSERT_TRUE(SaveDatFile(path, later));
+    // The same file as an earlier version writes it: only its first 14 lines.
+    const std::string bytes = ReadBytes();
+    size_t end = 0;
+    for (int line = 0; line < 14; ++line) {
+        end = bytes.find("\r\n", end) + 2;
+    }
+    WriteBytes(bytes.substr(0, end));
+    EXPECT_EQ(OpenDatFile(path), earlier);
+}
+
+// Only a count that the list has an item for is taken; any other line gives one line per group.
+TEST_F(SettingsFileTest, LinesPerGroupOutsideTheListGiveOne) {
+    struct Case {
+        const char* line;
+        int32_t lines;
+    };
+    constexpr Case kCases[] = {{"1", 1}, {"2", 2}, {" 3", 3}, {"7", 1}, {"0", 1}, {"-2", 1}, {"x", 1}, {"", 1}};
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.line);
+        WriteBytes(std::string(14, '\n') + c.line + "\n");
+        EXPECT_EQ(OpenDatFile(path).dialog.lines, c.lines);
     }
 }
 

@@ -190,6 +190,27 @@ TEST_F(CliTest, FixturesGiveTheirExpectedResultInPlace) {
     }
 }
 
+// One line per group, named, changes no byte of the result, and a gap is then not looked at: it may be anything.
+TEST_F(CliTest, OneLinePerGroupChangesNoByteWhateverTheGap) {
+    for (const std::string name : {"triangle", "square45", "circle"}) {
+        SCOPED_TRACE(name);
+        WriteBytes(Work() / "JWC_TEMP.TXT", Fixture(name + ".txt"));
+        std::vector<std::string> args = FixtureArgs(name);
+        args.insert(args.end(), {"--lines", "1", "--gap=wide"});
+        const Outcome outcome = Run(args);
+        EXPECT_EQ(outcome.status, 0) << outcome.err;
+        EXPECT_EQ(ReadBytes(Work() / "JWC_TEMP.TXT"), Fixture(name + ".expected"));
+    }
+}
+
+TEST_F(CliTest, GroupCrossAndOutlineOptionsAreTaken) {
+    WriteBytes(Work() / "JWC_TEMP.TXT", kTriangle);
+    const Outcome outcome = Run({"--lines", "3", "--gap=0.2", "--cross", "--outline", "-o", "result.txt"});
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_EQ(outcome.err, "");
+    EXPECT_EQ(ReadBytes(Work() / "result.txt").value_or("").substr(0, 4), "hd\r\n");
+}
+
 TEST_F(CliTest, OutputOptionLeavesTheExchangeFileUntouched) {
     const std::string input = Fixture("square45.txt");
     WriteBytes(Work() / "plan.txt", input);
@@ -240,10 +261,14 @@ TEST_F(CliTest, RefusalsWriteNothingAndSayWhyInOneLine) {
         {"colour without item", kTriangle, {"--color", "10"}, 2},
         {"colour not a code", kTriangle, {"--color", "red"}, 2},
         {"line type without item", kTriangle, {"--linetype", "10"}, 2},
+        {"lines beyond three", kTriangle, {"--lines", "4"}, 2},
+        {"lines not a number", kTriangle, {"--lines", "two"}, 2},
         {"two files", kTriangle, {"JWC_TEMP.TXT", "other.txt"}, 2},
         {"spacing too small", kTriangle, {"--spacing", "0.009"}, 3},
         {"spacing too large", kTriangle, {"--spacing", "100.01"}, 3},
         {"spacing not a number", kTriangle, {"--spacing", "wide"}, 3},
+        {"gap not a number", kTriangle, {"--lines", "2", "--gap", "wide"}, 3},
+        {"groups as wide as the spacing", kTriangle, {"--lines=3", "--gap", "0.5"}, 3},
         {"width too small", kTriangle, {"--width", "-2"}, 4},
         {"width too large", kTriangle, {"--width", "30001"}, 4},
         {"nothing to convert", kOnlyLines, {}, 5},

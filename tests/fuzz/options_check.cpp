@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/dialog_items.h"
+#include "app/hatch_settings.h"
 #include "checks.h"
 #include "cli/options.h"
 
@@ -30,6 +31,9 @@ std::string CheckOptions(std::string_view bytes) {
     }
     if (dialog.ltypeIndex < 0 || static_cast<std::size_t>(dialog.ltypeIndex) >= app::LtypeItems().size()) {
         return "the line type index lies outside the line type list";
+    }
+    if (dialog.lines < app::kMinLinesPerGroup || dialog.lines > app::kMaxLinesPerGroup) {
+        return "the lines per group lie outside 1 to 3";
     }
     return {};
 }

@@ -351,7 +351,7 @@ piece_count() {
 
 # --- Cases -------------------------------------------------------------------------------------------------------
 
-# The settings file as the program must write it: byte-order mark, 14 lines, each ended by CR LF.
+# The settings file as the program must write it: byte-order mark, 18 lines, each ended by CR LF.
 check_settings_form() {
     local file=$1
     [ -f "$file" ] || { echo "no settings file written"; return 1; }
@@ -360,12 +360,12 @@ check_settings_form() {
     local lines crlf
     lines=$(tr -cd '\n' <"$file" | wc -c)
     crlf=$(grep -c $'\r$' "$file")
-    [ "$lines" -eq 14 ] || { echo "$lines lines instead of 14"; return 1; }
-    [ "$crlf" -eq 14 ] || { echo "only $crlf lines end with CR LF"; return 1; }
+    [ "$lines" -eq 18 ] || { echo "$lines lines instead of 18"; return 1; }
+    [ "$crlf" -eq 18 ] || { echo "only $crlf lines end with CR LF"; return 1; }
 }
 
 # Enter with prepared settings: the result equals hatsol-cli's for the same file and values, the window stood where
-# the settings file put it, and the positions go back into the settings file.
+# the settings file put it, and the positions and the row of line groups go back into the settings file.
 case_enter_matches_cli() {
     local name=enter-matches-cli dir id
     dir=$(new_case "$name" solids.txt prepared.dat)
@@ -388,6 +388,8 @@ case_enter_matches_cli() {
     local got
     got="$(dat_line "$dir/hatsol.dat" 1),$(dat_line "$dir/hatsol.dat" 2),$(dat_line "$dir/hatsol.dat" 3),$(dat_line "$dir/hatsol.dat" 4)"
     [ "$got" = "120,80,300,200" ] || { fail "$name" "saved positions $got instead of 120,80,300,200"; return; }
+    got="$(dat_line "$dir/hatsol.dat" 15),$(dat_line "$dir/hatsol.dat" 16),$(dat_line "$dir/hatsol.dat" 17),$(dat_line "$dir/hatsol.dat" 18)"
+    [ "$got" = "2,0.4,1,1" ] || { fail "$name" "saved lines, gap, cross, outline $got instead of 2,0.4,1,1"; return; }
     pass "$name"
 }
 
@@ -483,6 +485,31 @@ case_confirmed_run_writes_settings() {
     "$native" "${cli_default_args[@]}" --spacing 3.5 "$fixtures_cp932/solids.txt" -o "$work/expected-typed.txt" \
         >/dev/null 2>&1 || { fail "$name" "native hatsol-cli failed"; return; }
     cmp -s "$dir/JWC_TEMP.TXT" "$work/expected-typed.txt" || { fail "$name" "result differs from hatsol-cli"; return; }
+    pass "$name"
+}
+
+# The row of line groups by keyboard alone: each caption's letter reaches its control, choosing 2線 enables the gap
+# box, the letters of the check boxes tick them, the result equals hatsol-cli's for the same values, and the row goes
+# into lines 15 to 18 of the settings file.
+case_group_row_by_keyboard() {
+    local name=group-row-by-keyboard dir id
+    dir=$(new_case "$name" solids.txt)
+    start_program "$dir"
+    id=$(find_window "$main_title") || { stop_program; fail "$name" "main dialog did not appear"; return; }
+    keys "$id" alt+l Down
+    keys "$id" alt+g Home shift+End
+    type_text "$id" "0.3"
+    keys "$id" alt+c alt+o
+    screenshot "$id" main-dialog-group-row
+    keys "$id" Return
+    wait_exit 60 || { fail "$name" "program did not end after Enter"; return; }
+    local form row
+    form=$(check_settings_form "$dir/hatsol.dat") || { fail "$name" "$form"; return; }
+    row="$(dat_line "$dir/hatsol.dat" 15),$(dat_line "$dir/hatsol.dat" 16),$(dat_line "$dir/hatsol.dat" 17),$(dat_line "$dir/hatsol.dat" 18)"
+    [ "$row" = "2,0.3,1,1" ] || { fail "$name" "saved lines, gap, cross, outline $row instead of 2,0.3,1,1"; return; }
+    "$native" "${cli_default_args[@]}" --lines 2 --gap 0.3 --cross --outline "$fixtures_cp932/solids.txt" \
+        -o "$work/expected-group-row.txt" >/dev/null 2>&1 || { fail "$name" "native hatsol-cli failed"; return; }
+    cmp -s "$dir/JWC_TEMP.TXT" "$work/expected-group-row.txt" || { fail "$name" "result differs from hatsol-cli"; return; }
     pass "$name"
 }
 
@@ -1060,7 +1087,8 @@ done
 
 # hatsol-cli's arguments for the values of prepared.dat and for the dialog's defaults.
 # (Colour item 3 is colour code 3, line type item 2 is code 2.)
-cli_prepared_args=(--spacing 2.5 --angle 30 --color 3 --linetype 2 --width 25 --recolor-std)
+cli_prepared_args=(--spacing 2.5 --angle 30 --color 3 --linetype 2 --width 25 --recolor-std --lines 2 --gap 0.4 --cross
+    --outline)
 cli_default_args=()
 cli_parity_args=(--spacing 1.5 --angle 33)
 
@@ -1084,6 +1112,7 @@ run_case case_cancel escape-leaves-file escape
 run_case case_cancel close-button-leaves-file close-button prepared.dat
 run_case case_offscreen_position
 run_case case_confirmed_run_writes_settings
+run_case case_group_row_by_keyboard
 run_case case_list_editor_cancel
 run_case case_red_message no-solids-red-message no_solids.txt
 run_case case_red_message blocks-red-message blocks.txt
