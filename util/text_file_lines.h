@@ -2,6 +2,7 @@
 // (plus the longest line) to read, not the whole file and its decoded copy and a string per line.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -31,8 +32,9 @@ public:
     // it bounds the memory that one line takes (read, decoded and cut into fields).
     static constexpr std::size_t kMaxLineBytes = std::size_t{16} << 20;
 
+    // A limit below the piece size counts as the piece size: a line that fits in one piece is always taken.
     explicit TextFileLines(std::size_t pieceSize = kPieceSize, std::size_t maxLineBytes = kMaxLineBytes)
-        : pieceSize_(pieceSize), maxLineBytes_(maxLineBytes) {}
+        : pieceSize_(pieceSize), maxLineBytes_(std::max(maxLineBytes, pieceSize)) {}
 
     // Opens the file and reads its first piece, which holds the byte-order mark. False when the file cannot be
     // opened or read.
