@@ -149,6 +149,22 @@ std::string WriteFailureMessage(util::WriteError error) {
     return message;
 }
 
+std::string ReadRefusalMessage(const jww::TJGdata& JG) {
+    const std::string line = std::to_string(JG.TempFileReadErrorLine());
+    switch (JG.TempFileReadError()) {
+        case jww::ReadError::TooLarge:
+            return std::string(kDrawingTooLargeMessage);
+        case jww::ReadError::NulCharacter:
+            return "選択図形を読み込めません（" + line + "行目にNUL文字があります）";
+        case jww::ReadError::LineTooLong:
+            return "選択図形を読み込めません（" + line + "行目が長すぎます）";
+        case jww::ReadError::None:
+        case jww::ReadError::Unreadable:
+            break;
+    }
+    return {};
+}
+
 std::vector<std::string> ColorItems() {
     std::vector<std::string> items = {"現在線色"};
     AppendNumbered(items, "線色", 1, 8);

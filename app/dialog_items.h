@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "jww/jgdata.h"
 #include "util/atomic_file_writer.h"
 
 namespace hatsol::app {
@@ -31,6 +32,12 @@ inline constexpr std::string_view kGapOutOfRangeMessage = "線間隔は 0.01～1
 inline constexpr std::string_view kGroupsOverlapMessage = "（線数−1）×線間隔は間隔より小さく指定して下さい";
 // The exchange file's drawing would take more memory than allowed, so none of it was read.
 inline constexpr std::string_view kDrawingTooLargeMessage = "選択図形が大きすぎて読み込めません";
+
+// The red message for an exchange file that was refused when read, so that a run cannot delete what it did not
+// read: too large (kDrawingTooLargeMessage), or a line with a NUL character or too long, named by its number, e.g.
+// "選択図形を読み込めません（4行目にNUL文字があります）". Empty when the file was read, and when it was missing or
+// unreadable (the count line then shows 0 and OK finds nothing to convert).
+std::string ReadRefusalMessage(const jww::TJGdata& JG);
 
 // The message box after a run whose result could not be written: what happened, why, and that the drawing is as it
 // was, e.g. "結果を書き込めませんでした（ファイルが読み取り専用です）。図面は変更されていません。".

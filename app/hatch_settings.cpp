@@ -1,5 +1,6 @@
 #include "app/hatch_settings.h"
 
+#include <cmath>
 #include <numbers>
 #include <string_view>
 
@@ -25,11 +26,19 @@ double ReadClamped(std::string_view text, double low, double high) {
 
 int32_t LinesPerGroup(int32_t lines) { return lines >= kMinLinesPerGroup && lines <= kMaxLinesPerGroup ? lines : 1; }
 
+double HatchAngleRadians(double degrees) {
+    if (std::isfinite(degrees) && std::fabs(degrees) >= kAngleReductionDegrees) {
+        // fmod is exact, so the reduced angle is the same direction to the last bit of the degrees.
+        degrees = std::fmod(degrees, 360.0);
+    }
+    // Divide first, then multiply: the order decides the last bit of the angle and so the hatch coordinates.
+    return degrees / 180.0 * std::numbers::pi;
+}
+
 HatchSettings MakeHatchSettings(const jww::TJGdata& JG, const HatchDialogValues& values) {
     HatchSettings settings;
     settings.Spacing = ReadClamped(values.spacingText, kMinSpacing, kMaxSpacing);
-    // Divide first, then multiply: the order decides the last bit of the angle and so the hatch coordinates.
-    settings.Angle = util::TextToReal(values.angleText) / 180.0 * std::numbers::pi;
+    settings.Angle = HatchAngleRadians(util::TextToReal(values.angleText));
     settings.HatchCol = JG.GetColorItems(values.colorIndex < 0 ? 0 : values.colorIndex);
     settings.HatchLtp = JG.GetLtypeItems(values.ltypeIndex < 0 ? 0 : values.ltypeIndex);
     settings.HatchWid = util::TextToInt(values.widthText);

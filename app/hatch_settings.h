@@ -44,16 +44,26 @@ struct HatchDialogValues {
     bool operator==(const HatchDialogValues&) const = default;
 };
 
+// Angles of this many degrees or more (either sign) are reduced to one turn before they become radians. Far out, the
+// last bit of the angle in radians grows to a sizeable part of a turn: the direction drifts from the one typed, and
+// from about 1e18 degrees the quarter and half turns that the sweep adds are lost in rounding, every hatch line
+// shrinks to a point and a run would delete the solids and draw nothing. Smaller angles keep the radians they always
+// had.
+inline constexpr double kAngleReductionDegrees = 1e6;
+
+// A hatch direction in degrees as radians: degrees / 180 * pi, after an exact std::fmod(degrees, 360) when the
+// magnitude is kAngleReductionDegrees or more. Smaller angles, and infinities and NaN, are converted as they are.
+double HatchAngleRadians(double degrees);
+
 // The lines per group a run takes for a chosen count: the count itself within kMinLinesPerGroup ...
 // kMaxLinesPerGroup, otherwise 1 (nothing chosen, or a value no list item stands for).
 int32_t LinesPerGroup(int32_t lines);
 
 // Spacing: read as a number and clamped to kMinSpacing ... kMaxSpacing (non-numbers read as 0 and so become the
-// smallest). Angle: degrees to
-// radians, any value, non-numbers give 0. Colour and line type: index -1 counts as 0 (the drawing's current value),
-// then mapped to a code by the exchange object's list mapping. Width: read as an integer, not clamped (the
-// confirmation check limits it beforehand). Lines per group through LinesPerGroup. Gap: read and clamped like the
-// spacing into kMinGap ... kMaxGap, also with one line per group, where no run uses it.
+// smallest). Angle: degrees to radians by HatchAngleRadians, non-numbers give 0. Colour and line type: index -1 counts
+// as 0 (the drawing's current value), then mapped to a code by the exchange object's list mapping. Width: read as an
+// integer, not clamped (the confirmation check limits it beforehand). Lines per group through LinesPerGroup. Gap: read
+// and clamped like the spacing into kMinGap ... kMaxGap, also with one line per group, where no run uses it.
 HatchSettings MakeHatchSettings(const jww::TJGdata& JG, const HatchDialogValues& values);
 
 }  // namespace hatsol::app

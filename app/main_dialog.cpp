@@ -37,7 +37,8 @@ void TForm1::FormShow(std::string_view exePath) {
 
     JG = std::make_unique<jww::TJGdata>();
     // A missing or unreadable exchange file leaves the object empty; the count line then shows 0. A drawing too
-    // large to hold is refused whole, and the count line says so instead.
+    // large to hold, or with a line that holds a NUL character or is too long, is refused whole, and the count line
+    // says so instead.
     JG->OpenTempFile(exchangeFilePath_, ReadMemoryFloor);
     JG->S_Init();
 
@@ -45,8 +46,8 @@ void TForm1::FormShow(std::string_view exePath) {
     view_.SetItems(Control::ComboBox2, FromCommaText(cb2s));
     view_.SetItems(Control::ComboBox5, FromCommaText(cb5s));
 
-    if (JG->TempFileReadError() == jww::ReadError::TooLarge) {
-        ShowStopMessage(kDrawingTooLargeMessage);
+    if (const std::string refusal = ReadRefusalMessage(*JG); !refusal.empty()) {
+        ShowStopMessage(refusal);
         return;
     }
     view_.SetText(Control::LabelM, std::string(kSolidCountPrefix) + util::IntToText(ConvertibleSolidCount(*JG)));
@@ -62,8 +63,8 @@ void TForm1::Button1Click() {
         ShowStopMessage(kNothingToConvertMessage);
         return;
     }
-    if (JG->TempFileReadError() == jww::ReadError::TooLarge) {
-        ShowStopMessage(kDrawingTooLargeMessage);
+    if (const std::string refusal = ReadRefusalMessage(*JG); !refusal.empty()) {
+        ShowStopMessage(refusal);
         return;
     }
     switch (CheckConfirmation(*JG, ReadDialogValues())) {

@@ -1,20 +1,12 @@
 #include "app/run.h"
 
+#include "app/write_back.h"
 #include "hatch/hatch.h"
-#include "jww/entity_kinds.h"
 #include "jww/hatch_piece_commands.h"
 
 namespace hatsol::app {
 
 namespace {
-
-// Writes back one selected entity when its kind is one that a run keeps; hatched kinds become hatch lines instead.
-void WriteBack(jww::TJGdata& JG, const jww::TJwwEntNo& entry) {
-    const jww::EntityKind* kind = jww::FindEntityKind(entry.yn);
-    if (kind != nullptr && kind->fate == jww::KindFate::WrittenBack) {
-        kind->writeBack(JG, entry.no, kind->overrides);
-    }
-}
 
 // Writes each piece into the command buffer and counts it.
 class ResultWriter final : public hatch::PieceSink {
@@ -41,9 +33,7 @@ std::optional<int32_t> BuildResultCommands(jww::TJGdata& JG, const HatchSettings
     if (JG.Zusun) {
         JG.SendMem("bz");
     }
-    for (int32_t k = 0; k < JG.EntN; ++k) {
-        WriteBack(JG, JG.EntNo[static_cast<std::size_t>(k)]);
-    }
+    WriteBackSelection(JG);
     JG.S_LGrp(JG.CurLGrp);
     JG.S_Lay(JG.CurLay);
     JG.S_Ltp(settings.HatchLtp, 0);

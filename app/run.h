@@ -14,8 +14,8 @@
 namespace hatsol::app {
 
 // Fills JG's command buffer as a run does, without writing any file: prepares the sweep, writes "hd", "bz" for a
-// file in paper units, writes back the selected entities that are not converted (in selection order, each with its
-// own attributes; block references cannot be written back and are left out), sets the layer group, layer, line
+// file in paper units, writes back the selected entities that are not converted (WriteBackSelection: in selection
+// order, curves last, each with its own attributes; block references are left out), sets the layer group, layer, line
 // type and width of the hatch lines and runs the sweep. The hatch work state lives only for this call. Expects the
 // command writer to have been started (S_Init) after reading.
 // Returns the index in t_Mem of the first line after the hatch attributes, where the sweep's output begins; nothing

@@ -21,6 +21,7 @@
 #include "jww/jgdata.h"
 #include "util/atomic_file_writer.h"
 #include "util/file_ops.h"
+#include "util/text_file_lines.h"
 #include "util/text_number.h"
 
 #ifdef _WIN32
@@ -127,6 +128,15 @@ int Run(const std::vector<std::string>& args) {
                                         "size or " +
                                         util::IntToText(static_cast<int32_t>(jww::kReadMemoryFloor >> 30)) +
                                         " GiB; nothing was written");
+        }
+        const bool nul = JG.TempFileReadError() == jww::ReadError::NulCharacter;
+        if (nul || JG.TempFileReadError() == jww::ReadError::LineTooLong) {
+            return Fail(kFileError, "cannot read the exchange file \"" + options.exchangeFile + "\": line " +
+                                        std::to_string(JG.TempFileReadErrorLine()) +
+                                        (nul ? " holds a NUL character"
+                                             : " is longer than " +
+                                                   std::to_string(util::TextFileLines::kMaxLineBytes >> 20) + " MiB") +
+                                        ", which Jw_cad never writes; nothing was written");
         }
         return Fail(kFileError, "cannot read the exchange file \"" + options.exchangeFile + "\"");
     }

@@ -247,8 +247,10 @@ inline constexpr std::uint64_t kReadMemoryFloor = std::uint64_t{1} << 30;
 // Why an exchange file was not read.
 enum class ReadError {
     None,
-    Unreadable,  // missing, a folder, or a read failed
-    TooLarge,    // its entities would take more memory than allowed
+    Unreadable,    // missing, a folder, or a read failed
+    TooLarge,      // its entities would take more memory than allowed
+    NulCharacter,  // a line holds a NUL character (TempFileReadErrorLine says which)
+    LineTooLong,   // a line is longer than util::TextFileLines::kMaxLineBytes (TempFileReadErrorLine says which)
 };
 
 class TJGdataPeer;  // test access to the private attribute state
@@ -287,12 +289,16 @@ public:
     // ---- Reader ------------------------------------------------------------------------------
     // Reads the exchange file fn into the object, a piece at a time. Answers true when the file was opened and read
     // (lines that match no record are skipped, so any readable file counts). False when it is missing, a folder or
-    // unreadable, which leaves every field but MojiCode (false) as it was; and false when it fails part-way or its
-    // entities would take more memory than twice the file's size or memoryFloor, whichever is larger: the object is
-    // then emptied, as a new one, so that nothing half read can be written back. TempFileReadError says which.
+    // unreadable, which leaves every field but MojiCode (false) as it was; and false when it fails part-way, a line
+    // holds a NUL character or is too long, or its entities would take more memory than twice the file's size or
+    // memoryFloor, whichever is larger: the object is then emptied, as a new one, so that nothing half read can be
+    // written back. TempFileReadError says which.
     bool OpenTempFile(const std::string& fn, std::uint64_t memoryFloor = kReadMemoryFloor);
     // Why the last OpenTempFile answered false; ReadError::None after it answered true.
     ReadError TempFileReadError() const { return t_ReadError; }
+    // The 1-based number of the line that the last OpenTempFile refused the file for (a NUL character, a line too
+    // long); 0 for any other outcome.
+    std::uint64_t TempFileReadErrorLine() const { return t_ReadErrorLine; }
     // Bytes of memory that the entities hold (their records, selection order entries and texts).
     std::uint64_t EntityBytes() const { return t_EntityBytes; }
 
@@ -445,17 +451,17 @@ public:
     void A_Solid4(const TJwwEntAttr& at, double ax1, double ay1, double ax2, double ay2, double ax3, double ay3,
                   double ax4, double ay4);
     void A_SolidC(double ax, double ay, double ar, double ah, double aka, double asa, double ada, int32_t acod);
-    void A_SolidC(const TJwwEntAttr& at, double ax, double ay, double ar, double ah, double aka, double asa,
-                  double ada, int32_t acod);
+    void A_SolidC(const TJwwEntAttr& at, double ax, double ay, double ar, double ah, double aka, double asa, double ada,
+                  int32_t acod);
     void A_SolidD(double ax, double ay, double ar, double ah, double aka, double asa, double ada, int32_t acod);
-    void A_SolidD(const TJwwEntAttr& at, double ax, double ay, double ar, double ah, double aka, double asa,
-                  double ada, int32_t acod);
+    void A_SolidD(const TJwwEntAttr& at, double ax, double ay, double ar, double ah, double aka, double asa, double ada,
+                  int32_t acod);
     void A_SolidO(double ax, double ay, double ar, double ah, double aka, double asa, double ada, double ari);
-    void A_SolidO(const TJwwEntAttr& at, double ax, double ay, double ar, double ah, double aka, double asa,
-                  double ada, double ari);
+    void A_SolidO(const TJwwEntAttr& at, double ax, double ay, double ar, double ah, double aka, double asa, double ada,
+                  double ari);
     void A_SolidG(double ax, double ay, double ar, double ah, double aka, double asa, double ada, double ari);
-    void A_SolidG(const TJwwEntAttr& at, double ax, double ay, double ar, double ah, double aka, double asa,
-                  double ada, double ari);
+    void A_SolidG(const TJwwEntAttr& at, double ax, double ay, double ar, double ah, double aka, double asa, double ada,
+                  double ari);
 
 private:
     bool EscapePressed() const;
@@ -655,6 +661,7 @@ private:
     void FlushMem();
     ResultStream t_Stream;
     ReadError t_ReadError = ReadError::None;
+    std::uint64_t t_ReadErrorLine = 0;
     std::uint64_t t_EntityBytes = 0;
 };
 

@@ -148,10 +148,13 @@ void CountUp(int32_t& counter) {
 
 }  // namespace
 
-// Silent on every failure: without a readable file the object keeps what it holds, and the answer is false.
+// Silent on every failure: without a readable file the object keeps what it holds, and the answer is false. A NUL
+// character or an overlong line refuses the whole file like a failed read: Jw_cad writes neither, and reading on past
+// one, or stopping there, would lose the rest of the selection without a word.
 bool TJGdata::OpenTempFile(const std::string& fn, std::uint64_t memoryFloor) {
     MojiCode = false;
     t_ReadError = ReadError::Unreadable;
+    t_ReadErrorLine = 0;
     const std::optional<std::uint64_t> fileSize = util::FileSizeAt(fn);
     util::TextFileLines lines;
     if (!fileSize || !lines.Open(fn)) {
@@ -168,13 +171,26 @@ bool TJGdata::OpenTempFile(const std::string& fn, std::uint64_t memoryFloor) {
             error = ReadError::TooLarge;
         }
     }
-    if (lines.Failed()) {
-        error = ReadError::Unreadable;
+    switch (lines.Fault()) {
+        case util::TextFault::None:
+            break;
+        case util::TextFault::ReadFailed:
+            error = ReadError::Unreadable;
+            break;
+        case util::TextFault::NulCharacter:
+            error = ReadError::NulCharacter;
+            break;
+        case util::TextFault::LineTooLong:
+            error = ReadError::LineTooLong;
+            break;
     }
     if (error != ReadError::None) {
         *this = TJGdata();
     }
     t_ReadError = error;
+    if (error == ReadError::NulCharacter || error == ReadError::LineTooLong) {
+        t_ReadErrorLine = lines.FaultLine();
+    }
     return error == ReadError::None;
 }
 

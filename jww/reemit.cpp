@@ -1,12 +1,10 @@
 // Writing stored entities back as commands: each with its own attributes unless an override replaces one, and the
 // whole selection in selection order, with the curves rebuilt as polylines.
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <utility>
-#include <vector>
 
 #include "jww/entity_kinds.h"
+#include "jww/held_curve_lines.h"
 #include "jww/jgdata.h"
 #include "util/esc_key.h"
 
@@ -237,8 +235,7 @@ void TJGdata::S_EntAllp(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t 
     if (Zusun) SendMem("bz");
     int32_t cn = 0;
     bool stopped = false;
-    // Selection positions of the curve lines, grouped by curve number below.
-    std::vector<std::pair<int32_t, int32_t>> curveLines;
+    HeldCurveLines curves;
 
     // Everything but the curves, in selection order.
     for (int32_t k = 0; k < EntN; ++k) {
@@ -246,37 +243,17 @@ void TJGdata::S_EntAllp(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t 
             stopped = true;
             break;
         }
+        if (curves.Hold(*this, k)) continue;
         const TJwwEntNo& entry = At(EntNo, k);
-        if (entry.yn != kKindLine) {
-            WriteEntry(*this, entry, overrides);
-            continue;
-        }
-        const int32_t curve = At(EntLine, entry.no).CrvNo;
-        if (curve > 0) {
-            curveLines.emplace_back(curve, k);
-        } else {
+        if (entry.yn == kKindLine) {
             S_EntLine(entry.no, k, cn, a1, a2, a3, a4, a5);
+        } else {
+            WriteEntry(*this, entry, overrides);
         }
     }
 
-    // Then each curve as one polyline block, by ascending curve number, its lines in selection order. Grouping
-    // first keeps this linear however many curves the selection holds.
-    std::stable_sort(curveLines.begin(), curveLines.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (std::size_t g = 0; !stopped && g < curveLines.size(); ++g) {
-        const bool startsCurve = g == 0 || curveLines[g - 1].first != curveLines[g].first;
-        if (startsCurve) {
-            if (EscapePressed()) {
-                stopped = true;
-                break;
-            }
-            cn = 0;
-        }
-        const bool curveGoesOn = g + 1 < curveLines.size() && curveLines[g + 1].first == curveLines[g].first;
-        // The curve form keeps the block open while the entry after j is the next line of the same curve.
-        const int32_t j = curveGoesOn ? curveLines[g + 1].second - 1 : EntN + 1;
-        S_EntLine(At(EntNo, curveLines[g].second).no, j, cn, a1, a2, a3, a4, a5);
-    }
+    // Then each curve as one polyline block.
+    if (!stopped) stopped = !curves.Write(*this, overrides, [this] { return EscapePressed(); });
 
     if (stopped) StopJwwGaibu();
     S_LGrp(CurLGrp);

@@ -8,21 +8,25 @@ bool TextFileLines::Open(const std::string& path) {
     // The encoding is not known before the mark has been read, so neither is what a NUL character looks like.
     while (raw_.size() < 3 && !fileEnded_) ReadBytes();
     // A folder opens on some systems but fails on the first read.
-    if (failed_) return false;
+    if (readFailed_) return false;
     const ByteOrderMark mark = DetectByteOrderMark(raw_);
     encoding_ = mark.encoding;
     unitSize_ = encoding_ == TextEncoding::Utf16LE || encoding_ == TextEncoding::Utf16BE ? 2 : 1;
     raw_.erase(0, mark.length);
-    EndAtNul(0);
+    StopAtNul(0);
     return true;
 }
 
 bool TextFileLines::NextLine(std::string_view& line) {
     while (textPos_ >= text_.size()) {
-        if (!DecodeNextPiece()) return false;
+        if (!DecodeNextPiece()) {
+            fault_ = readFailed_ ? TextFault::ReadFailed : stop_;
+            return false;
+        }
     }
     const std::string_view text = text_;
     const std::size_t lineBreak = text.find_first_of("\r\n", textPos_);
+    ++linesGiven_;
     if (lineBreak == std::string_view::npos) {
         // Only the text's last piece can end without a line break.
         line = text.substr(textPos_);
@@ -38,14 +42,17 @@ bool TextFileLines::NextLine(std::string_view& line) {
 bool TextFileLines::DecodeNextPiece() {
     std::size_t end = CompleteLinesEnd();
     while (end == 0 && !fileEnded_) {
-        EndAtNul(ReadBytes());
+        StopAtNul(ReadBytes());
         end = CompleteLinesEnd();
     }
     if (end == 0) end = raw_.size();  // the last line, without a line break
-    if (end == 0 || failed_) return false;
+    if (end == 0 || readFailed_) return false;
     text_ = DecodeBytes(std::string_view(raw_).substr(0, end), encoding_);
     textPos_ = 0;
+    // What stays is the start of a line; it is scanned again with the next piece, which costs no more than that
+    // piece, since it all came after the last line break.
     raw_.erase(0, end);
+    scanned_ = 0;
     return true;
 }
 
@@ -55,16 +62,17 @@ std::size_t TextFileLines::ReadBytes() {
     const std::size_t count = std::fread(raw_.data() + old, 1, pieceSize_, file_.get());
     raw_.resize(old + count);
     if (count < pieceSize_) {
-        failed_ = std::ferror(file_.get()) != 0;
+        readFailed_ = std::ferror(file_.get()) != 0;
         fileEnded_ = true;
         file_.reset();
     }
     return old;
 }
 
-void TextFileLines::EndAtNul(std::size_t from) {
+void TextFileLines::StopAtNul(std::size_t from) {
     std::size_t nul = std::string::npos;
     if (unitSize_ == 1) {
+        // No double-byte character of the code page and no UTF-8 sequence holds a zero byte.
         nul = raw_.find('\0', from);
     } else {
         // A zero unit starts at an even offset; a zero byte elsewhere is half of another character.
@@ -76,24 +84,47 @@ void TextFileLines::EndAtNul(std::size_t from) {
         }
     }
     if (nul == std::string::npos) return;
-    raw_.resize(nul);
+    // The lines before the NUL's line are still given, so that it is the line after the last one given.
+    std::size_t lineStart = nul / unitSize_;
+    while (lineStart > 0 && !IsBreak(lineStart - 1)) --lineStart;
+    raw_.resize(lineStart * unitSize_);
+    StopHere(TextFault::NulCharacter);
+}
+
+std::size_t TextFileLines::CompleteLinesEnd() {
+    const std::size_t units = raw_.size() / unitSize_;
+    // raw_ starts a line, so its first line break ends that line; the bytes before scanned_ were searched before,
+    // which keeps a line of many pieces linear to read.
+    std::size_t first = scanned_ / unitSize_;
+    while (first < units && !IsBreak(first)) ++first;
+    scanned_ = first * unitSize_;
+    if (first == units) {
+        if (raw_.size() > maxLineBytes_) StopHere(TextFault::LineTooLong);
+        return 0;
+    }
+    if (scanned_ > maxLineBytes_) {
+        StopHere(TextFault::LineTooLong);
+        return 0;
+    }
+    // A CR as the very last unit may be the first half of a CR LF whose LF has not been read yet.
+    if (UnitAt((units - 1) * unitSize_) == u'\n') return units * unitSize_;
+    for (std::size_t unit = units - 1; unit-- > first;) {
+        if (IsBreak(unit)) return (unit + 1) * unitSize_;
+    }
+    return 0;
+}
+
+void TextFileLines::StopHere(TextFault fault) {
+    if (fault == TextFault::LineTooLong) raw_.clear();
+    scanned_ = 0;
+    stop_ = fault;
     fileEnded_ = true;
     file_.reset();
 }
 
-std::size_t TextFileLines::CompleteLinesEnd() const {
-    const std::size_t units = raw_.size() / unitSize_;
-    if (units == 0) return 0;
-    const auto isBreak = [this](std::size_t unit) {
-        const char16_t c = UnitAt(unit * unitSize_);
-        return c == u'\r' || c == u'\n';
-    };
-    // A CR as the very last unit may be the first half of a CR LF whose LF has not been read yet.
-    if (UnitAt((units - 1) * unitSize_) == u'\n') return units * unitSize_;
-    for (std::size_t unit = units - 1; unit-- > 0;) {
-        if (isBreak(unit)) return (unit + 1) * unitSize_;
-    }
-    return 0;
+bool TextFileLines::IsBreak(std::size_t unit) const {
+    const char16_t c = UnitAt(unit * unitSize_);
+    return c == u'\r' || c == u'\n';
 }
 
 char16_t TextFileLines::UnitAt(std::size_t offset) const {

@@ -3,7 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <numbers>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
+
+#include "app/run.h"
+#include "exchange_fixture.h"
 
 namespace hatsol::app {
 namespace {
@@ -44,6 +50,49 @@ TEST(MakeHatchSettings, AngleIsDegreesInRadiansWithFullPrecisionPi) {
     // No range check: a full turn and a half stays as it is.
     EXPECT_EQ(MakeHatchSettings(JG, Values("1", "540", "-1")).Angle, 3 * std::numbers::pi);
     EXPECT_EQ(MakeHatchSettings(JG, Values("1", "12deg", "-1")).Angle, 0.0);
+}
+
+// The hatch lines that a run draws on a small triangle at spacing 1 with the angle typed as angleText.
+std::vector<std::string> TriangleHatchLines(std::string_view angleText) {
+    testing::TempFolder folder;
+    jww::TJGdata JG;
+    testing::LoadExchangeText(JG, folder, "hq\nsl 0 0 10 0 10 10\n");
+    const std::optional<int32_t> firstSweepLine =
+        BuildResultCommands(JG, MakeHatchSettings(JG, Values("1", std::string(angleText), "-1")));
+    if (!firstSweepLine) return {};
+    const std::vector<std::string_view> lines = JG.MemLines();
+    return {lines.begin() + *firstSweepLine, lines.end()};
+}
+
+// An angle of a million degrees or more is reduced to one turn before it becomes radians, so it hatches exactly as
+// its reduction does; unreduced, 1e18 degrees drew no line at all. Just below the threshold the angle is converted
+// as it always was, which is not the radians of its reduction.
+TEST(MakeHatchSettings, HugeAngleHatchesAsItsReductionToOneTurn) {
+    struct Case {
+        const char* angle;
+        const char* reduction;  // the remainder of the angle over 360, worked out by hand
+        bool reduced;
+    };
+    constexpr Case kCases[] = {
+        {"1e6", "280", true},    // 2777 turns and 280 degrees
+        {"1e18", "280", true},   // 10^18 is 0 modulo 8 and 10 modulo 45
+        {"-1e300", "-0", true},  // 1e300 as a double is a multiple of 360
+        {"1e300", "0", true},   {"999999.9", "279.9000000000233", false},
+    };
+    const jww::TJGdata JG;
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.angle);
+        const std::vector<std::string> lines = TriangleHatchLines(c.angle);
+        EXPECT_GT(lines.size(), 10u);
+        const double angle = MakeHatchSettings(JG, Values("1", c.angle, "-1")).Angle;
+        const double reduction = MakeHatchSettings(JG, Values("1", c.reduction, "-1")).Angle;
+        if (c.reduced) {
+            EXPECT_EQ(angle, reduction);
+            EXPECT_EQ(lines, TriangleHatchLines(c.reduction));
+        } else {
+            EXPECT_NE(angle, reduction);
+        }
+    }
 }
 
 TEST(MakeHatchSettings, ListIndexesBecomeCodesAndNoSelectionMeansCurrent) {

@@ -18,6 +18,7 @@
 #include "fake_dialog_view.h"
 #include "jww/jgdata.h"
 #include "tests/temp_folder.h"
+#include "util/text_file_lines.h"
 
 namespace hatsol::app {
 namespace {
@@ -320,6 +321,36 @@ TEST_F(MainDialogTest, DrawingTooLargeToHoldIsRefusedInRed) {
     s.form.Button2Click();
     EXPECT_EQ(Read(exchangePath), dense);
     EXPECT_FALSE(fs::exists(datPath));
+}
+
+// A file with a NUL character or an overlong line is not read at all, since a run would delete what follows: the
+// count line names the line in red, OK refuses with the same message, and the file stays as it is.
+TEST_F(MainDialogTest, LineThatCannotBeReadIsNamedInRed) {
+    struct Case {
+        const char* name;
+        std::string input;
+        const char* message;
+    };
+    const std::string triangle = "lc1\r\nsl 0 0 10 0 10 10\r\n";
+    const std::string longText(util::TextFileLines::kMaxLineBytes, 'a');
+    const Case cases[] = {
+        {"NUL character", triangle + '\0' + "1 1 2 2\r\n", "選択図形を読み込めません（3行目にNUL文字があります）"},
+        {"line too long", triangle + "ch 0 0 1 0 \"" + longText + "\r\n",
+         "選択図形を読み込めません（3行目が長すぎます）"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Write(exchangePath, c.input);
+        Session s;
+        s.form.FormShow(exePath);
+        EXPECT_EQ(s.view.Text(Control::LabelM), c.message);
+        EXPECT_EQ(s.view.At(Control::LabelM).color, TextColor::Red);
+        s.form.Button1Click();
+        EXPECT_EQ(s.view.Text(Control::LabelM), c.message);
+        EXPECT_FALSE(s.view.closed);
+        s.form.Button2Click();
+        EXPECT_EQ(Read(exchangePath), c.input);
+    }
 }
 
 TEST_F(MainDialogTest, CancelOrClosingAfterEditsLeavesBothFilesByteForByte) {

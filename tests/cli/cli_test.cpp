@@ -180,7 +180,7 @@ constexpr char kOnlyLines[] = "lg0\r\nly0\r\nlc1\r\nlt1\r\n0 0 10 0\r\nsl 0 0 10
 constexpr char kWithBlock[] = "lg0\r\nly0\r\nlc1\r\nlt1\r\nsl 0 0 10 0 0 10\r\nBL 5 5 door\r\n";
 
 TEST_F(CliTest, FixturesGiveTheirExpectedResultInPlace) {
-    for (const std::string name : {"triangle", "square45", "circle"}) {
+    for (const std::string name : {"triangle", "square45", "circle", "curves"}) {
         SCOPED_TRACE(name);
         WriteBytes(Work() / "JWC_TEMP.TXT", Fixture(name + ".txt"));
         const Outcome outcome = Run(FixtureArgs(name));
@@ -309,6 +309,19 @@ TEST_F(CliTest, RefusalsWriteNothingAndSayWhyInOneLine) {
             }
         }
     }
+}
+
+// A NUL character once ended the text: the line after it was not written back and the second triangle not hatched,
+// while "hd" deleted both. Now the file is refused, naming the NUL's line, and nothing is written.
+TEST_F(CliTest, NulCharacterRefusesTheFileNamingItsLine) {
+    const std::string input =
+        std::string("hq\r\nsl 0 0 10 0 10 10\r\n0 0 5 5\r\n") + '\0' + "1 1 2 2\r\nsl 20 0 30 0 30 10\r\n";
+    WriteBytes(Work() / "JWC_TEMP.TXT", input);
+    const Outcome outcome = Run({});
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_NE(outcome.err.find("line 4 holds a NUL character"), std::string::npos) << outcome.err;
+    EXPECT_EQ(ReadBytes(Work() / "JWC_TEMP.TXT"), input);
+    EXPECT_EQ(WorkFiles(), std::vector<std::string>{"JWC_TEMP.TXT"});
 }
 
 // A read-only exchange file or folder is refused with its reason; the file keeps its bytes and no temporary file

@@ -1,4 +1,5 @@
 // The reader's properties over any bytes.
+#include <algorithm>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -57,9 +58,8 @@ bool IsValidUtf8(std::string_view text) {
 
 // The count of each kind code 1..15, as the reader keeps it.
 std::vector<int32_t> KindCounts(const jww::TJGdata& JG) {
-    return {0,           JG.EntLineN, JG.EntCircN, JG.EntArcN, JG.EntTextN, JG.EntPntN, JG.EntMarkN, JG.EntDimN,
-            JG.EntBlkN,  JG.EntSld2N, JG.EntSld3N, JG.EntSld4N, JG.EntSldCN, JG.EntSldEN, JG.EntSldON,
-            JG.EntSldGN};
+    return {0,          JG.EntLineN, JG.EntCircN, JG.EntArcN,  JG.EntTextN, JG.EntPntN,  JG.EntMarkN, JG.EntDimN,
+            JG.EntBlkN, JG.EntSld2N, JG.EntSld3N, JG.EntSld4N, JG.EntSldCN, JG.EntSldEN, JG.EntSldON, JG.EntSldGN};
 }
 
 std::vector<std::size_t> KindSizes(const jww::TJGdata& JG) {
@@ -146,13 +146,22 @@ std::string CheckReader(std::string_view bytes) {
     const std::string path = folder.Write("JWC_TEMP.TXT", bytes);
     jww::TJGdata JG;
     JG.OpenTempFile(path);
-    if (JG.MojiCode != bytes.starts_with("\xEF\xBB\xBF")) {
+    // The reader takes the file a piece at a time; in pieces of a few lines, the places where one ends and the next
+    // begins fall everywhere, and the lines must still be those of the whole file decoded at once, up to the first
+    // line that holds a NUL character, which refuses the file. (Far smaller pieces would slow the fuzzing down:
+    // each non-ASCII piece opens the code-page converter.)
+    const util::ByteOrderMark mark = util::DetectByteOrderMark(bytes);
+    std::vector<std::string> whole = util::SplitLines(util::DecodeBytes(bytes.substr(mark.length), mark.encoding));
+    const auto nulLine = std::find_if(whole.begin(), whole.end(),
+                                      [](const std::string& line) { return line.find('\0') != std::string::npos; });
+    const bool holdsNul = nulLine != whole.end();
+    whole.erase(nulLine, whole.end());
+    if (holdsNul != (JG.TempFileReadError() == jww::ReadError::NulCharacter)) {
+        return holdsNul ? "a file with a NUL character is not refused" : "a file without a NUL character is refused";
+    }
+    if (!holdsNul && JG.MojiCode != bytes.starts_with("\xEF\xBB\xBF")) {
         return "MojiCode does not follow the UTF-8 byte-order mark";
     }
-    // The reader takes the file a piece at a time; in pieces of a few lines, the places where one ends and the next
-    // begins fall everywhere, and the lines must still be those of the whole file decoded at once. (Far smaller
-    // pieces would slow the fuzzing down: each non-ASCII piece opens the code-page converter.)
-    const std::vector<std::string> whole = util::SplitLines(util::DecodeText(bytes).text);
     util::TextFileLines pieces(61);
     if (!pieces.Open(path)) {
         return "the file cannot be read piece by piece";
@@ -165,6 +174,10 @@ std::string CheckReader(std::string_view bytes) {
     }
     if (count != whole.size()) {
         return "reading piece by piece gives fewer lines than the whole file";
+    }
+    if (holdsNul && (pieces.Fault() != util::TextFault::NulCharacter || pieces.FaultLine() != count + 1 ||
+                     JG.TempFileReadErrorLine() != count + 1)) {
+        return "the NUL character is not told on its own line";
     }
     return DrawingFault(JG);
 }

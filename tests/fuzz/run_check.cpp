@@ -174,7 +174,9 @@ std::string CheckRun(std::string_view bytes) {
         return fault;
     }
     jww::TJGdata back;
-    back.OpenTempFile(path);
+    if (!back.OpenTempFile(path)) {
+        return "the result cannot be read back";
+    }
     if (std::string fault = DrawingFault(back); !fault.empty()) {
         return "reading the result back: " + fault;
     }

@@ -9,12 +9,14 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "jww/jgdata.h"
 #include "tests/jww/jgdata_peer.h"
 #include "tests/temp_folder.h"
 #include "tests/watchdog.h"
+#include "util/text_file_lines.h"
 
 namespace hatsol::jww {
 namespace {
@@ -695,14 +697,47 @@ TEST_F(ReaderFile, EmptyFileIsRead) {
     EXPECT_EQ(jg.EntN, 0);
 }
 
-TEST_F(ReaderFile, EveryLineBreakEndsALineAndNulEndsTheText) {
+TEST_F(ReaderFile, EveryLineBreakEndsALine) {
     TJGdata jg;
     EXPECT_TRUE(jg.OpenTempFile(Write("ci 0 0 1\r\nci 0 0 2\nci 0 0 3\rci 0 0 4\r\n\r\nci 0 0 5")));
     EXPECT_EQ(Describe(jg), "circle 0 0 1; circle 0 0 2; circle 0 0 3; circle 0 0 4; circle 0 0 5");
+}
 
-    TJGdata cut;
-    cut.OpenTempFile(Write(std::string("ci 0 0 1\r\nci 0 0 2\0\r\nci 0 0 3\r\n", 30)));
-    EXPECT_EQ(Describe(cut), "circle 0 0 1; circle 0 0 2");
+// Jw_cad never writes a NUL character. The text once ended at one: the line after it was not written back and the
+// second triangle not hatched, while "hd" deleted both. Such a file is refused whole in every encoding, and the
+// NUL's line is named.
+TEST_F(ReaderFile, NulCharacterRefusesTheWholeFileNamingItsLine) {
+    const std::string text =
+        std::string("hq\r\nsl 0 0 10 0 10 10\r\n0 0 5 5\r\n") + '\0' + "1 1 2 2\r\nsl 20 0 30 0 30 10\r\n";
+    const auto utf16 = [&text](bool bigEndian) {
+        std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+        for (const char c : text) bytes += bigEndian ? std::string{'\0', c} : std::string{c, '\0'};
+        return bytes;
+    };
+    const std::pair<const char*, std::string> encodings[] = {
+        {"CP932", text}, {"UTF-8", "\xEF\xBB\xBF" + text}, {"UTF-16 LE", utf16(false)}, {"UTF-16 BE", utf16(true)}};
+    for (const auto& [name, bytes] : encodings) {
+        SCOPED_TRACE(name);
+        TJGdata jg;
+        EXPECT_FALSE(jg.OpenTempFile(Write(bytes)));
+        EXPECT_EQ(jg.TempFileReadError(), ReadError::NulCharacter);
+        EXPECT_EQ(jg.TempFileReadErrorLine(), 4u);
+        EXPECT_EQ(jg.EntN, 0);
+        EXPECT_EQ(jg.EntSld3N, 0);
+    }
+}
+
+// A line longer than the reader takes (far beyond any record Jw_cad writes) refuses the file, naming the line.
+TEST_F(ReaderFile, LineLongerThanTheLimitRefusesTheWholeFile) {
+    std::string bytes = "hq\r\nsl 0 0 10 0 10 10\r\nch 0 0 1 0 \"";
+    const std::size_t lineStart = bytes.size() - 12;
+    bytes.append(util::TextFileLines::kMaxLineBytes + 1 - (bytes.size() - lineStart), 'a');
+    bytes += "\r\nsl 20 0 30 0 30 10\r\n";
+    TJGdata jg;
+    EXPECT_FALSE(jg.OpenTempFile(Write(bytes)));
+    EXPECT_EQ(jg.TempFileReadError(), ReadError::LineTooLong);
+    EXPECT_EQ(jg.TempFileReadErrorLine(), 3u);
+    EXPECT_EQ(jg.EntN, 0);
 }
 
 // Jw_cad writes its exchange file in the ANSI code page (CP932) unless it starts with a byte-order mark.

@@ -8,6 +8,7 @@
 #include "jww/entity_kinds.h"
 #include "jww/jgdata.h"
 #include "tests/jww/sent_lines.h"
+#include "tests/jww/stored_entities.h"
 
 namespace hatsol::jww {
 namespace {
@@ -15,27 +16,6 @@ namespace {
 using Lines = std::vector<std::string>;
 
 constexpr int32_t K = kKeep;  // short, for the argument lists below
-
-TJwwEntAttr Attr(int32_t lgrp, int32_t lay, int32_t col, int32_t ltp = 1, int32_t wid = 0, int32_t attr = 0) {
-    return TJwwEntAttr{0, lgrp, lay, col, ltp, wid, attr};
-}
-
-// Stores an entity in its list and in the selection order, as the reader would.
-template <class Record>
-void Add(TJGdata& jg, BlockList<Record>& list, int32_t& count, int32_t kind, const Record& record) {
-    jg.EntNo.push_back(TJwwEntNo{kind, count});
-    ++jg.EntN;
-    list.push_back(record);
-    ++count;
-}
-
-void AddLine(TJGdata& jg, const TJwwEntAttr& att, int32_t curve, double x1, double y1, double x2, double y2) {
-    Add(jg, jg.EntLine, jg.EntLineN, kKindLine, TJwwEntLine{att, curve, x1, y1, x2, y2});
-}
-
-void AddCircle(TJGdata& jg, const TJwwEntAttr& att, double r) {
-    Add(jg, jg.EntCirc, jg.EntCircN, kKindCircle, TJwwEntCircle{att, 0, 0, r});
-}
 
 TJwwEntText Text(const TJwwEntAttr& att, int32_t no, int32_t cn, const std::string& st) {
     TJwwEntText t;

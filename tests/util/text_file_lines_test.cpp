@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -19,40 +21,59 @@ struct ReadBack {
     bool opened = false;
     TextEncoding encoding = TextEncoding::Ansi;
     std::vector<std::string> lines;
+    TextFault fault = TextFault::None;
+    std::uint64_t faultLine = 0;
 };
 
-ReadBack ReadLines(const std::string& path) {
+ReadBack ReadLines(const std::string& path, std::size_t maxLineBytes = TextFileLines::kMaxLineBytes) {
     ReadBack back;
-    TextFileLines reader(kPiece);
+    TextFileLines reader(kPiece, maxLineBytes);
     back.opened = reader.Open(path);
     if (!back.opened) return back;
     back.encoding = reader.Encoding();
     std::string_view line;
     while (reader.NextLine(line)) back.lines.emplace_back(line);
-    EXPECT_FALSE(reader.Failed());
+    back.fault = reader.Fault();
+    if (back.fault != TextFault::None) back.faultLine = reader.FaultLine();
     return back;
 }
 
 class TextFileLinesTest : public ::testing::Test {
 protected:
-    // Reads bytes both piece by piece and whole, and expects the same lines and encoding.
-    void ExpectSameAsWhole(const std::string& bytes, const std::string& what) {
+    std::string WriteFile(const std::string& bytes) {
         const std::string path = folder_.File("text.txt");
         std::ofstream(path, std::ios::binary) << bytes;
-        const ReadBack back = ReadLines(path);
-        const DecodedText whole = DecodeText(bytes);
+        return path;
+    }
+
+    // Reads bytes piece by piece and expects the lines of the whole text decoded at once, up to the first line that
+    // holds a NUL character, which stops them and is named.
+    void ExpectSameAsWhole(const std::string& bytes, const std::string& what) {
+        const ReadBack back = ReadLines(WriteFile(bytes));
+        const ByteOrderMark mark = DetectByteOrderMark(bytes);
+        std::vector<std::string> expected =
+            SplitLines(DecodeBytes(std::string_view(bytes).substr(mark.length), mark.encoding));
+        const auto nulLine = std::find_if(expected.begin(), expected.end(),
+                                          [](const std::string& line) { return line.find('\0') != std::string::npos; });
+        const bool hasNul = nulLine != expected.end();
+        const auto faultLine = static_cast<std::uint64_t>(nulLine - expected.begin()) + 1;
+        expected.erase(nulLine, expected.end());
         ASSERT_TRUE(back.opened) << what;
-        EXPECT_EQ(back.encoding, whole.encoding) << what;
-        const std::vector<std::string> expected = SplitLines(whole.text);
+        EXPECT_EQ(back.encoding, mark.encoding) << what;
         ASSERT_EQ(back.lines.size(), expected.size()) << what;
         EXPECT_TRUE(back.lines == expected) << what;
+        EXPECT_EQ(back.fault, hasNul ? TextFault::NulCharacter : TextFault::None) << what;
+        if (hasNul) {
+            EXPECT_EQ(back.faultLine, faultLine) << what;
+        }
     }
 
     testing::TempFolder folder_;
 };
 
-// Lines, line breaks, characters and the NUL that ends the text fall on every side of the place where one piece of
-// the file ends and the next begins; the lines must be those of the whole file decoded at once.
+// Lines, line breaks, characters and a NUL character fall on every side of the place where one piece of the file ends
+// and the next begins; the lines must be those of the whole file decoded at once, and a NUL is found in every
+// encoding, on the right line.
 TEST_F(TextFileLinesTest, PiecesGiveTheLinesOfTheWholeFile) {
     const std::string marks[] = {"", "\xEF\xBB\xBF", "\xFF\xFE", "\xFE\xFF"};
     // What straddles the end of the first piece: CR LF split between the pieces, lone CR and LF, an empty line,
@@ -98,7 +119,8 @@ TEST_F(TextFileLinesTest, SmallAndEdgeFiles) {
         std::string("\xFF\xFE"
                     "a\0\r\0\n\0b\0c",
                     11),                   // UTF-16 with an odd last byte
-        std::string("ab\r\n\0cd\r\n", 9),  // text ends at the NUL
+        std::string("ab\r\n\0cd\r\n", 9),  // a NUL stops the lines before its own
+        std::string("ab\r\0cd\r\n", 8),    // after a lone CR, on the next line
         "\x82\xA0\x82\r\n\x83",            // CP932 with a lead byte before the break and at the end
     };
     for (const std::string& bytes : cases) ExpectSameAsWhole(bytes, "case of " + std::to_string(bytes.size()));
@@ -108,6 +130,38 @@ TEST_F(TextFileLinesTest, SmallAndEdgeFiles) {
 TEST_F(TextFileLinesTest, LineLongerThanSeveralPieces) {
     const std::string longLine(3 * kPiece + 7, '7');
     ExpectSameAsWhole("first\r\n" + longLine + "\r\nlast\r\n", "long line");
+}
+
+// A line of more than the limit's bytes in the file stops the lines before it and is named; one of exactly the limit
+// is given. In UTF-16 the limit counts bytes too, and a line break that follows an overlong line does not save it.
+TEST_F(TextFileLinesTest, LineLongerThanTheLimitStopsTheLines) {
+    constexpr std::size_t kLimit = 3 * kPiece + 5;
+    const auto utf16 = [](const std::string& ascii) {
+        std::string bytes = "\xFF\xFE";
+        for (const char c : ascii) bytes += std::string{c, '\0'};
+        return bytes;
+    };
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::size_t lines;      // lines given
+        std::uint64_t tooLong;  // number of the overlong line, 0 for none
+    };
+    const Case cases[] = {
+        {"at the limit", "a\r\n" + std::string(kLimit, 'x') + "\r\nb\r\n", 3, 0},
+        {"one byte over", "a\r\n" + std::string(kLimit + 1, 'x') + "\r\nb\r\n", 1, 2},
+        {"over, without a line break at the end", "a\nb\n" + std::string(kLimit + 1, 'x'), 2, 3},
+        {"over, first line, far longer", std::string(5 * kLimit, 'x') + "\nb", 0, 1},
+        {"UTF-16 at the limit", utf16("a\r\n" + std::string(kLimit / 2, 'x') + "\r\n"), 2, 0},
+        {"UTF-16 over", utf16("a\r\n" + std::string(kLimit / 2 + 1, 'x') + "\r\n"), 1, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ReadBack back = ReadLines(WriteFile(c.bytes), kLimit);
+        EXPECT_EQ(back.lines.size(), c.lines);
+        EXPECT_EQ(back.fault, c.tooLong == 0 ? TextFault::None : TextFault::LineTooLong);
+        EXPECT_EQ(back.faultLine, c.tooLong);
+    }
 }
 
 TEST_F(TextFileLinesTest, MissingFileOrFolderDoesNotOpen) {
