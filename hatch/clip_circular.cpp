@@ -67,42 +67,6 @@ void AddSideCrossing(HatchWork& work, const HatchLineFrame& line, Point2 u, Poin
     if (cross.kind == SegmentCrossing::Within) AddCrossPoint(work, cross.point.x, cross.point.y, line.toFrame);
 }
 
-void BuildCircleOutline(CircleShape& shape) {
-    Outline& outline = shape.outline;
-    switch (shape.form) {
-        case CircularForm::Segment:
-            AppendArcPoints(outline, shape.cx, shape.cy, shape.cr, shape.he, shape.tilt, shape.s, shape.da / 72.0);
-            CloseOutline(outline);
-            break;
-        case CircularForm::Sector:
-            AppendArcPoints(outline, shape.cx, shape.cy, shape.cr, shape.he, shape.tilt, shape.s, shape.da / 72.0);
-            AppendPoint(outline, shape.cx, shape.cy);
-            CloseOutline(outline);
-            break;
-        case CircularForm::CornerRegion:
-            AppendArcPoints(outline, shape.cx, shape.cy, shape.cr, shape.he, shape.tilt, shape.s, shape.da / 72.0);
-            AppendPoint(outline, shape.apex.x, shape.apex.y);
-            CloseOutline(outline);
-            break;
-        case CircularForm::WholeCurve:
-            // The last point falls on the first; no further copy.
-            AppendArcPoints(outline, shape.cx, shape.cy, shape.cr, shape.he, shape.tilt, 0.0, kWholeCurveStep);
-            break;
-    }
-}
-
-// A ring sector: once along the outer arc, back along the inner arc, closed.
-// A full ring: the outer curve and the inner curve each closed on its own. Chained into one outline over a radial
-// bridge, every piece whose midpoint fell on the bridge would be judged on the boundary and lost, although the
-// band runs on across it: with vertical lines and a start angle of 0 that is every piece right of the hole.
-void BuildRingOutline(RingShape& shape) {
-    AppendArcPoints(shape.outline, shape.cx, shape.cy, shape.cr, shape.he, shape.tilt, shape.s, shape.da / 72.0);
-    Outline& inner = shape.full ? shape.hole : shape.outline;
-    if (shape.full) CloseOutline(shape.outline);
-    AppendArcPoints(inner, shape.cx, shape.cy, shape.ri, shape.fi, shape.tilt, shape.s + shape.da, -shape.da / 72.0);
-    CloseOutline(inner);
-}
-
 // How far beyond the true curves a line may pass and still be found touching: the tangency grid of
 // CrossLineCircle allows about 1.3e-5 in the circle frame, stretched by the flatness on the way back, and the
 // segment tests allow kSegmentQuantum. Generously rounded up, so that skipping a line never changes a result.
@@ -145,10 +109,6 @@ double NarrowerReach(double reach, double halfWidth, std::initializer_list<doubl
     }
     const double across = halfWidth + TangencySlack(flatnesses);
     return std::isfinite(across) && across < reach ? across : reach;
-}
-
-void EmitWithOutline(const HatchWork& work, const PieceTarget& out, const Outline& outline) {
-    EmitInsidePieces(work, out, outline.ax, outline.ay, static_cast<int32_t>(outline.ax.size()));
 }
 
 }  // namespace
@@ -250,8 +210,7 @@ void HatchCircleSolid(HatchWork& work, const PieceTarget& out, CircleShape& shap
     }
     if (work.qn < 2) return;
     SortCrossPoints(work, line.fromFrame);
-    if (shape.outline.ax.empty()) BuildCircleOutline(shape);
-    EmitWithOutline(work, out, shape.outline);
+    EmitPiecesWhere(work, out, [&](double mx, double my) { return MidpointInside(shape, mx, my); });
 }
 
 void HatchRingSolid(HatchWork& work, const PieceTarget& out, RingShape& shape, const HatchLineFrame& line) {
@@ -271,21 +230,79 @@ void HatchRingSolid(HatchWork& work, const PieceTarget& out, RingShape& shape, c
     }
     if (work.qn < 2) return;
     SortCrossPoints(work, line.fromFrame);
-    if (shape.outline.ax.empty()) BuildRingOutline(shape);
-    if (!shape.full) {
-        EmitWithOutline(work, out, shape.outline);
-        return;
+    EmitPiecesWhere(work, out, [&](double mx, double my) { return MidpointInside(shape, mx, my); });
+}
+
+void BuildOutline(CircleShape& shape) {
+    if (!shape.outline.ax.empty()) return;
+    Outline& outline = shape.outline;
+    switch (shape.form) {
+        case CircularForm::Segment:
+            AppendArcPoints(outline, shape.cx, shape.cy, shape.cr, shape.he, shape.tilt, shape.s, shape.da / 72.0);
+            CloseOutline(outline);
+            break;
+        case CircularForm::Sector:
+            AppendArcPoints(outline, shape.cx, shape.cy, shape.cr, shape.he, shape.tilt, shape.s, shape.da / 72.0);
+            AppendPoint(outline, shape.cx, shape.cy);
+            CloseOutline(outline);
+            break;
+        case CircularForm::CornerRegion:
+            AppendArcPoints(outline, shape.cx, shape.cy, shape.cr, shape.he, shape.tilt, shape.s, shape.da / 72.0);
+            AppendPoint(outline, shape.apex.x, shape.apex.y);
+            CloseOutline(outline);
+            break;
+        case CircularForm::WholeCurve:
+            // The last point falls on the first; no further copy.
+            AppendArcPoints(outline, shape.cx, shape.cy, shape.cr, shape.he, shape.tilt, 0.0, kWholeCurveStep);
+            break;
     }
-    const Outline& outer = shape.outline;
+}
+
+// A ring sector: once along the outer arc, back along the inner arc, closed.
+// A full ring: the outer curve and the inner curve each closed on its own. Chained into one outline over a radial
+// bridge, every piece whose midpoint fell on the bridge would be judged on the boundary and lost, although the
+// band runs on across it: with vertical lines and a start angle of 0 that is every piece right of the hole.
+void BuildOutline(RingShape& shape) {
+    if (!shape.outline.ax.empty()) return;
+    AppendArcPoints(shape.outline, shape.cx, shape.cy, shape.cr, shape.he, shape.tilt, shape.s, shape.da / 72.0);
+    Outline& inner = shape.full ? shape.hole : shape.outline;
+    if (shape.full) CloseOutline(shape.outline);
+    AppendArcPoints(inner, shape.cx, shape.cy, shape.ri, shape.fi, shape.tilt, shape.s + shape.da, -shape.da / 72.0);
+    CloseOutline(inner);
+}
+
+bool MidpointInside(CircleShape& shape, double mx, double my) {
+    if (shape.form == CircularForm::WholeCurve) {
+        const CurveSide side = WholeCurveSide(shape.cx, shape.cy, shape.cr, shape.he, shape.untilt, mx, my);
+        if (side != CurveSide::Unsure) return side == CurveSide::Inside;
+    }
+    BuildOutline(shape);
+    const Outline& o = shape.outline;
+    return PointInPolygon(static_cast<int32_t>(o.ax.size()), o.ax, o.ay, mx, my) == PolygonSide::Inside;
+}
+
+bool MidpointInside(RingShape& shape, double mx, double my) {
+    const auto inside = [](const Outline& o, double x, double y) {
+        return PointInPolygon(static_cast<int32_t>(o.ax.size()), o.ax, o.ay, x, y) == PolygonSide::Inside;
+    };
+    if (!shape.full) {
+        BuildOutline(shape);
+        return inside(shape.outline, mx, my);
+    }
+    const CurveSide outerSide = WholeCurveSide(shape.cx, shape.cy, shape.cr, shape.he, shape.untilt, mx, my);
+    if (outerSide == CurveSide::Outside) return false;
+    if (outerSide == CurveSide::Unsure) {
+        BuildOutline(shape);
+        if (!inside(shape.outline, mx, my)) return false;
+    }
+    const CurveSide holeSide = WholeCurveSide(shape.cx, shape.cy, shape.ri, shape.fi, shape.untilt, mx, my);
+    if (holeSide != CurveSide::Unsure) return holeSide == CurveSide::Outside;
+    BuildOutline(shape);
     const Outline& hole = shape.hole;
-    EmitPiecesWhere(work, out, [&](double mx, double my) {
-        const auto holeSize = static_cast<int32_t>(hole.ax.size());
-        // Most pieces of a ring whose hole is small lie far from the hole: answered without the summed angles.
-        return PointInPolygon(static_cast<int32_t>(outer.ax.size()), outer.ax, outer.ay, mx, my) ==
-                   PolygonSide::Inside &&
-               (ClearlyOutside(holeSize, hole.ax, hole.ay, mx, my) ||
-                PointInPolygon(holeSize, hole.ax, hole.ay, mx, my) == PolygonSide::Outside);
-    });
+    const auto holeSize = static_cast<int32_t>(hole.ax.size());
+    // Most pieces of a ring whose hole is small lie far from the hole: answered without the summed angles.
+    return ClearlyOutside(holeSize, hole.ax, hole.ay, mx, my) ||
+           PointInPolygon(holeSize, hole.ax, hole.ay, mx, my) == PolygonSide::Outside;
 }
 
 }  // namespace hatsol::hatch

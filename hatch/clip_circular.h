@@ -32,11 +32,21 @@ RingShape PrepareRingShape(const RingSolid& solid);
 double AcrossReach(const CircleShape& shape, double nx, double ny);
 double AcrossReach(const RingShape& shape, double nx, double ny);
 
-// Hatches the prepared circular solid with the line; builds the shape's outline the first time a line crosses it in
-// two or more points.
+// Hatches the prepared circular solid with the line; builds the shape's outline the first time a piece's midpoint
+// needs it.
 void HatchCircleSolid(HatchWork& work, const PieceTarget& out, CircleShape& shape, const HatchLineFrame& line);
 
 // Hatches the prepared ring solid with the line.
 void HatchRingSolid(HatchWork& work, const PieceTarget& out, RingShape& shape, const HatchLineFrame& line);
+
+// Builds the outline of the inside test (a full ring: the outer curve's and the hole's) unless it is built already.
+void BuildOutline(CircleShape& shape);
+void BuildOutline(RingShape& shape);
+
+// True when the midpoint (mx, my) of a piece lies inside the prepared solid by the summed-angle test on its outline
+// (a full ring: inside the outer curve's and outside the inner curve's), built here if not yet. Points
+// clearly inside or outside a whole curve are answered from the true curve, with the same result.
+bool MidpointInside(CircleShape& shape, double mx, double my);
+bool MidpointInside(RingShape& shape, double mx, double my);
 
 }  // namespace hatsol::hatch

@@ -40,7 +40,7 @@ struct CircleShape : CircularGeometry {
     double st = 0.0;         // start as a direction seen from the centre (circle case)
     bool circle = false;     // flatness 1 within kCoincidenceTolerance: crossings are taken with the true circle
     Turn untilt{};           // the turn back by the tilt
-    Outline outline{};       // built when a line first crosses the solid in two or more points
+    Outline outline{};       // built when a piece's midpoint first needs it (BuildOutline)
 };
 
 // The same for a ring solid.

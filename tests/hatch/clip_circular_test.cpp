@@ -5,9 +5,11 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <random>
 #include <type_traits>
 #include <vector>
 
+#include "hatch/winding_number.h"
 #include "piece_checks.h"
 
 namespace hatsol::hatch {
@@ -309,6 +311,111 @@ TEST(ClipCircular, NoLineBeyondTheShadowCutsTheSolid) {
     EXPECT_GT(AcrossReach(slender, 1.0, 0.0), 20000.0);
     const CircleShape flat = PrepareCircleShape(CircleRecord{1, 0, 0, 20000, 1e-300, 0, 0, 0}.Solid());
     EXPECT_EQ(AcrossReach(flat, 0.0, 1.0), flat.reach);
+}
+
+// The summed-angle answer for a midpoint, on the outlines MidpointInside builds.
+bool OutlineInside(CircleShape& shape, double x, double y) {
+    BuildOutline(shape);
+    const Outline& o = shape.outline;
+    return PointInPolygon(static_cast<int32_t>(o.ax.size()), o.ax, o.ay, x, y) == PolygonSide::Inside;
+}
+
+bool OutlineInside(RingShape& shape, double x, double y) {
+    BuildOutline(shape);
+    const Outline& o = shape.outline;
+    const Outline& h = shape.hole;
+    const bool inOuter = PointInPolygon(static_cast<int32_t>(o.ax.size()), o.ax, o.ay, x, y) == PolygonSide::Inside;
+    if (!shape.full) return inOuter;
+    return inOuter && PointInPolygon(static_cast<int32_t>(h.ax.size()), h.ax, h.ay, x, y) == PolygonSide::Outside;
+}
+
+// The point at parameter angle phi and radius rho times r in the frame of the ellipse (cx, cy, r, f, tilt ka).
+Point2 FramePoint(double cx, double cy, double r, double f, double ka, double rho, double phi) {
+    return EllipsePoint(cx, cy, rho * r, f, ka, phi);
+}
+
+// The curve test answers only where the outline's summed angles certainly agree: clear of the band of chords, of
+// slender, tiny and far-away ellipses; and wherever it answers, the answer is the outline's.
+TEST(ClipCircular, WholeCurveSideAnswersOnlyClearOfTheChords) {
+    struct Case {
+        const char* name;
+        double cx, cy, r, f, ka, rho, phi;
+        CurveSide expected;
+    };
+    const double vertex = 0.0;            // on a corner of the outline
+    const double chordMiddle = kPi / 72;  // where the chord dips furthest below the curve
+    const Case cases[] = {
+        {"InsideClearOfTheBand", 0, 0, 1, 1, 0, 0.97, chordMiddle, CurveSide::Inside},
+        {"Centre", 3, -2, 1, 1, 0, 0, 0, CurveSide::Inside},
+        {"JustInsideTheChordBand", 0, 0, 1, 1, 0, 0.998, chordMiddle, CurveSide::Unsure},
+        {"BetweenChordAndCurve", 0, 0, 1, 1, 0, 0.9999, chordMiddle, CurveSide::Unsure},
+        {"JustOutsideAtAVertex", 0, 0, 1, 1, 0, 1.0001, vertex, CurveSide::Unsure},
+        {"OutsideClearOfTheCurve", 0, 0, 1, 1, 0, 1.03, vertex, CurveSide::Outside},
+        {"FarOutside", 0, 0, 1, 1, 0, 50, 1, CurveSide::Outside},
+        {"TiltedEllipseInside", 5, 7, 2, 0.3, 0.7, 0.97, 1.3, CurveSide::Inside},
+        {"TiltedEllipseOutside", 5, 7, 2, 0.3, 0.7, 1.03, 1.3, CurveSide::Outside},
+        {"MirroredEllipse", 1, 1, 3, -0.5, 2.1, 0.9, 4.0, CurveSide::Inside},
+        {"NegativeRadius", 1, 1, -3, 0.5, 0.0, 1.05, 2.0, CurveSide::Outside},
+        {"FlattestAllowed", 0, 0, 1, 1.0 / 16, 0.2, 0.5, 1.0, CurveSide::Inside},
+        {"TooFlat", 0, 0, 1, 1.0 / 20, 0.2, 0.5, 1.0, CurveSide::Unsure},
+        {"TooSlender", 0, 0, 1, 20, 0.2, 0.5, 1.0, CurveSide::Unsure},
+        {"SmallRadius", 0, 0, 1e-3, 1, 0, 0.5, 1.0, CurveSide::Inside},
+        {"TinyRadius", 0, 0, 1e-5, 1, 0, 0.5, 1.0, CurveSide::Unsure},
+        {"HugeRadius", 0, 0, 1e7, 0.5, 1.0, 0.97, 1.0, CurveSide::Inside},
+        {"AwayFromTheOrigin", 1e4, -1e4, 1, 1, 0, 0.5, 1.0, CurveSide::Inside},
+        {"FarFromTheOrigin", 1e6, -1e6, 1, 1, 0, 0.5, 1.0, CurveSide::Unsure},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CircleShape shape = PrepareCircleShape(CircleRecord{1, c.cx, c.cy, c.r, c.f, c.ka, 0, 0}.Solid());
+        ASSERT_TRUE(shape.hatchable);
+        const Point2 p = FramePoint(c.cx, c.cy, c.r, c.f, c.ka, c.rho, c.phi);
+        EXPECT_EQ(WholeCurveSide(shape.cx, shape.cy, shape.cr, shape.he, shape.untilt, p.x, p.y), c.expected);
+        const bool fast = MidpointInside(shape, p.x, p.y);
+        EXPECT_EQ(fast, OutlineInside(shape, p.x, p.y));
+    }
+}
+
+// Random whole curves and full rings of every size, flatness and tilt, near and away from the origin, and points
+// near their curves and far from them: the midpoint test agrees with the outline's summed angles everywhere, and
+// the curve test answers most of them.
+TEST(ClipCircular, MidpointInsideAgreesWithTheOutlineAtRandomPoints) {
+    std::mt19937_64 random(20261215);
+    const auto uniform = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(random); };
+    int32_t answered = 0;
+    int32_t total = 0;
+    for (int32_t solid = 0; solid < 300; ++solid) {
+        const double r = std::pow(10.0, uniform(-4.5, 5.0));
+        const double f = std::pow(10.0, uniform(-1.5, 1.5)) * (uniform(0, 1) < 0.2 ? -1.0 : 1.0);
+        const double ka = uniform(-7, 7);
+        const double reach = r * std::fmax(1.0, std::fabs(f));
+        const double cx = uniform(-1, 1) * std::pow(10.0, uniform(0, 6)) * reach;
+        const double cy = uniform(-1, 1) * reach * 10;
+        const bool ring = solid % 2 == 1;
+        const double ri = r * uniform(0.05, 0.95);
+        CircleShape circle = PrepareCircleShape(CircleRecord{1, cx, cy, r, f, ka, 0, 0}.Solid());
+        RingShape band =
+            PrepareRingShape(RingRecord{solid % 4 == 1 ? 1 : 2, cx, cy, r, f, ka, uniform(0, 7), 0, ri}.Solid());
+        for (int32_t k = 0; k < 200; ++k) {
+            const double curve = ring && k % 2 == 1 ? ri : r;
+            const double curveFlat = ring && k % 2 == 1 ? band.fi : f;
+            const double rho = k % 4 < 2 ? uniform(0.95, 1.05) : uniform(0, 3);
+            const Point2 p = FramePoint(cx, cy, curve, curveFlat, ka, rho, uniform(0, 7));
+            ++total;
+            if (ring) {
+                ASSERT_TRUE(band.hatchable);
+                const bool fast = MidpointInside(band, p.x, p.y);
+                ASSERT_EQ(fast, OutlineInside(band, p.x, p.y)) << solid << " " << k;
+                answered += WholeCurveSide(cx, cy, r, f, band.untilt, p.x, p.y) != CurveSide::Unsure;
+            } else {
+                ASSERT_TRUE(circle.hatchable);
+                const bool fast = MidpointInside(circle, p.x, p.y);
+                ASSERT_EQ(fast, OutlineInside(circle, p.x, p.y)) << solid << " " << k;
+                answered += WholeCurveSide(cx, cy, r, f, circle.untilt, p.x, p.y) != CurveSide::Unsure;
+            }
+        }
+    }
+    EXPECT_GT(answered, total / 3);
 }
 
 }  // namespace
