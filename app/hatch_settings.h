@@ -34,6 +34,11 @@ struct HatchDialogValues {
     bool operator==(const HatchDialogValues&) const = default;
 };
 
+// The dialog's values on a first start, before any settings file exists, and those of the command line without
+// options: spacing 1, angle 0, the current colour and line type, the current width, no recolouring. Const rather than
+// constexpr: clang with libstdc++ 12 cannot hold a std::string in a constant.
+inline const HatchDialogValues kFirstStartDialogValues{"1", "0", 0, 0, "-1", false, false};
+
 // Spacing: read as a number and clamped to kMinSpacing ... kMaxSpacing (non-numbers read as 0 and so become the
 // smallest). Angle: degrees to
 // radians, any value, non-numbers give 0. Colour and line type: index -1 counts as 0 (the drawing's current value),

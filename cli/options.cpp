@@ -7,6 +7,7 @@
 
 #include "app/hatch_settings.h"
 #include "hatsol_version.h"
+#include "jww/list_items.h"
 #include "util/file_ops.h"
 #include "util/text_number.h"
 
@@ -83,7 +84,7 @@ std::string Apply(Options& options, Key key, const std::string& value) {
             break;
         case Key::Color: {
             const std::optional<int> code = ReadCode(value);
-            const int index = code ? ColorIndexOfCode(*code) : -1;
+            const int index = code ? jww::ColorItemOfCode(*code) : -1;
             if (index < 0) {
                 return "--color takes 0 (current colour), 1-9 or 101-356, not \"" + value + "\"";
             }
@@ -92,7 +93,7 @@ std::string Apply(Options& options, Key key, const std::string& value) {
         }
         case Key::Linetype: {
             const std::optional<int> code = ReadCode(value);
-            const int index = code ? LtypeIndexOfCode(*code) : -1;
+            const int index = code ? jww::LtypeItemOfCode(*code) : -1;
             if (index < 0) {
                 return "--linetype takes 0 (current line type), 1-9, 11-19 or 31-62, not \"" + value + "\"";
             }
@@ -149,29 +150,6 @@ std::string SvgPlaceError(const Options& options) {
 }
 
 }  // namespace
-
-int ColorIndexOfCode(int code) {
-    if (code >= 0 && code <= 9) {
-        return code;
-    }
-    if (code >= 101 && code <= 356) {
-        return code - 91;
-    }
-    return -1;
-}
-
-int LtypeIndexOfCode(int code) {
-    if (code >= 0 && code <= 9) {
-        return code;
-    }
-    if (code >= 11 && code <= 19) {
-        return code - 1;
-    }
-    if (code >= 31 && code <= 62) {
-        return code - 12;
-    }
-    return -1;
-}
 
 ParseResult ParseOptions(const std::vector<std::string>& args) {
     Options options;

@@ -276,10 +276,11 @@ public:
     // Fills at from the attribute state (w_IPNo, w_LGrp, w_Lay, w_Col, w_Ltp, w_Wid, w_Attr).
     void SetEntAttr(TJwwEntAttr& at) const;
     void CopyEntAttr(TJwwEntAttr& a1, const TJwwEntAttr& a2) const;
-    // Colour code of an entry of the dialog's colour list: <= 0 CurCol, 1..9 itself, >= 10 col + 91.
+    // Colour code of an entry of the dialog's colour list: <= 0 CurCol, else ColorCodeOfItem (1..9 itself, >= 10
+    // col + 91).
     int32_t GetColorItems(int32_t col) const;
-    // Line type code of an entry of the dialog's line type list: <= 0 CurLtp, 1..9 itself,
-    // 10..18 ltp + 1, >= 19 ltp + 12.
+    // Line type code of an entry of the dialog's line type list: <= 0 CurLtp, else LtypeCodeOfItem (1..9 itself,
+    // 10..18 ltp + 1, >= 19 ltp + 12).
     int32_t GetLtypeItems(int32_t ltp) const;
     // Screen colour (packed RGB) of a colour code; 0 for a code without a table entry.
     int32_t GetColorDisp(int32_t col) const;

@@ -17,6 +17,7 @@
 #include "app/settings_file.h"
 #include "fake_dialog_view.h"
 #include "jww/jgdata.h"
+#include "jww/list_items.h"
 #include "tests/temp_folder.h"
 
 namespace hatsol::app {
@@ -102,8 +103,8 @@ TEST_F(MainDialogTest, FirstStartShowsDefaultsAndTheCount) {
 
     EXPECT_EQ(s->form.DatFile, datPath);
     EXPECT_EQ(s->form.Folder(), folder.string() + "/");
-    EXPECT_EQ(v.Items(Control::ComboBox3).size(), 266u);
-    EXPECT_EQ(v.Items(Control::ComboBox4).size(), 51u);
+    EXPECT_EQ(v.Items(Control::ComboBox3).size(), static_cast<std::size_t>(jww::kColorItemCount));
+    EXPECT_EQ(v.Items(Control::ComboBox4).size(), static_cast<std::size_t>(jww::kLtypeItemCount));
     EXPECT_EQ(v.Items(Control::Memo1), HelpLines());
     EXPECT_EQ(v.Text(Control::ComboBox1), "1");
     EXPECT_EQ(v.Items(Control::ComboBox1), (Items{"0.3", "0.5", "1", "1.5", "2", "2.5", "3", "4", "5", "10"}));
