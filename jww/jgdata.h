@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -249,6 +250,7 @@ enum class ReadError {
     None,
     Unreadable,  // missing, a folder, or a read failed
     TooLarge,    // its entities would take more memory than allowed
+    Cancelled,   // the caller's cancel flag stopped the read
 };
 
 class TJGdataPeer;  // test access to the private attribute state
@@ -289,9 +291,12 @@ public:
     // Reads the exchange file fn into the object, a piece at a time. Answers true when the file was opened and read
     // (lines that match no record are skipped, so any readable file counts). False when it is missing, a folder or
     // unreadable, which leaves every field but MojiCode (false) as it was; and false when it fails part-way or its
-    // entities would take more memory than twice the file's size or memoryFloor, whichever is larger: the object is
-    // then emptied, as a new one, so that nothing half read can be written back. TempFileReadError says which.
-    bool OpenTempFile(const std::string& fn, std::uint64_t memoryFloor = kReadMemoryFloor);
+    // entities would take more memory than twice the file's size or memoryFloor, whichever is larger, or when cancel
+    // (polled after every line, so that a user who stops a long read waits no longer than one line) became true: the
+    // object is then emptied, as a new one, so that nothing half read can be written back. TempFileReadError says
+    // which.
+    bool OpenTempFile(const std::string& fn, std::uint64_t memoryFloor = kReadMemoryFloor,
+                      const std::atomic<bool>* cancel = nullptr);
     // Why the last OpenTempFile answered false; ReadError::None after it answered true.
     ReadError TempFileReadError() const { return t_ReadError; }
     // Bytes of memory that the entities hold (their records, selection order entries and texts).
@@ -446,17 +451,17 @@ public:
     void A_Solid4(const TJwwEntAttr& at, double ax1, double ay1, double ax2, double ay2, double ax3, double ay3,
                   double ax4, double ay4);
     void A_SolidC(double ax, double ay, double ar, double ah, double aka, double asa, double ada, int32_t acod);
-    void A_SolidC(const TJwwEntAttr& at, double ax, double ay, double ar, double ah, double aka, double asa,
-                  double ada, int32_t acod);
+    void A_SolidC(const TJwwEntAttr& at, double ax, double ay, double ar, double ah, double aka, double asa, double ada,
+                  int32_t acod);
     void A_SolidD(double ax, double ay, double ar, double ah, double aka, double asa, double ada, int32_t acod);
-    void A_SolidD(const TJwwEntAttr& at, double ax, double ay, double ar, double ah, double aka, double asa,
-                  double ada, int32_t acod);
+    void A_SolidD(const TJwwEntAttr& at, double ax, double ay, double ar, double ah, double aka, double asa, double ada,
+                  int32_t acod);
     void A_SolidO(double ax, double ay, double ar, double ah, double aka, double asa, double ada, double ari);
-    void A_SolidO(const TJwwEntAttr& at, double ax, double ay, double ar, double ah, double aka, double asa,
-                  double ada, double ari);
+    void A_SolidO(const TJwwEntAttr& at, double ax, double ay, double ar, double ah, double aka, double asa, double ada,
+                  double ari);
     void A_SolidG(double ax, double ay, double ar, double ah, double aka, double asa, double ada, double ari);
-    void A_SolidG(const TJwwEntAttr& at, double ax, double ay, double ar, double ah, double aka, double asa,
-                  double ada, double ari);
+    void A_SolidG(const TJwwEntAttr& at, double ax, double ay, double ar, double ah, double aka, double asa, double ada,
+                  double ari);
 
 private:
     bool EscapePressed() const;

@@ -1,5 +1,6 @@
 // Reading JWC_TEMP.TXT: settings, attribute state, indicated points and the selected entities.
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -149,7 +150,7 @@ void CountUp(int32_t& counter) {
 }  // namespace
 
 // Silent on every failure: without a readable file the object keeps what it holds, and the answer is false.
-bool TJGdata::OpenTempFile(const std::string& fn, std::uint64_t memoryFloor) {
+bool TJGdata::OpenTempFile(const std::string& fn, std::uint64_t memoryFloor, const std::atomic<bool>* cancel) {
     MojiCode = false;
     t_ReadError = ReadError::Unreadable;
     const std::optional<std::uint64_t> fileSize = util::FileSizeAt(fn);
@@ -166,6 +167,8 @@ bool TJGdata::OpenTempFile(const std::string& fn, std::uint64_t memoryFloor) {
         // The count of entities must stay a valid index as well.
         if (t_EntityBytes > memoryLimit || EntN >= std::numeric_limits<int32_t>::max() - 1) {
             error = ReadError::TooLarge;
+        } else if (cancel != nullptr && cancel->load(std::memory_order_relaxed)) {
+            error = ReadError::Cancelled;
         }
     }
     if (lines.Failed()) {
