@@ -3,8 +3,8 @@
 #include "app/comma_text.h"
 #include "app/confirm_check.h"
 #include "app/dialog_items.h"
-#include "app/run.h"
 #include "app/settings_file.h"
+#include "app/transformation.h"
 #include "util/atomic_file_writer.h"
 #include "util/path_text.h"
 #include "util/text_number.h"
@@ -37,14 +37,13 @@ void TForm1::FormShow(std::string_view exePath) {
     JG = std::make_unique<jww::TJGdata>();
     // A missing or unreadable exchange file leaves the object empty; the count line then shows 0. A drawing too
     // large to hold is refused whole, and the count line says so instead.
-    JG->OpenTempFile(exchangeFilePath_, ReadMemoryFloor);
-    JG->S_Init();
+    const RunOutcome opened = OpenExchangeFile(*JG, exchangeFilePath_, ReadMemoryFloor);
 
     view_.SetItems(Control::ComboBox1, FromCommaText(cb1s));
     view_.SetItems(Control::ComboBox2, FromCommaText(cb2s));
     view_.SetItems(Control::ComboBox5, FromCommaText(cb5s));
 
-    if (JG->TempFileReadError() == jww::ReadError::TooLarge) {
+    if (opened == RunOutcome::TooLarge) {
         ShowStopMessage(kDrawingTooLargeMessage);
         return;
     }
@@ -61,30 +60,34 @@ void TForm1::Button1Click() {
         ShowStopMessage(kNothingToConvertMessage);
         return;
     }
-    if (JG->TempFileReadError() == jww::ReadError::TooLarge) {
-        ShowStopMessage(kDrawingTooLargeMessage);
-        return;
-    }
-    switch (CheckConfirmation(*JG, ReadDialogValues())) {
-        case ConfirmOutcome::SpacingRejected:
+    switch (CheckTransformation(*JG, ReadDialogValues())) {
+        case RunOutcome::TooLarge:
+            ShowStopMessage(kDrawingTooLargeMessage);
+            return;
+        case RunOutcome::SpacingRejected:
             view_.SetFocus(Control::ComboBox1);
             return;
-        case ConfirmOutcome::WidthRejected:
+        case RunOutcome::WidthRejected:
             view_.SetFocus(Control::ComboBox5);
             return;
-        case ConfirmOutcome::NothingToConvert:
+        case RunOutcome::NothingToConvert:
+        // The check never answers these; should it, OK refuses as for an empty selection.
+        case RunOutcome::Unreadable:
+        case RunOutcome::Cancelled:
+        case RunOutcome::Written:
+        case RunOutcome::WriteFailed:
             ShowStopMessage(kNothingToConvertMessage);
             return;
-        case ConfirmOutcome::BlocksSelected:
+        case RunOutcome::BlocksSelected:
             ShowStopMessage(kBlocksSelectedMessage);
             return;
-        case ConfirmOutcome::TooManyLines:
+        case RunOutcome::TooManyLines:
             // A wider spacing mends it, so the focus goes to the spacing rather than to Cancel.
             view_.SetText(Control::LabelM, kTooManyLinesMessage);
             view_.SetTextColor(Control::LabelM, TextColor::Red);
             view_.SetFocus(Control::ComboBox1);
             return;
-        case ConfirmOutcome::Passed:
+        case RunOutcome::Passed:
             break;
     }
     OKflag = true;
@@ -99,12 +102,12 @@ void TForm1::Button2Click() {
 void TForm1::FormClose() {
     if (OKflag && JG) {
         // Everything the job needs is read from the window before it starts; the job touches only JG.
-        const HatchSettings settings = ReadHatchSettings();
+        const HatchDialogValues values = ReadDialogValues();
         jww::TJGdata& data = *JG;
         const std::string& path = exchangeFilePath_;
-        bool written = false;
-        view_.RunWithProgress([&data, &settings, &path, &written](hatch::SweepProgress& progress) {
-            written = RunGaibuProc(data, settings, path, &progress);
+        RunOutcome outcome = RunOutcome::Cancelled;
+        view_.RunWithProgress([&data, &values, &path, &outcome](hatch::SweepProgress& progress) {
+            outcome = RunTransformation(data, values, path, &progress);
         });
         const WindowPosition position = view_.Position();
         Fmx = position.left;
@@ -114,7 +117,7 @@ void TForm1::FormClose() {
         SaveDatFile();
         // A run the user stopped has no write error and needs no message; a failed write must not pass unnoticed,
         // or the user would take the unchanged drawing for the result.
-        if (!written && data.ResultWriteError() != util::WriteError::None) {
+        if (outcome == RunOutcome::WriteFailed) {
             view_.ShowErrorBox(WriteFailureMessage(data.ResultWriteError()));
         }
     }

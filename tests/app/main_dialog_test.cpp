@@ -305,7 +305,7 @@ TEST_F(MainDialogTest, ConfirmWritesTheRunsResultAndThenTheSettings) {
     JG.OpenTempFile(expectedPath);
     JG.S_Init();
     const HatchDialogValues typed{"2.5", "30", 11, 2, "2", false, true};
-    ASSERT_TRUE(RunGaibuProc(JG, MakeHatchSettings(JG, typed), expectedPath));
+    ASSERT_EQ(RunGaibuProc(JG, MakeHatchSettings(JG, typed), expectedPath), RunOutcome::Written);
     EXPECT_EQ(Read(exchangePath), Read(expectedPath));
     EXPECT_GT(v.progressReports, 0);  // the run went through the view's progress
 
@@ -399,8 +399,9 @@ TEST_F(MainDialogTest, UnwritableSettingsFileStillWritesTheResultSilently) {
     jww::TJGdata JG;
     JG.OpenTempFile(expectedPath);
     JG.S_Init();
-    ASSERT_TRUE(
-        RunGaibuProc(JG, MakeHatchSettings(JG, HatchDialogValues{"2.5", "0", 0, 0, "0", false, false}), expectedPath));
+    ASSERT_EQ(
+        RunGaibuProc(JG, MakeHatchSettings(JG, HatchDialogValues{"2.5", "0", 0, 0, "0", false, false}), expectedPath),
+        RunOutcome::Written);
     const std::string expected = Read(expectedPath);
 
     for (const bool folderInTheWay : {true, false}) {
