@@ -223,10 +223,10 @@ std::string UsageText() {
            "  -q, --quiet      no progress line (it is shown only when stderr is a terminal)\n"
            "  --help, --version\n"
            "\n"
-           "Exit status: 0 written; 1 FILE unreadable or the result not written; 2 usage error;\n"
+           "Exit status: 0 written; 1 FILE unreadable, or the result or the preview not written; 2 usage error;\n"
            "3 spacing rejected; 4 width rejected; 5 nothing to convert; 6 the selection holds block references;\n"
-           "130 interrupted (Ctrl+C) before the result was written.\n"
-           "Only status 0 writes anything.\n";
+           "7 the spacing too small for the solids (too many hatch lines); 130 interrupted (Ctrl+C).\n"
+           "Only status 0 writes anything, except a result whose preview then failed (status 1 says so).\n";
 }
 
 std::string VersionText() { return std::string("hatsol-cli ") + HATSOL_VERSION_TEXT + "\n"; }
