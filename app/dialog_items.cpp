@@ -160,6 +160,7 @@ std::string ReadRefusalMessage(const jww::TJGdata& JG) {
             return "選択図形を読み込めません（" + line + "行目が長すぎます）";
         case jww::ReadError::None:
         case jww::ReadError::Unreadable:
+        case jww::ReadError::Cancelled:  // the dialog never cancels a read
             break;
     }
     return {};

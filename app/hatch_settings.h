@@ -59,6 +59,12 @@ double HatchAngleRadians(double degrees);
 // kMaxLinesPerGroup, otherwise 1 (nothing chosen, or a value no list item stands for).
 int32_t LinesPerGroup(int32_t lines);
 
+// The dialog's values on a first start, before any settings file exists, and those of the command line without
+// options: spacing 1, angle 0, the current colour and line type, the current width, no recolouring, one line per group
+// with a gap of 0.5, no cross hatch, no outline. Const rather than constexpr: clang with libstdc++ 12 cannot hold a
+// std::string in a constant.
+inline const HatchDialogValues kFirstStartDialogValues{"1", "0", 0, 0, "-1", false, false, 1, "0.5", false, false};
+
 // Spacing: read as a number and clamped to kMinSpacing ... kMaxSpacing (non-numbers read as 0 and so become the
 // smallest). Angle: degrees to radians by HatchAngleRadians, non-numbers give 0. Colour and line type: index -1 counts
 // as 0 (the drawing's current value), then mapped to a code by the exchange object's list mapping. Width: read as an

@@ -3,8 +3,8 @@
 #include "app/comma_text.h"
 #include "app/confirm_check.h"
 #include "app/dialog_items.h"
-#include "app/run.h"
 #include "app/settings_file.h"
+#include "app/transformation.h"
 #include "util/atomic_file_writer.h"
 #include "util/path_text.h"
 #include "util/text_number.h"
@@ -39,8 +39,7 @@ void TForm1::FormShow(std::string_view exePath) {
     // A missing or unreadable exchange file leaves the object empty; the count line then shows 0. A drawing too
     // large to hold, or with a line that holds a NUL character or is too long, is refused whole, and the count line
     // says so instead.
-    JG->OpenTempFile(exchangeFilePath_, ReadMemoryFloor);
-    JG->S_Init();
+    OpenExchangeFile(*JG, exchangeFilePath_, ReadMemoryFloor);
 
     view_.SetItems(Control::ComboBox1, FromCommaText(cb1s));
     view_.SetItems(Control::ComboBox2, FromCommaText(cb2s));
@@ -67,31 +66,37 @@ void TForm1::Button1Click() {
         ShowStopMessage(refusal);
         return;
     }
-    switch (CheckConfirmation(*JG, ReadDialogValues())) {
-        case ConfirmOutcome::SpacingRejected:
+    switch (CheckTransformation(*JG, ReadDialogValues())) {
+        case RunOutcome::SpacingRejected:
             view_.SetFocus(Control::ComboBox1);
             return;
         // The help text says nothing of the gap's rules, so these two say them.
-        case ConfirmOutcome::GapRejected:
+        case RunOutcome::GapRejected:
             ShowRedMessage(kGapOutOfRangeMessage, Control::GapBox);
             return;
-        case ConfirmOutcome::GroupsOverlap:
+        case RunOutcome::GroupsOverlap:
             ShowRedMessage(kGroupsOverlapMessage, Control::GapBox);
             return;
-        case ConfirmOutcome::WidthRejected:
+        case RunOutcome::WidthRejected:
             view_.SetFocus(Control::ComboBox5);
             return;
-        case ConfirmOutcome::NothingToConvert:
+        case RunOutcome::NothingToConvert:
+        // The check never answers these; should it, OK refuses as for an empty selection.
+        case RunOutcome::Unreadable:
+        case RunOutcome::TooLarge:
+        case RunOutcome::Cancelled:
+        case RunOutcome::Written:
+        case RunOutcome::WriteFailed:
             ShowStopMessage(kNothingToConvertMessage);
             return;
-        case ConfirmOutcome::BlocksSelected:
+        case RunOutcome::BlocksSelected:
             ShowStopMessage(kBlocksSelectedMessage);
             return;
-        case ConfirmOutcome::TooManyLines:
+        case RunOutcome::TooManyLines:
             // A wider spacing mends it, so the focus goes to the spacing rather than to Cancel.
             ShowRedMessage(kTooManyLinesMessage, Control::ComboBox1);
             return;
-        case ConfirmOutcome::Passed:
+        case RunOutcome::Passed:
             break;
     }
     OKflag = true;
@@ -106,12 +111,12 @@ void TForm1::Button2Click() {
 void TForm1::FormClose() {
     if (OKflag && JG) {
         // Everything the job needs is read from the window before it starts; the job touches only JG.
-        const HatchSettings settings = ReadHatchSettings();
+        const HatchDialogValues values = ReadDialogValues();
         jww::TJGdata& data = *JG;
         const std::string& path = exchangeFilePath_;
-        bool written = false;
-        view_.RunWithProgress([&data, &settings, &path, &written](hatch::SweepProgress& progress) {
-            written = RunGaibuProc(data, settings, path, &progress);
+        RunOutcome outcome = RunOutcome::Cancelled;
+        view_.RunWithProgress([&data, &values, &path, &outcome](hatch::SweepProgress& progress) {
+            outcome = RunTransformation(data, values, path, &progress);
         });
         const WindowPosition position = view_.Position();
         Fmx = position.left;
@@ -121,7 +126,7 @@ void TForm1::FormClose() {
         SaveDatFile();
         // A run the user stopped has no write error and needs no message; a failed write must not pass unnoticed,
         // or the user would take the unchanged drawing for the result.
-        if (!written && data.ResultWriteError() != util::WriteError::None) {
+        if (outcome == RunOutcome::WriteFailed) {
             view_.ShowErrorBox(WriteFailureMessage(data.ResultWriteError()));
         }
     }

@@ -22,6 +22,22 @@ private:
     int64_t& count_;
 };
 
+// Passes progress on and remembers whether it stopped the sweep, which is how a stop tells itself apart from a sweep
+// that cannot be run.
+class StopRecorder final : public hatch::SweepProgress {
+public:
+    explicit StopRecorder(hatch::SweepProgress* progress) : progress_(progress) {}
+    bool Continue(int64_t linesDone, int64_t linesTotal) override {
+        stopped_ = !progress_->Continue(linesDone, linesTotal);
+        return !stopped_;
+    }
+    bool Stopped() const { return stopped_; }
+
+private:
+    hatch::SweepProgress* progress_;
+    bool stopped_ = false;
+};
+
 }  // namespace
 
 std::optional<int32_t> BuildResultCommands(jww::TJGdata& JG, const HatchSettings& settings,
@@ -49,18 +65,19 @@ std::optional<int32_t> BuildResultCommands(jww::TJGdata& JG, const HatchSettings
     return firstSweepLine;
 }
 
-bool RunGaibuProc(jww::TJGdata& JG, const HatchSettings& settings, const std::string& exchangeFilePath,
-                  hatch::SweepProgress* progress) {
+RunOutcome RunGaibuProc(jww::TJGdata& JG, const HatchSettings& settings, const std::string& exchangeFilePath,
+                        hatch::SweepProgress* progress, int64_t* piecesWritten) {
     // The result goes to the file as the sweep produces it, so memory stays set by the drawing however many hatch
     // lines there are; the exchange file itself changes only when the whole result has been written.
     if (!JG.StreamResultTo(exchangeFilePath)) {
-        return false;
+        return RunOutcome::WriteFailed;
     }
-    if (!BuildResultCommands(JG, settings, progress)) {
+    StopRecorder recorder(progress);
+    if (!BuildResultCommands(JG, settings, progress != nullptr ? &recorder : nullptr, piecesWritten)) {
         JG.AbandonResult();
-        return false;
+        return recorder.Stopped() ? RunOutcome::Cancelled : RunOutcome::TooManyLines;
     }
-    return JG.SaveTempFile(exchangeFilePath);
+    return JG.SaveTempFile(exchangeFilePath) ? RunOutcome::Written : RunOutcome::WriteFailed;
 }
 
 }  // namespace hatsol::app

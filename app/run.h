@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/hatch_settings.h"
+#include "app/run_outcome.h"
 #include "hatch/sweep_progress.h"
 #include "jww/jgdata.h"
 
@@ -28,10 +29,10 @@ std::optional<int32_t> BuildResultCommands(jww::TJGdata& JG, const HatchSettings
                                            hatch::SweepProgress* progress = nullptr, int64_t* piecesWritten = nullptr);
 
 // The whole run: BuildResultCommands with the result streaming into a temporary file, which then replaces the file
-// at exchangeFilePath. Returns whether the result file was written; when it was not (the sweep cannot be run,
-// progress stopped it, or the write failed), the file is left as it was (JG.ResultWriteError() says why when the
-// write failed) and no temporary file remains. The buffer holds only the result's last lines.
-bool RunGaibuProc(jww::TJGdata& JG, const HatchSettings& settings, const std::string& exchangeFilePath,
-                  hatch::SweepProgress* progress = nullptr);
+// at exchangeFilePath. Written, or why not: TooManyLines (the sweep cannot be run), Cancelled (progress stopped it)
+// or WriteFailed (JG.ResultWriteError() says why). Only Written changes the file, and no temporary file remains.
+// The buffer holds only the result's last lines. piecesWritten as for BuildResultCommands.
+RunOutcome RunGaibuProc(jww::TJGdata& JG, const HatchSettings& settings, const std::string& exchangeFilePath,
+                        hatch::SweepProgress* progress = nullptr, int64_t* piecesWritten = nullptr);
 
 }  // namespace hatsol::app

@@ -23,7 +23,7 @@ struct DatSettings {
     std::string cb2s = "0,30,45,60,75,90,120,135,150";        // angle history
     std::string cb5s = "-1,0,13,18,25,35,50,70,100,140,200";  // width history
     // The main dialog's values; an index is -1 when nothing is selected.
-    HatchDialogValues dialog{"1", "0", 0, 0, "-1", false, false};
+    HatchDialogValues dialog = kFirstStartDialogValues;
 
     bool operator==(const DatSettings&) const = default;
 };

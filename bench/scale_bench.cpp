@@ -8,8 +8,9 @@
 //
 // Every measurement runs in a child process of its own (this program, started again with --child), so that the
 // peak resident memory is that of one run and nothing else, and no run inherits another's heap:
-//   run:   read the drawing, build the result and write it, exactly as hatsol-cli does (RunGaibuProc); timed from
-//          before reading to after the exchange object is gone. Peak RSS comes from the child's rusage.
+//   run:   read the drawing, check, build the result and write it, exactly as hatsol-cli does (OpenExchangeFile,
+//          RunTransformation); timed from before reading to after the exchange object is gone. Peak RSS comes from
+//          the child's rusage.
 //   floor: read the drawing and collect the pieces of the sweep into memory (this sweep is timed too, as "sweep":
 //          the geometry alone), then, best of N, time formatting every piece into a fresh command buffer (S_Col,
 //          S_Attr(1), S_Line, the records and number form of the result) streamed into the file as the run's result
@@ -35,7 +36,7 @@
 #include <vector>
 
 #include "app/hatch_settings.h"
-#include "app/run.h"
+#include "app/transformation.h"
 #include "drawing_generator.h"
 #include "hatch/hatch.h"
 #include "jww/hatch_piece_commands.h"
@@ -151,11 +152,15 @@ std::optional<SweepFunction> FindEngine(std::string_view name) {
     return std::nullopt;
 }
 
-hatsol::app::HatchSettings SettingsFor(const hatsol::jww::TJGdata& JG, const std::string& spacing) {
+hatsol::app::HatchDialogValues DialogFor(const std::string& spacing) {
     hatsol::app::HatchDialogValues values;
     values.spacingText = spacing;
     values.angleText = std::string(kAngle);
-    return hatsol::app::MakeHatchSettings(JG, values);
+    return values;
+}
+
+hatsol::app::HatchSettings SettingsFor(const hatsol::jww::TJGdata& JG, const std::string& spacing) {
+    return hatsol::app::MakeHatchSettings(JG, DialogFor(spacing));
 }
 
 // ---- Child processes: each prints one line of numbers on stdout ------------------------------------------------
@@ -166,9 +171,8 @@ int ChildRun(const std::string& drawing, const std::string& spacing, const std::
     bool written = false;
     {
         hatsol::jww::TJGdata JG;
-        JG.OpenTempFile(drawing);
-        JG.S_Init();
-        written = hatsol::app::RunGaibuProc(JG, SettingsFor(JG, spacing), result);
+        written = hatsol::app::OpenExchangeFile(JG, drawing) == hatsol::app::RunOutcome::Passed &&
+                  hatsol::app::RunTransformation(JG, DialogFor(spacing), result) == hatsol::app::RunOutcome::Written;
     }
     const double seconds = SecondsSince(start);
     if (!written) return 1;

@@ -1,26 +1,32 @@
 #include "cli/interrupt.h"
 
+#include <atomic>
 #include <csignal>
 
 namespace hatsol::cli {
 
 namespace {
 
-// The one piece of static state in the program: a signal handler receives no object to write to, and a
-// volatile sig_atomic_t is the only kind of object it may write.
-volatile std::sig_atomic_t interruptRequested = 0;
+// A signal handler may write only a lock-free atomic (or a volatile sig_atomic_t); on Windows it even runs on a
+// thread of its own, the console's control handler, which a lock-free atomic also makes safe.
+static_assert(std::atomic<bool>::is_always_lock_free);
 
-extern "C" void RequestInterrupt(int) { interruptRequested = 1; }
+// The one piece of static state in the program: a signal handler receives no object to write to.
+std::atomic<bool> interruptRequested{false};
+
+extern "C" void RequestInterrupt(int) { interruptRequested.store(true, std::memory_order_relaxed); }
 
 }  // namespace
 
 InterruptGuard::InterruptGuard() {
-    interruptRequested = 0;
+    interruptRequested.store(false, std::memory_order_relaxed);
     std::signal(SIGINT, RequestInterrupt);
 }
 
 InterruptGuard::~InterruptGuard() { std::signal(SIGINT, SIG_DFL); }
 
-bool InterruptGuard::Requested() const { return interruptRequested != 0; }
+bool InterruptGuard::Requested() const { return interruptRequested.load(std::memory_order_relaxed); }
+
+const std::atomic<bool>& InterruptGuard::Flag() const { return interruptRequested; }
 
 }  // namespace hatsol::cli

@@ -1,12 +1,15 @@
 #pragma once
 
 // Ctrl+C during a run. Killing the process could only lose work that has not been written yet, but stopping it
-// through the sweep's progress hook lets the program say so and exit with the shell's status for an interrupt, 130.
+// through the work's own cancel points (the reader, the preview and the sweep poll the flag) lets the program say so
+// and exit with the shell's status for an interrupt, 130.
+
+#include <atomic>
 
 namespace hatsol::cli {
 
-// While it lives, SIGINT asks the run to stop instead of ending the process; afterwards SIGINT has its default
-// effect again. At most one exists at a time.
+// While it lives, SIGINT (Ctrl+C) asks the run to stop instead of ending the process;
+// afterwards SIGINT has its default effect again. At most one exists at a time.
 class InterruptGuard {
 public:
     InterruptGuard();
@@ -16,6 +19,8 @@ public:
 
     // True once SIGINT has arrived while this guard was installed.
     bool Requested() const;
+    // The same as a flag for work that polls it: only read, never written.
+    const std::atomic<bool>& Flag() const;
 };
 
 }  // namespace hatsol::cli

@@ -1,26 +1,24 @@
 // hatsol-cli: the run of hatsol.exe without a window. The dialog's values come from the command line; the exit
-// status says what happened, and only a run that ends with status 0 writes anything. On a terminal a progress line
-// shows how far a long run has come; Ctrl+C stops the run before anything is written.
+// status says what happened, and only a run that ends with status 0 writes anything (but for a preview that fails
+// after its result was written, which the message then says). On a terminal a progress line shows how far a long run
+// has come; Ctrl+C stops the run at any moment before anything is written.
 
 #include <cstdint>
 #include <cstdio>
 #include <exception>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "app/confirm_check.h"
 #include "app/hatch_settings.h"
 #include "app/preview_scene.h"
-#include "app/run.h"
+#include "app/transformation.h"
 #include "cli/interrupt.h"
 #include "cli/options.h"
 #include "cli/progress_line.h"
 #include "cli/svg_preview.h"
 #include "jww/jgdata.h"
 #include "util/atomic_file_writer.h"
-#include "util/file_ops.h"
 #include "util/text_file_lines.h"
 #include "util/text_number.h"
 
@@ -40,67 +38,96 @@ enum ExitStatus : int {
     kWidthRejected = 4,
     kNothingToConvert = 5,
     kBlocksSelected = 6,
+    kTooManyLines = 7,
     kInterrupted = 130,  // what a shell reports for a process ended by SIGINT
 };
-
-constexpr char kTooManyLinesText[] = "the spacing is too small for the size of the solids: too many hatch lines";
 
 int Fail(int status, const std::string& message) {
     std::fprintf(stderr, "hatsol-cli: %s\n", message.c_str());
     return status;
 }
 
-int FailOnCheck(app::ConfirmOutcome outcome) {
+// A file refused for a line Jw_cad never writes (a NUL character, a line too long) names that line.
+int FailOnReadFault(const jww::TJGdata& JG, const std::string& exchangeFile) {
+    const bool nul = JG.TempFileReadError() == jww::ReadError::NulCharacter;
+    if (!nul && JG.TempFileReadError() != jww::ReadError::LineTooLong) {
+        return kWritten;
+    }
+    return Fail(kFileError,
+                "cannot read the exchange file \"" + exchangeFile + "\": line " +
+                    std::to_string(JG.TempFileReadErrorLine()) +
+                    (nul ? " holds a NUL character"
+                         : " is longer than " + std::to_string(util::TextFileLines::kMaxLineBytes >> 20) + " MiB") +
+                    ", which Jw_cad never writes; nothing was written");
+}
+
+int FailInterrupted() { return Fail(kInterrupted, "interrupted; nothing written"); }
+
+// The exit status and message of a transformation that stopped before its result was written. writeError is the
+// reason of WriteFailed.
+int FailOn(app::RunOutcome outcome, const std::string& exchangeFile, const std::string& resultFile,
+           util::WriteError writeError) {
     switch (outcome) {
-        case app::ConfirmOutcome::SpacingRejected:
+        case app::RunOutcome::Unreadable:
+            return Fail(kFileError, "cannot read the exchange file \"" + exchangeFile + "\"");
+        case app::RunOutcome::TooLarge:
+            return Fail(kFileError, "the exchange file \"" + exchangeFile +
+                                        "\" is too large: its drawing would take more memory than twice the file's "
+                                        "size or " +
+                                        util::IntToText(static_cast<int32_t>(jww::kReadMemoryFloor >> 30)) +
+                                        " GiB; nothing was written");
+        case app::RunOutcome::SpacingRejected:
             return Fail(kSpacingRejected, "the spacing must be a number from " + util::RealToText(app::kMinSpacing) +
                                               " to " + util::RealToText(app::kMaxSpacing));
-        case app::ConfirmOutcome::GapRejected:
+        case app::RunOutcome::GapRejected:
             return Fail(kSpacingRejected, "the gap must be a number from " + util::RealToText(app::kMinGap) + " to " +
                                               util::RealToText(app::kMaxGap));
-        case app::ConfirmOutcome::GroupsOverlap:
+        case app::RunOutcome::GroupsOverlap:
             return Fail(kSpacingRejected, "(lines - 1) x gap must be less than the spacing, or the groups overlap");
-        case app::ConfirmOutcome::WidthRejected:
+        case app::RunOutcome::WidthRejected:
             return Fail(kWidthRejected, "the width must be a whole number from " +
                                             util::IntToText(app::kMinHatchWidth) + " to " +
                                             util::IntToText(app::kMaxHatchWidth));
-        case app::ConfirmOutcome::NothingToConvert:
+        case app::RunOutcome::NothingToConvert:
             return Fail(kNothingToConvert, "the file holds no triangle, quadrilateral or circular solid to hatch");
-        case app::ConfirmOutcome::BlocksSelected:
+        case app::RunOutcome::BlocksSelected:
             return Fail(kBlocksSelected,
                         "the selection holds block references, which the result would delete; select without them");
-        case app::ConfirmOutcome::TooManyLines:
-            return Fail(kFileError, kTooManyLinesText);
-        case app::ConfirmOutcome::Passed:
+        case app::RunOutcome::TooManyLines:
+            return Fail(kTooManyLines, "the spacing is too small for the size of the solids: too many hatch lines");
+        case app::RunOutcome::Cancelled:
+            return FailInterrupted();
+        case app::RunOutcome::WriteFailed:
+            return Fail(kFileError, "cannot write the result \"" + resultFile + "\": " +
+                                        std::string(util::WriteErrorText(writeError)) + "; the drawing is unchanged");
+        case app::RunOutcome::Passed:
+        case app::RunOutcome::Written:
             break;
     }
     return kWritten;
 }
 
-int FailOnWrite(const std::string& resultPath, util::WriteError error) {
-    return Fail(kFileError, "cannot write the result \"" + resultPath +
-                                "\": " + std::string(util::WriteErrorText(error)) + "; the drawing is unchanged");
+int FailOnPreview(const std::string& svgFile, util::WriteError error) {
+    return Fail(kFileError, "cannot write the preview \"" + svgFile +
+                                "\": " + std::string(util::WriteErrorText(error)) + "; nothing was written");
 }
 
-// Writes the preview first and the result second, so that a failing result can still take the preview back: the
-// run writes either both files or neither.
-int WriteOutputs(jww::TJGdata& JG, const std::string& resultPath, const std::string& svgPath, const std::string& svg) {
-    std::optional<std::string> previousSvg;
-    if (!svgPath.empty()) {
-        previousSvg = util::ReadFileBytes(svgPath);
-        if (!util::ReplaceFileAtomically(svgPath, svg)) {
-            return Fail(kFileError, "cannot write the preview \"" + svgPath + "\"");
-        }
+// Makes the preview into its temporary file beside svgFile, where it waits for the result: it takes its place only
+// after the result has, so a result that fails leaves an earlier preview as it was. The scene's own sweep stops at
+// an interrupt.
+int PreparePreview(util::AtomicFileWriter& preview, const jww::TJGdata& JG, const Options& options,
+                   const InterruptGuard& interrupt) {
+    if (!preview.Open(options.svgFile)) {
+        return FailOnPreview(options.svgFile, preview.Error());
     }
-    if (!JG.SaveTempFile(resultPath)) {
-        if (!svgPath.empty()) {
-            if (previousSvg) {
-                util::ReplaceFileAtomically(svgPath, *previousSvg);
-            } else {
-                util::DeleteFileAt(svgPath);
-            }
-        }
-        return FailOnWrite(resultPath, JG.ResultWriteError());
+    app::PreviewLimits limits;
+    limits.cancel = &interrupt.Flag();
+    const app::PreviewScene scene = app::BuildPreviewScene(JG, app::MakeHatchSettings(JG, options.dialog), limits);
+    if (interrupt.Requested()) {
+        return FailInterrupted();
+    }
+    if (!preview.Write(MakeSvgPreview(scene))) {
+        return FailOnPreview(options.svgFile, preview.Error());
     }
     return kWritten;
 }
@@ -119,64 +146,43 @@ int Run(const std::vector<std::string>& args) {
         std::fputs(VersionText().c_str(), stdout);
         return kWritten;
     }
+    const std::string& resultFile = options.outputFile.empty() ? options.exchangeFile : options.outputFile;
 
-    jww::TJGdata JG;
-    if (!JG.OpenTempFile(options.exchangeFile)) {
-        if (JG.TempFileReadError() == jww::ReadError::TooLarge) {
-            return Fail(kFileError, "the exchange file \"" + options.exchangeFile +
-                                        "\" is too large: its drawing would take more memory than twice the file's "
-                                        "size or " +
-                                        util::IntToText(static_cast<int32_t>(jww::kReadMemoryFloor >> 30)) +
-                                        " GiB; nothing was written");
-        }
-        const bool nul = JG.TempFileReadError() == jww::ReadError::NulCharacter;
-        if (nul || JG.TempFileReadError() == jww::ReadError::LineTooLong) {
-            return Fail(kFileError, "cannot read the exchange file \"" + options.exchangeFile + "\": line " +
-                                        std::to_string(JG.TempFileReadErrorLine()) +
-                                        (nul ? " holds a NUL character"
-                                             : " is longer than " +
-                                                   std::to_string(util::TextFileLines::kMaxLineBytes >> 20) + " MiB") +
-                                        ", which Jw_cad never writes; nothing was written");
-        }
-        return Fail(kFileError, "cannot read the exchange file \"" + options.exchangeFile + "\"");
-    }
-    JG.S_Init();
-
-    const app::ConfirmOutcome outcome = app::CheckConfirmation(JG, options.dialog);
-    if (outcome != app::ConfirmOutcome::Passed) {
-        return FailOnCheck(outcome);
-    }
-    const app::HatchSettings settings = app::MakeHatchSettings(JG, options.dialog);
-    const std::string& resultPath = options.outputFile.empty() ? options.exchangeFile : options.outputFile;
-    // The result streams to a temporary file as it is produced; the preview scene runs the sweep on its own. The
-    // target changes only when the whole result is written.
-    if (!JG.StreamResultTo(resultPath)) {
-        return FailOnWrite(resultPath, JG.ResultWriteError());
-    }
+    // Installed before the read: a large drawing takes seconds to read, and Ctrl+C must stop that too.
     const InterruptGuard interrupt;
+    jww::TJGdata JG;
+    app::RunOutcome outcome = app::OpenExchangeFile(JG, options.exchangeFile, jww::kReadMemoryFloor, &interrupt.Flag());
+    if (outcome == app::RunOutcome::Passed) {
+        // Checked here already so that no preview is made for values the run would refuse.
+        outcome = app::CheckTransformation(JG, options.dialog);
+    }
+    if (const int status = FailOnReadFault(JG, options.exchangeFile); status != kWritten) {
+        return status;
+    }
+    if (outcome != app::RunOutcome::Passed) {
+        return FailOn(outcome, options.exchangeFile, resultFile, util::WriteError::None);
+    }
+    util::AtomicFileWriter preview;
+    if (!options.svgFile.empty()) {
+        if (const int status = PreparePreview(preview, JG, options, interrupt); status != kWritten) {
+            return status;
+        }
+    }
     int64_t piecesWritten = 0;
-    bool built = false;
     {
         ProgressLine progress(stderr, !options.quiet && StderrIsTerminal(), piecesWritten, interrupt);
-        built = app::BuildResultCommands(JG, settings, &progress, &piecesWritten).has_value();
+        outcome = app::RunTransformation(JG, options.dialog, resultFile, &progress, &piecesWritten);
     }
-    if (interrupt.Requested()) {
-        JG.AbandonResult();
-        return Fail(kInterrupted, "interrupted; nothing written");
+    if (outcome != app::RunOutcome::Written) {
+        return FailOn(outcome, options.exchangeFile, resultFile, JG.ResultWriteError());
     }
-    if (!built) {
-        JG.AbandonResult();
-        return Fail(kFileError, kTooManyLinesText);
+    // The result is in place; an interrupt no longer stops the preview from following it, so the two agree.
+    if (preview.IsOpen() && !preview.Commit()) {
+        return Fail(kFileError, "the result was written, but not the preview \"" + options.svgFile +
+                                    "\": " + std::string(util::WriteErrorText(preview.Error())) +
+                                    "; an earlier preview is unchanged");
     }
-    std::string svg;
-    if (!options.svgFile.empty()) {
-        svg = MakeSvgPreview(app::BuildPreviewScene(JG, settings, app::PreviewLimits{}));
-        if (interrupt.Requested()) {
-            return Fail(kInterrupted, "interrupted; nothing written");
-        }
-    }
-    // From here on the files are committed; an interrupt no longer stops that, so they are never left half changed.
-    return WriteOutputs(JG, resultPath, options.svgFile, svg);
+    return kWritten;
 }
 
 int RunGuarded(const std::vector<std::string>& args) {
@@ -184,6 +190,8 @@ int RunGuarded(const std::vector<std::string>& args) {
         return Run(args);
     } catch (const std::exception& e) {
         return Fail(kFileError, std::string("stopped: ") + e.what());
+    } catch (...) {
+        return Fail(kFileError, "stopped by an unknown error");
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include "app/hatch_settings.h"
 #include "hatsol_version.h"
+#include "jww/list_items.h"
 #include "util/file_ops.h"
 #include "util/text_number.h"
 
@@ -107,7 +108,7 @@ std::string Apply(Options& options, Key key, const std::string& value) {
             break;
         case Key::Color: {
             const std::optional<int> code = ReadCode(value);
-            const int index = code ? ColorIndexOfCode(*code) : -1;
+            const int index = code ? jww::ColorItemOfCode(*code) : -1;
             if (index < 0) {
                 return "--color takes 0 (current colour), 1-9 or 101-356, not \"" + value + "\"";
             }
@@ -116,7 +117,7 @@ std::string Apply(Options& options, Key key, const std::string& value) {
         }
         case Key::Linetype: {
             const std::optional<int> code = ReadCode(value);
-            const int index = code ? LtypeIndexOfCode(*code) : -1;
+            const int index = code ? jww::LtypeItemOfCode(*code) : -1;
             if (index < 0) {
                 return "--linetype takes 0 (current line type), 1-9, 11-19 or 31-62, not \"" + value + "\"";
             }
@@ -187,29 +188,6 @@ std::string SvgPlaceError(const Options& options) {
 }
 
 }  // namespace
-
-int ColorIndexOfCode(int code) {
-    if (code >= 0 && code <= 9) {
-        return code;
-    }
-    if (code >= 101 && code <= 356) {
-        return code - 91;
-    }
-    return -1;
-}
-
-int LtypeIndexOfCode(int code) {
-    if (code >= 0 && code <= 9) {
-        return code;
-    }
-    if (code >= 11 && code <= 19) {
-        return code - 1;
-    }
-    if (code >= 31 && code <= 62) {
-        return code - 12;
-    }
-    return -1;
-}
 
 ParseResult ParseOptions(const std::vector<std::string>& args) {
     Options options;
@@ -290,10 +268,11 @@ std::string UsageText() {
            "  -q, --quiet      no progress line (it is shown only when stderr is a terminal)\n"
            "  --help, --version\n"
            "\n"
-           "Exit status: 0 written; 1 FILE unreadable or the result not written; 2 usage error;\n"
-           "3 spacing or gap rejected; 4 width rejected; 5 nothing to convert;\n"
-           "6 the selection holds block references; 130 interrupted (Ctrl+C) before the result was written.\n"
-           "Only status 0 writes anything.\n";
+           "Exit status: 0 written; 1 FILE unreadable, or the result or the preview not written; 2 usage error;\n"
+           "3 spacing or gap rejected; 4 width rejected; 5 nothing to convert; 6 the selection holds block "
+           "references;\n"
+           "7 the spacing too small for the solids (too many hatch lines); 130 interrupted (Ctrl+C).\n"
+           "Only status 0 writes anything, except a result whose preview then failed (status 1 says so).\n";
 }
 
 std::string VersionText() { return std::string("hatsol-cli ") + HATSOL_VERSION_TEXT + "\n"; }

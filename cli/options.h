@@ -16,7 +16,7 @@ enum class Request { Run, Help, Version };
 
 struct Options {
     Request request = Request::Run;
-    app::HatchDialogValues dialog{"1", "0", 0, 0, "-1", false, false};
+    app::HatchDialogValues dialog = app::kFirstStartDialogValues;
     std::string exchangeFile = kDefaultExchangeFile;
     std::string outputFile;  // empty: replace the exchange file
     std::string svgFile;     // empty: no preview
@@ -33,14 +33,6 @@ struct ParseResult {
 // same one ("--spacing=2"); "--" ends the options. --color and --linetype take the code that Jw_cad shows (0 for
 // the drawing's current value) and select the dialog list item of that code.
 ParseResult ParseOptions(const std::vector<std::string>& args);
-
-// Index of the colour list item whose colour code is code: 0 the current colour, 1..9 the pen colours, 101..356
-// the SXF colours. -1 for any other code.
-int ColorIndexOfCode(int code);
-
-// Index of the line type list item whose code is code: 0 the current line type, 1..9, 11..19, 31..62. -1 for
-// any other code (10 has no item).
-int LtypeIndexOfCode(int code);
 
 std::string UsageText();
 std::string VersionText();

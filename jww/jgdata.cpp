@@ -3,6 +3,7 @@
 
 #include <utility>
 
+#include "jww/list_items.h"
 #include "util/text_number.h"
 
 namespace hatsol::jww {
@@ -170,32 +171,9 @@ void TJGdata::SetEntAttr(TJwwEntAttr& at) const {
 
 void TJGdata::CopyEntAttr(TJwwEntAttr& a1, const TJwwEntAttr& a2) const { a1 = a2; }
 
-int32_t TJGdata::GetColorItems(int32_t col) const {
-    if (col <= 0) {
-        return CurCol;
-    }
-    if (col <= 9) {
-        return col;
-    }
-    // Entry 10 of the dialog's list is the first SXF colour, code 101. Saturate rather than
-    // overflow for an index no list can have.
-    return col > INT32_MAX - 91 ? INT32_MAX : col + 91;
-}
+int32_t TJGdata::GetColorItems(int32_t col) const { return col <= 0 ? CurCol : ColorCodeOfItem(col); }
 
-int32_t TJGdata::GetLtypeItems(int32_t ltp) const {
-    if (ltp <= 0) {
-        return CurLtp;
-    }
-    if (ltp <= 9) {
-        return ltp;
-    }
-    // Code 10 does not exist: entries 10..18 are the random and double-length types 11..19, and
-    // entry 19 onward the SXF types from 31.
-    if (ltp <= 18) {
-        return ltp + 1;
-    }
-    return ltp > INT32_MAX - 12 ? INT32_MAX : ltp + 12;
-}
+int32_t TJGdata::GetLtypeItems(int32_t ltp) const { return ltp <= 0 ? CurLtp : LtypeCodeOfItem(ltp); }
 
 int32_t TJGdata::GetColorDisp(int32_t col) const {
     for (const ColorDispEntry& entry : kColorDisp) {

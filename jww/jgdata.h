@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -251,6 +252,7 @@ enum class ReadError {
     TooLarge,      // its entities would take more memory than allowed
     NulCharacter,  // a line holds a NUL character (TempFileReadErrorLine says which)
     LineTooLong,   // a line is longer than util::TextFileLines::kMaxLineBytes (TempFileReadErrorLine says which)
+    Cancelled,     // the caller's cancel flag stopped the read
 };
 
 class TJGdataPeer;  // test access to the private attribute state
@@ -278,10 +280,11 @@ public:
     // Fills at from the attribute state (w_IPNo, w_LGrp, w_Lay, w_Col, w_Ltp, w_Wid, w_Attr).
     void SetEntAttr(TJwwEntAttr& at) const;
     void CopyEntAttr(TJwwEntAttr& a1, const TJwwEntAttr& a2) const;
-    // Colour code of an entry of the dialog's colour list: <= 0 CurCol, 1..9 itself, >= 10 col + 91.
+    // Colour code of an entry of the dialog's colour list: <= 0 CurCol, else ColorCodeOfItem (1..9 itself, >= 10
+    // col + 91).
     int32_t GetColorItems(int32_t col) const;
-    // Line type code of an entry of the dialog's line type list: <= 0 CurLtp, 1..9 itself,
-    // 10..18 ltp + 1, >= 19 ltp + 12.
+    // Line type code of an entry of the dialog's line type list: <= 0 CurLtp, else LtypeCodeOfItem (1..9 itself,
+    // 10..18 ltp + 1, >= 19 ltp + 12).
     int32_t GetLtypeItems(int32_t ltp) const;
     // Screen colour (packed RGB) of a colour code; 0 for a code without a table entry.
     int32_t GetColorDisp(int32_t col) const;
@@ -290,10 +293,12 @@ public:
     // Reads the exchange file fn into the object, a piece at a time. Answers true when the file was opened and read
     // (lines that match no record are skipped, so any readable file counts). False when it is missing, a folder or
     // unreadable, which leaves every field but MojiCode (false) as it was; and false when it fails part-way, a line
-    // holds a NUL character or is too long, or its entities would take more memory than twice the file's size or
-    // memoryFloor, whichever is larger: the object is then emptied, as a new one, so that nothing half read can be
+    // holds a NUL character or is too long, its entities would take more memory than twice the file's size or
+    // memoryFloor, whichever is larger, or cancel (polled after every line, so that a user who stops a long read waits
+    // no longer than one line) became true: the object is then emptied, as a new one, so that nothing half read can be
     // written back. TempFileReadError says which.
-    bool OpenTempFile(const std::string& fn, std::uint64_t memoryFloor = kReadMemoryFloor);
+    bool OpenTempFile(const std::string& fn, std::uint64_t memoryFloor = kReadMemoryFloor,
+                      const std::atomic<bool>* cancel = nullptr);
     // Why the last OpenTempFile answered false; ReadError::None after it answered true.
     ReadError TempFileReadError() const { return t_ReadError; }
     // The 1-based number of the line that the last OpenTempFile refused the file for (a NUL character, a line too

@@ -1,5 +1,6 @@
 // Reading JWC_TEMP.TXT: settings, attribute state, indicated points and the selected entities.
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -151,7 +152,7 @@ void CountUp(int32_t& counter) {
 // Silent on every failure: without a readable file the object keeps what it holds, and the answer is false. A NUL
 // character or an overlong line refuses the whole file like a failed read: Jw_cad writes neither, and reading on past
 // one, or stopping there, would lose the rest of the selection without a word.
-bool TJGdata::OpenTempFile(const std::string& fn, std::uint64_t memoryFloor) {
+bool TJGdata::OpenTempFile(const std::string& fn, std::uint64_t memoryFloor, const std::atomic<bool>* cancel) {
     MojiCode = false;
     t_ReadError = ReadError::Unreadable;
     t_ReadErrorLine = 0;
@@ -169,6 +170,8 @@ bool TJGdata::OpenTempFile(const std::string& fn, std::uint64_t memoryFloor) {
         // The count of entities must stay a valid index as well.
         if (t_EntityBytes > memoryLimit || EntN >= std::numeric_limits<int32_t>::max() - 1) {
             error = ReadError::TooLarge;
+        } else if (cancel != nullptr && cancel->load(std::memory_order_relaxed)) {
+            error = ReadError::Cancelled;
         }
     }
     switch (lines.Fault()) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "jww/jgdata.h"
+#include "jww/list_items.h"
 #include "util/atomic_file_writer.h"
 
 namespace hatsol::app {
@@ -32,7 +33,7 @@ int NumberAfter(std::string_view item, std::string_view prefix) {
 // would silently hatch in another colour or line type than the one the user picked.
 TEST(DialogItems, NumberedColourItemsNameTheirCode) {
     const std::vector<std::string> items = ColorItems();
-    ASSERT_EQ(items.size(), 266u);
+    ASSERT_EQ(items.size(), static_cast<std::size_t>(jww::kColorItemCount));
     const jww::TJGdata JG;
     EXPECT_EQ(items[0], "現在線色");
     EXPECT_EQ(items[9], "補助線色");
@@ -42,7 +43,7 @@ TEST(DialogItems, NumberedColourItemsNameTheirCode) {
     EXPECT_EQ(items[25], "SXF/暗灰色");
     EXPECT_EQ(JG.GetColorItems(25), 116);
     int numbered = 0;
-    for (int32_t i = 1; i < 266; ++i) {
+    for (int32_t i = 1; i < jww::kColorItemCount; ++i) {
         SCOPED_TRACE(items[i]);
         if (const int pen = NumberAfter(items[i], "線色"); pen >= 0) {
             EXPECT_EQ(JG.GetColorItems(i), pen);
@@ -57,7 +58,7 @@ TEST(DialogItems, NumberedColourItemsNameTheirCode) {
 
 TEST(DialogItems, NumberedLineTypeItemsNameTheirCode) {
     const std::vector<std::string> items = LtypeItems();
-    ASSERT_EQ(items.size(), 51u);
+    ASSERT_EQ(items.size(), static_cast<std::size_t>(jww::kLtypeItemCount));
     const jww::TJGdata JG;
     EXPECT_EQ(items[0], "現在線種");
     EXPECT_EQ(items[1], "実線");
@@ -68,7 +69,7 @@ TEST(DialogItems, NumberedLineTypeItemsNameTheirCode) {
     EXPECT_EQ(items[34], "SXF/(予約)");
     EXPECT_EQ(JG.GetLtypeItems(34), 46);
     int numbered = 0;
-    for (int32_t i = 1; i < 51; ++i) {
+    for (int32_t i = 1; i < jww::kLtypeItemCount; ++i) {
         SCOPED_TRACE(items[i]);
         if (const int random = NumberAfter(items[i], "ランダム線"); random >= 0) {
             EXPECT_EQ(JG.GetLtypeItems(i), 10 + random);

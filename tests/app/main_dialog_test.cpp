@@ -17,6 +17,7 @@
 #include "app/settings_file.h"
 #include "fake_dialog_view.h"
 #include "jww/jgdata.h"
+#include "jww/list_items.h"
 #include "tests/temp_folder.h"
 #include "util/text_file_lines.h"
 
@@ -103,8 +104,8 @@ TEST_F(MainDialogTest, FirstStartShowsDefaultsAndTheCount) {
 
     EXPECT_EQ(s->form.DatFile, datPath);
     EXPECT_EQ(s->form.Folder(), folder.string() + "/");
-    EXPECT_EQ(v.Items(Control::ComboBox3).size(), 266u);
-    EXPECT_EQ(v.Items(Control::ComboBox4).size(), 51u);
+    EXPECT_EQ(v.Items(Control::ComboBox3).size(), static_cast<std::size_t>(jww::kColorItemCount));
+    EXPECT_EQ(v.Items(Control::ComboBox4).size(), static_cast<std::size_t>(jww::kLtypeItemCount));
     EXPECT_EQ(v.Items(Control::Memo1), HelpLines());
     EXPECT_EQ(v.Text(Control::ComboBox1), "1");
     EXPECT_EQ(v.Items(Control::ComboBox1), (Items{"0.3", "0.5", "1", "1.5", "2", "2.5", "3", "4", "5", "10"}));
@@ -413,7 +414,7 @@ TEST_F(MainDialogTest, ConfirmWritesTheRunsResultAndThenTheSettings) {
     JG.OpenTempFile(expectedPath);
     JG.S_Init();
     const HatchDialogValues typed{"2.5", "30", 11, 2, "2", false, true, 2, "0.4", false, true};
-    ASSERT_TRUE(RunGaibuProc(JG, MakeHatchSettings(JG, typed), expectedPath));
+    ASSERT_EQ(RunGaibuProc(JG, MakeHatchSettings(JG, typed), expectedPath), RunOutcome::Written);
     EXPECT_EQ(Read(exchangePath), Read(expectedPath));
     EXPECT_GT(v.progressReports, 0);  // the run went through the view's progress
 
@@ -507,8 +508,9 @@ TEST_F(MainDialogTest, UnwritableSettingsFileStillWritesTheResultSilently) {
     jww::TJGdata JG;
     JG.OpenTempFile(expectedPath);
     JG.S_Init();
-    ASSERT_TRUE(
-        RunGaibuProc(JG, MakeHatchSettings(JG, HatchDialogValues{"2.5", "0", 0, 0, "0", false, false}), expectedPath));
+    ASSERT_EQ(
+        RunGaibuProc(JG, MakeHatchSettings(JG, HatchDialogValues{"2.5", "0", 0, 0, "0", false, false}), expectedPath),
+        RunOutcome::Written);
     const std::string expected = Read(expectedPath);
 
     for (const bool folderInTheWay : {true, false}) {

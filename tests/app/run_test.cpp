@@ -73,6 +73,15 @@ TEST(BuildResultCommands, CancelledSweepGivesNothing) {
     EXPECT_FALSE(BuildResultCommands(JG, Settings(100.0, 2), &stop).has_value());
 }
 
+// A sweep that cannot be run leaves the buffer as it was, so no "hd" without its hatch can reach a file.
+TEST(BuildResultCommands, SweepThatDoesNotFitLeavesTheBufferUntouched) {
+    TempFolder folder;
+    jww::TJGdata JG;
+    LoadExchangeText(JG, folder, "lc1\nsl 0 0 1000000 0 0 1000000\n");
+    EXPECT_FALSE(BuildResultCommands(JG, Settings(0.01, 1)).has_value());
+    EXPECT_EQ(JG.t_MemN, 0);
+}
+
 // Every piece the sweep writes carries one "z1" line, so the count must equal the "z1" lines after the sweep's start;
 // and a progress display reading the count while the sweep runs sees it grow up to that total.
 TEST(BuildResultCommands, CountsThePiecesItWrites) {
@@ -210,7 +219,7 @@ TEST(RunGaibuProc, ReplacesTheExchangeFileWithTheBuffer) {
         jww::TJGdata JG;
         LoadExchangeText(JG, folder, c.input);
         const std::string path = folder.File("JWC_TEMP.TXT");
-        ASSERT_TRUE(RunGaibuProc(JG, Settings(c.spacing, 2), path));
+        ASSERT_EQ(RunGaibuProc(JG, Settings(c.spacing, 2), path), RunOutcome::Written);
         EXPECT_EQ(util::ReadFileBytes(path), expected);
         EXPECT_EQ(folder.Names(), std::vector<std::string>{"JWC_TEMP.TXT"});
         if (c.spacing < 1.0) {
@@ -219,54 +228,52 @@ TEST(RunGaibuProc, ReplacesTheExchangeFileWithTheBuffer) {
     }
 }
 
-// Ten million lines of 0.01 across a box of a kilometre: refused before anything is written, because a result
-// without its hatch would delete the solids.
-TEST(RunGaibuProc, SweepTooLargeWritesNothing) {
-    TempFolder folder;
-    jww::TJGdata JG;
-    const std::string input = "lc1\nsl 0 0 1000000 0 0 1000000\n";
-    LoadExchangeText(JG, folder, input);
-    const std::string path = folder.File("JWC_TEMP.TXT");
-    const std::optional<std::string> before = util::ReadFileBytes(path);
-    EXPECT_FALSE(RunGaibuProc(JG, Settings(0.01, 1), path));
-    EXPECT_EQ(JG.t_MemN, 0);
-    EXPECT_EQ(util::ReadFileBytes(path), before);
-    EXPECT_EQ(folder.Names(), std::vector<std::string>{"JWC_TEMP.TXT"});
-}
-
-TEST(RunGaibuProc, ReadOnlyExchangeFileIsRefusedAndKept) {
-    TempFolder folder;
-    jww::TJGdata JG;
-    LoadExchangeText(JG, folder, kLinesAndTriangle);
-    const std::string path = folder.File("JWC_TEMP.TXT");
-    const std::optional<std::string> before = util::ReadFileBytes(path);
-    std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
-                                           std::filesystem::perms::others_read);
-    EXPECT_FALSE(RunGaibuProc(JG, Settings(100.0, 2), path));
-    EXPECT_EQ(JG.ResultWriteError(), util::WriteError::TargetReadOnly);
-    EXPECT_EQ(util::ReadFileBytes(path), before);
-    EXPECT_EQ(folder.Names(), std::vector<std::string>{"JWC_TEMP.TXT"});
-}
-
-TEST(RunGaibuProc, StoppedRunWritesNothing) {
+// Every run that does not write: the exact outcome and reason, the exchange file as it was, and no temporary file
+// left beside it.
+TEST(RunGaibuProc, RefusedOrStoppedRunLeavesTheFileAndNoTemporaryFile) {
     struct StopAtOnce final : hatch::SweepProgress {
         bool Continue(int64_t, int64_t) override { return false; }
     };
-    TempFolder folder;
-    jww::TJGdata JG;
-    LoadExchangeText(JG, folder, kLinesAndTriangle);
-    const std::string path = folder.File("JWC_TEMP.TXT");
-    const std::optional<std::string> before = util::ReadFileBytes(path);
-    StopAtOnce stop;
-    EXPECT_FALSE(RunGaibuProc(JG, Settings(100.0, 2), path, &stop));
-    EXPECT_EQ(util::ReadFileBytes(path), before);
-}
-
-TEST(RunGaibuProc, UnwritableTargetAnswersFalse) {
-    TempFolder folder;
-    jww::TJGdata JG;
-    LoadExchangeText(JG, folder, kLinesAndTriangle);
-    EXPECT_FALSE(RunGaibuProc(JG, Settings(100.0, 2), folder.File("no_such_folder/JWC_TEMP.TXT")));
+    // Ten million lines of 0.01 across a box of a kilometre: refused before anything is written, because a result
+    // without its hatch would delete the solids.
+    constexpr char kHugeTriangle[] = "lc1\nsl 0 0 1000000 0 0 1000000\n";
+    struct Case {
+        const char* name;
+        const char* input;
+        double spacing;
+        const char* target;  // in the folder beside the exchange file
+        bool readOnly;       // the exchange file is marked read-only
+        bool stop;           // progress stops the sweep at its first line
+        RunOutcome outcome;
+        util::WriteError error;
+    };
+    const Case kCases[] = {
+        {"sweep too large", kHugeTriangle, 0.01, "JWC_TEMP.TXT", false, false, RunOutcome::TooManyLines,
+         util::WriteError::None},
+        {"read-only file", kLinesAndTriangle, 100.0, "JWC_TEMP.TXT", true, false, RunOutcome::WriteFailed,
+         util::WriteError::TargetReadOnly},
+        {"stopped", kLinesAndTriangle, 100.0, "JWC_TEMP.TXT", false, true, RunOutcome::Cancelled,
+         util::WriteError::None},
+        {"folder missing", kLinesAndTriangle, 100.0, "no_such_folder/JWC_TEMP.TXT", false, false,
+         RunOutcome::WriteFailed, util::WriteError::FolderMissing},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        jww::TJGdata JG;
+        LoadExchangeText(JG, folder, c.input);
+        const std::string path = folder.File("JWC_TEMP.TXT");
+        const std::optional<std::string> before = util::ReadFileBytes(path);
+        if (c.readOnly) {
+            std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
+                                                   std::filesystem::perms::others_read);
+        }
+        StopAtOnce stop;
+        EXPECT_EQ(RunGaibuProc(JG, Settings(c.spacing, 2), folder.File(c.target), c.stop ? &stop : nullptr), c.outcome);
+        EXPECT_EQ(JG.ResultWriteError(), c.error);
+        EXPECT_EQ(util::ReadFileBytes(path), before);
+        EXPECT_EQ(folder.Names(), std::vector<std::string>{"JWC_TEMP.TXT"});
+    }
 }
 
 }  // namespace

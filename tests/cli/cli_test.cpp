@@ -144,6 +144,8 @@ protected:
     }
 
     fs::path Work() const { return folder_ / "work"; }
+    // The folder around the work folder, for files a test keeps out of the work folder's listing.
+    const fs::path& Outside() const { return folder_; }
 
     std::vector<std::string> WorkFiles() const { return FilesIn(Work()); }
 
@@ -281,10 +283,11 @@ TEST_F(CliTest, RefusalsWriteNothingAndSayWhyInOneLine) {
          2},
         {"preview onto the result", kTriangle, {"-o", "r.txt", "--svg", "sub/../r.txt"}, 2},
         {"result a dangling link", kTriangle, {"-o", "dangling"}, 1},
-        {"spacing too fine for the drawing", "lc1\r\nsl 0 0 1000000 0 0 1000000\r\n", {"--spacing", "0.01"}, 1},
-        {"solid spanning 2e300", "lc1\r\nsl -1e300 -1e300 1e300 -1e300 -1e300 1e300\r\n", {"--spacing", "100"}, 1},
+        {"preview folder missing", kTriangle, {"--svg", "no/such/folder/preview.svg"}, 1},
+        {"spacing too fine for the drawing", "lc1\r\nsl 0 0 1000000 0 0 1000000\r\n", {"--spacing", "0.01"}, 7},
+        {"solid spanning 2e300", "lc1\r\nsl -1e300 -1e300 1e300 -1e300 -1e300 1e300\r\n", {"--spacing", "100"}, 7},
     };
-    // With a preview the result is made in memory; without one it streams into a temporary file.
+    // With a preview a second file is at stake: a refused run must not write it, nor leave its temporary file.
     for (const bool preview : {true, false}) {
         for (const Case& c : kCases) {
             SCOPED_TRACE(std::string(c.name) + (preview ? ", with preview" : ", streamed"));
@@ -324,8 +327,10 @@ TEST_F(CliTest, NulCharacterRefusesTheFileNamingItsLine) {
     EXPECT_EQ(WorkFiles(), std::vector<std::string>{"JWC_TEMP.TXT"});
 }
 
-// A read-only exchange file or folder is refused with its reason; the file keeps its bytes and no temporary file
-// is left. (The superuser could write both; the mark is kept all the same.)
+constexpr char kEarlierPreview[] = "<svg/>";
+
+// A read-only exchange file or folder is refused with its reason; the file keeps its bytes, an earlier preview
+// keeps its own, and no temporary file is left. (The superuser could write both; the mark is kept all the same.)
 TEST_F(CliTest, ReadOnlyResultIsRefusedWithItsReason) {
     struct Case {
         const char* name;
@@ -342,18 +347,22 @@ TEST_F(CliTest, ReadOnlyResultIsRefusedWithItsReason) {
             fs::remove_all(Work());
             fs::create_directories(Work());
             WriteBytes(Work() / "JWC_TEMP.TXT", kTriangle);
+            WriteBytes(Outside() / "preview.svg", kEarlierPreview);
             fs::permissions(Work() / c.path, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                             fs::perm_options::remove);
             std::vector<std::string> args;
             // The preview goes elsewhere: in a read-only folder it would be refused before the result.
-            if (preview) args = {"--svg", (Work() / ".." / "preview.svg").string()};
+            if (preview) args = {"--svg", (Outside() / "preview.svg").string()};
             const Outcome outcome = Run(args);
             fs::permissions(Work() / c.path, fs::perms::owner_write, fs::perm_options::add);
             EXPECT_EQ(outcome.status, 1);
             EXPECT_NE(outcome.err.find(c.reason), std::string::npos) << outcome.err;
             EXPECT_EQ(WorkFiles(), std::vector<std::string>{"JWC_TEMP.TXT"});
             EXPECT_EQ(ReadBytes(Work() / "JWC_TEMP.TXT"), std::string(kTriangle));
-            EXPECT_FALSE(fs::exists(Work() / ".." / "preview.svg"));
+            EXPECT_EQ(ReadBytes(Outside() / "preview.svg"), std::string(kEarlierPreview));
+            for (const auto& entry : fs::directory_iterator(Outside())) {
+                EXPECT_EQ(entry.path().filename().string().find(".hatsol-"), std::string::npos) << entry.path();
+            }
         }
     }
 }

@@ -285,7 +285,7 @@ TEST(Limits, AMillionSelectedEntitiesRunThrough) {
         JG.OpenTempFile(path);
         JG.S_Init();
         EXPECT_EQ(JG.EntLineN, kLines);
-        return app::RunGaibuProc(JG, app::MakeHatchSettings(JG, Dialog()), path);
+        return app::RunGaibuProc(JG, app::MakeHatchSettings(JG, Dialog()), path) == app::RunOutcome::Written;
     });
     ASSERT_TRUE(written);
 

@@ -13,6 +13,7 @@
 #include "checks.h"
 #include "hatch/hatch.h"
 #include "jww/entity_geometry.h"
+#include "jww/list_items.h"
 #include "scratch_folder.h"
 #include "util/code_page.h"
 #include "util/file_ops.h"
@@ -26,9 +27,6 @@ namespace {
 // stays within some tens of milliseconds under the sanitizers (writing and reading back the pieces costs more than
 // clipping them); larger sweeps are the benchmarks' business.
 constexpr double kMaxClipCalls = 3'000.0;
-
-constexpr int32_t kColorItemCount = 266;
-constexpr int32_t kLtypeItemCount = 51;
 
 struct RunInput {
     app::HatchDialogValues dialog;
@@ -57,8 +55,8 @@ std::optional<RunInput> SplitInput(std::string_view bytes) {
     input.dialog.spacingText = fields[0];
     input.dialog.angleText = fields[1];
     input.dialog.widthText = fields[2];
-    input.dialog.colorIndex = ListIndex(fields[3], kColorItemCount);
-    input.dialog.ltypeIndex = ListIndex(fields[4], kLtypeItemCount);
+    input.dialog.colorIndex = ListIndex(fields[3], jww::kColorItemCount);
+    input.dialog.ltypeIndex = ListIndex(fields[4], jww::kLtypeItemCount);
     const int32_t rules = util::TextToInt(fields[5]);
     input.dialog.recolorStd = (rules & 1) != 0;
     input.dialog.recolorSxf = (rules & 2) != 0;

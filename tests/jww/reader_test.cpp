@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -824,6 +825,25 @@ TEST_F(ReaderFile, DrawingThatWouldTakeTooMuchMemoryIsRefusedAndLeavesNothing) {
     TJGdata missing;
     EXPECT_FALSE(missing.OpenTempFile((folder_ / "none.txt").string()));
     EXPECT_EQ(missing.TempFileReadError(), ReadError::Unreadable);
+}
+
+// A read stopped through its cancel flag is refused as a whole, like one too large; a flag that stays false changes
+// nothing.
+TEST_F(ReaderFile, CancelledReadIsRefusedAndLeavesNothing) {
+    const std::string path = Write("bz\r\nlc5\r\nsl 0 0 10 0 0 10\r\n0 0 1 1\r\n");
+    std::atomic<bool> cancel{false};
+    TJGdata read;
+    EXPECT_TRUE(read.OpenTempFile(path, kReadMemoryFloor, &cancel));
+    EXPECT_EQ(read.EntN, 2);
+
+    cancel = true;
+    TJGdata cancelled;
+    EXPECT_FALSE(cancelled.OpenTempFile(path, kReadMemoryFloor, &cancel));
+    EXPECT_EQ(cancelled.TempFileReadError(), ReadError::Cancelled);
+    EXPECT_EQ(cancelled.EntN, 0);
+    EXPECT_EQ(cancelled.EntityBytes(), 0u);
+    EXPECT_FALSE(cancelled.Zusun);
+    EXPECT_EQ(cancelled.CurCol, 1);
 }
 
 // Texts count with their own storage, so a file of long texts cannot slip past the limit.
