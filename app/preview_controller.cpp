@@ -84,7 +84,15 @@ std::string PreviewStatusText(const PreviewScene& scene, int32_t solidCount, dou
 }
 
 PreviewController::PreviewController(const jww::TJGdata& JG, std::function<void()> sceneReady, int64_t maxPieces)
-    : JG_(JG), worker_(JG, maxPieces, std::move(sceneReady)) {}
+    : JG_(JG),
+      worker_(
+          [&JG, maxPieces](const HatchSettings& settings, const std::atomic<bool>& cancel) {
+              PreviewLimits limits;
+              limits.maxPieces = maxPieces;
+              limits.cancel = &cancel;
+              return BuildPreviewScene(JG, settings, limits);
+          },
+          std::move(sceneReady)) {}
 
 void PreviewController::Update(const HatchDialogValues& values) {
     // The same checks as OK, so that the preview never shows a hatch that OK would refuse to draw. Outcomes that
