@@ -73,7 +73,7 @@ void TForm1::Button1Click() {
             return;
         // The help text says nothing of the gap's rules, so these two say them.
         case ConfirmOutcome::GapRejected:
-            ShowRedMessage(kGapOutOfRangeMessage, Control::GapBox);
+            ShowRedMessage(RefusalMessage(ConfirmOutcome::GapRejected), Control::GapBox);
             return;
         case ConfirmOutcome::GroupsOverlap:
             ShowRedMessage(kGroupsOverlapMessage, Control::GapBox);

@@ -24,22 +24,6 @@ std::string GroupedCount(int64_t count) {
     return text;
 }
 
-// The message for a refusal of CheckTypedValues.
-std::string_view RefusalMessage(ConfirmOutcome outcome) {
-    switch (outcome) {
-        case ConfirmOutcome::SpacingRejected:
-            return kSpacingOutOfRangeMessage;
-        case ConfirmOutcome::GapRejected:
-            return kGapOutOfRangeMessage;
-        case ConfirmOutcome::GroupsOverlap:
-            return kGroupsOverlapMessage;
-        case ConfirmOutcome::WidthRejected:
-            return kWidthOutOfRangeMessage;
-        default:
-            return {};  // CheckTypedValues refuses nothing else
-    }
-}
-
 }  // namespace
 
 bool IsPreviewInput(Control control) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "app/dialog_items.h"
 #include "app/win32/control_table.h"
 #include "app/win32/scene_painter.h"
 #include "app/win32/wide_text.h"

@@ -222,14 +222,14 @@ TEST_F(MainDialogTest, RefusedGapIsNamedInRedWithTheFocusOnTheGapBox) {
         const char* gap;
         const char* spacing;
         bool passes;
-        std::string_view message;
+        std::string message;
     };
     const Case cases[] = {
         {"OneLineIgnoresTheGap", 0, "abc", "1", true, ""},
         {"TwoLinesWithinTheSpacing", 1, "0.3", "1", true, ""},
-        {"GapNotANumber", 1, "abc", "1", false, kGapOutOfRangeMessage},
-        {"GapBelowItsRange", 2, "0.009", "1", false, kGapOutOfRangeMessage},
-        {"ThreeLinesAsWideAsTheSpacing", 2, "0.5", "1", false, kGroupsOverlapMessage},
+        {"GapNotANumber", 1, "abc", "1", false, RefusalMessage(ConfirmOutcome::GapRejected)},
+        {"GapBelowItsRange", 2, "0.009", "1", false, RefusalMessage(ConfirmOutcome::GapRejected)},
+        {"ThreeLinesAsWideAsTheSpacing", 2, "0.5", "1", false, RefusalMessage(ConfirmOutcome::GroupsOverlap)},
         {"SpacingBeforeTheGap", 1, "abc", "0", false, "選択ソリッド図形数：3"},
     };
     for (const Case& c : cases) {
