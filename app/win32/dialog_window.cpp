@@ -44,12 +44,6 @@ void SetApplicationIcon(HINSTANCE instance, HWND window) {
     }
 }
 
-FontHandle MakeFont(const wchar_t* face, int pixelHeight, BYTE charSet) {
-    // A negative height asks for the character height rather than the cell height.
-    return FontHandle(CreateFontW(-pixelHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, charSet, OUT_DEFAULT_PRECIS,
-                                  CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, face));
-}
-
 bool IsComboBox(ControlKind kind) { return kind == ControlKind::EditableComboBox || kind == ControlKind::DropDownList; }
 
 bool IsEdit(ControlKind kind) { return kind == ControlKind::Edit || kind == ControlKind::PlainEdit; }
@@ -93,17 +87,16 @@ std::vector<std::string> SplitMemoLines(std::string_view text) {
 }  // namespace
 
 template <class View>
-DialogWindow<View>::DialogWindow(HINSTANCE instance, const DialogLayout& layout)
+DialogWindow<View>::DialogWindow(HINSTANCE instance, const DialogLayout& layout, const WindowFonts& fonts)
     : instance_(instance),
       layout_(layout),
-      font_(MakeFont(kWindowFontFace, kWindowFontHeight, DEFAULT_CHARSET)),
-      editButtonFont_(MakeFont(kEditButtonFontFace, kEditButtonFontHeight, SHIFTJIS_CHARSET)),
+      fonts_(fonts),
       background_(CreateSolidBrush(layout.background)),
       memoBackground_(CreateSolidBrush(layout.memoBackground)) {
     textColors_.fill(app::TextColor::Normal);
 }
 
-// The window is normally gone before the fonts and brushes are released: both loops return only after WM_NCDESTROY.
+// The window is normally gone before the brushes are released: both loops return only after WM_NCDESTROY.
 template <class View>
 DialogWindow<View>::~DialogWindow() {
     if (window_ == nullptr) return;
@@ -358,8 +351,7 @@ HWND DialogWindow<View>::CreateControl(const ControlEntry& entry, RECT rect) {
         exStyle, windowClass, Utf8ToWide(entry.caption).c_str(), style, rect.left, rect.top, rect.right - rect.left,
         height, window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(ControlId(entry.control))), instance_, nullptr);
     if (handle == nullptr) return nullptr;
-    const HFONT font = entry.font == ControlFont::EditButton ? editButtonFont_.get() : font_.get();
-    SendMessageW(handle, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    SendMessageW(handle, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_.For(entry.font)), FALSE);
     if (IsComboBox(entry.kind)) {
         // The closed box is its selection field plus a frame, and the field follows the item height that is set,
         // though not always pixel for pixel (Wine pads a height once it is set explicitly, and reports it padded).
@@ -403,7 +395,7 @@ SIZE DialogWindow<View>::CaptionSize(const ControlEntry& entry) const {
     const std::wstring caption = Utf8ToWide(entry.caption);
     RECT rect{0, 0, 0, 0};
     const HDC dc = GetDC(window_);
-    const HGDIOBJ previous = SelectObject(dc, font_.get());
+    const HGDIOBJ previous = SelectObject(dc, fonts_.Window());
     // An access label draws its '&' as the underline of the next letter.
     const UINT prefix = entry.kind == ControlKind::AccessLabel ? 0 : DT_NOPREFIX;
     DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &rect, DT_CALCRECT | DT_SINGLELINE | prefix);

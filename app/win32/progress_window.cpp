@@ -10,7 +10,6 @@
 #include <type_traits>
 
 #include "app/dialog_items.h"
-#include "app/win32/control_table.h"
 #include "app/win32/dialog_template.h"
 #include "app/win32/wide_text.h"
 
@@ -71,13 +70,9 @@ int ProgressWindow::Tracker::BarPosition() const {
     return static_cast<int>(done * kBarRange / total);
 }
 
-ProgressWindow::ProgressWindow(HINSTANCE instance)
-    : instance_(instance),
-      font_(CreateFontW(-kWindowFontHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                        OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
-                        kWindowFontFace)) {}
+ProgressWindow::ProgressWindow(HINSTANCE instance, const WindowFonts& fonts) : instance_(instance), fonts_(fonts) {}
 
-// The window is gone before the font: Run destroys it before it returns.
+// Run destroys the window before it returns; this is for a failure on the way.
 ProgressWindow::~ProgressWindow() {
     if (window_ == nullptr) return;
     SetWindowLongPtrW(window_, DWLP_USER, 0);
@@ -227,7 +222,7 @@ void ProgressWindow::CreateControls() {
     cancelButton_ = CreateChild(instance_, window_, WC_BUTTONW, kCancelCaption, WS_TABSTOP | BS_DEFPUSHBUTTON,
                                 kButtonRect, IDCANCEL);
     for (const HWND control : {text, cancelButton_}) {
-        if (control != nullptr) SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
+        if (control != nullptr) SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_.Window()), FALSE);
     }
     if (bar_ != nullptr) SendMessageW(bar_, PBM_SETRANGE32, 0, kBarRange);
 }

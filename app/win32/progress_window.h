@@ -10,14 +10,15 @@
 #include <cstdint>
 #include <functional>
 
-#include "app/win32/gdi_object.h"
+#include "app/win32/window_fonts.h"
 #include "hatch/sweep_progress.h"
 
 namespace hatsol::win32 {
 
 class ProgressWindow {
 public:
-    explicit ProgressWindow(HINSTANCE instance);
+    // fonts must outlive the window.
+    ProgressWindow(HINSTANCE instance, const WindowFonts& fonts);
     ~ProgressWindow();
 
     ProgressWindow(const ProgressWindow&) = delete;
@@ -62,7 +63,7 @@ private:
     HWND window_ = nullptr;
     HWND bar_ = nullptr;
     HWND cancelButton_ = nullptr;
-    FontHandle font_;
+    const WindowFonts& fonts_;
     Tracker tracker_;
 };
 
