@@ -26,7 +26,8 @@ public:
 
     // Hides the owner, runs job on a worker thread and returns when the job has ended. From kShowDelay on, the window
     // stands centred over where the owner was, topmost, and the owner takes no input. An exception from the job is
-    // thrown again here, on the calling thread.
+    // thrown again here, on the calling thread. However the call ends, the owner takes input again afterwards; it
+    // stays hidden only when the job has ended without an exception.
     void Run(HWND owner, const std::function<void(hatch::SweepProgress&)>& job);
 
 private:
