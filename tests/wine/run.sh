@@ -36,8 +36,8 @@ spacing_editor_title='間隔 一覧編集'
 preview_title='Hatsol — プレビュー'
 probe=$build/tests/wine/window_probe.exe
 locker=$build/tests/wine/file_lock.exe
-# The command identifier of the spacing box (ComboBox1) in the main dialog.
-spacing_box_id=108
+# The spacing box of the main dialog, by its name in the control table; window_probe looks its identifier up there.
+spacing_box=ComboBox1
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/hatsol-wine.XXXXXX")
 export WINEPREFIX=$work/prefix
@@ -640,7 +640,7 @@ case_preview_heavy() {
     status=$(preview_status)
     [[ $status == *計算中* ]] || { stop_program; fail "$name" "nothing was computing to type against ('$status')"; return; }
     local answered
-    answer=$(timeout 120 "${wine_env[@]}" wine "$probe" respond '#32770' "$spacing_box_id" 55 2>&1)
+    answer=$(timeout 120 "${wine_env[@]}" wine "$probe" respond '#32770' "$spacing_box" 55 2>&1)
     answered=$?
     answer=$(tr -d '\r' <<<"$answer")
     if [ "$answered" -ne 0 ]; then
@@ -666,7 +666,7 @@ case_preview_heavy() {
         done
     ) &
     local wheeling=$!
-    answer=$(timeout 120 "${wine_env[@]}" wine "$probe" respond '#32770' "$spacing_box_id" 11111111 2>&1)
+    answer=$(timeout 120 "${wine_env[@]}" wine "$probe" respond '#32770' "$spacing_box" 11111111 2>&1)
     answered=$?
     wait "$wheeling"
     answer=$(tr -d '\r' <<<"$answer")
