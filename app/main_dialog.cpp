@@ -104,6 +104,9 @@ void TForm1::Button2Click() {
 }
 
 void TForm1::FormClose() {
+    // The preview reads the exchange object on a thread of its own, and the run writes it while the release below
+    // frees it.
+    view_.StopPreview();
     if (OKflag && JG) {
         // Everything the job needs is read from the window before it starts; the job touches only JG.
         const HatchSettings settings = ReadHatchSettings();

@@ -61,11 +61,9 @@ void MainWindow::OnControlEvent(Control control, ControlEvent event) {
     }
 }
 
-void MainWindow::OnClose() {
-    // The preview's worker reads the exchange object, which the run writes and FormClose releases: it stops first.
-    previewWindow_.Close();
-    form_.FormClose();
-}
+void MainWindow::StopPreview() { previewWindow_.Close(); }
+
+void MainWindow::OnClose() { form_.FormClose(); }
 
 void MainWindow::TogglePreview() {
     if (previewWindow_.IsOpen()) return previewWindow_.Close();

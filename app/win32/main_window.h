@@ -28,6 +28,7 @@ public:
     void ShowListEditorModal() override;
     void RunWithProgress(const std::function<void(hatch::SweepProgress&)>& job) override;
     void ShowErrorBox(std::string_view message) override;
+    void StopPreview() override;
 
 private:
     void OnShow() override;

@@ -457,6 +457,43 @@ TEST_F(MainDialogTest, StoppedRunLeavesTheExchangeFileAndSavesTheSettings) {
     }
 }
 
+// The preview reads the exchange object on a thread of its own: whenever the dialog closes, the preview is stopped
+// before a run writes the object and before the object is released; a dialog that stays open keeps it.
+TEST_F(MainDialogTest, ClosingStopsThePreviewBeforeTheRunOrTheRelease) {
+    using Call = FakeDialogView::Call;
+    struct Case {
+        const char* name;
+        const char* spacing;
+        bool confirm;
+        std::vector<Call> calls;
+    };
+    const Case cases[] = {
+        {"Ok", "0.5", true, {Call::StopPreview, Call::RunWithProgress}},
+        {"Cancel", "0.5", false, {Call::StopPreview}},
+        {"RejectedOk", "0", true, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Write(exchangePath, kSolids);
+        const auto s = Start();
+        FakeDialogView& v = s->view;
+        bool drawingHeldAtStop = false;
+        std::string fileAtStop;
+        v.onStopPreview = [&] {
+            drawingHeldAtStop = s->form.JG != nullptr;
+            fileAtStop = Read(exchangePath);
+        };
+        v.SetText(Control::ComboBox1, c.spacing);
+        c.confirm ? s->form.Button1Click() : s->form.Button2Click();
+
+        EXPECT_EQ(v.calls, c.calls);
+        if (c.calls.empty()) continue;
+        EXPECT_TRUE(drawingHeldAtStop);
+        EXPECT_EQ(fileAtStop, kSolids);
+        EXPECT_FALSE(s->form.JG);
+    }
+}
+
 // A result that cannot be written leaves JWC_TEMP.TXT as Jw_cad wrote it, and one error box tells the user why; the
 // typed values are remembered wherever the settings file can still be written.
 TEST_F(MainDialogTest, FailedWriteShowsOneErrorBoxAndKeepsTheFile) {
