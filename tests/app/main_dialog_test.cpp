@@ -44,7 +44,7 @@ constexpr std::string_view kTriangleAndBlock = "hp1 0 0\r\nsl 0 0 10 0 10 10\r\n
 constexpr std::string_view kHugeTriangle = "hp1 0 0\r\nlc1\r\nsl 0 0 1000000 0 0 1000000\r\n";
 
 // One start of the program: the main dialog, the list editor and their windows.
-struct Session {
+struct ProgramStart {
     FakeDialogView view;
     TForm2 editor;
     TForm1 form{view, editor};
@@ -52,7 +52,7 @@ struct Session {
     // What the user does in the list editor each time it is shown.
     std::function<void()> inListEditor;
 
-    Session() {
+    ProgramStart() {
         view.onClose = [this] { form.FormClose(); };
         editorView.onClose = [this] { editor.FormClose(); };
         view.onShowListEditor = [this] {
@@ -83,8 +83,8 @@ protected:
         std::ifstream in(path, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
-    std::unique_ptr<Session> Start() {
-        auto session = std::make_unique<Session>();
+    std::unique_ptr<ProgramStart> Start() {
+        auto session = std::make_unique<ProgramStart>();
         session->form.FormShow(exePath);
         return session;
     }
@@ -307,7 +307,7 @@ TEST_F(MainDialogTest, DrawingTooLargeToHoldIsRefusedInRed) {
     std::string dense(kSolids);
     for (int k = 0; k < 2000; ++k) dense += "0 0 1 1\r\n";
     Write(exchangePath, dense);
-    Session s;
+    ProgramStart s;
     s.form.ReadMemoryFloor = 0;  // twice the file's size then bounds the drawing, and short lines take more
     s.form.FormShow(exePath);
     EXPECT_EQ(s.view.Text(Control::LabelM), kDrawingTooLargeMessage);
@@ -341,7 +341,7 @@ TEST_F(MainDialogTest, LineThatCannotBeReadIsNamedInRed) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Write(exchangePath, c.input);
-        Session s;
+        ProgramStart s;
         s.form.FormShow(exePath);
         EXPECT_EQ(s.view.Text(Control::LabelM), c.message);
         EXPECT_EQ(s.view.At(Control::LabelM).color, TextColor::Red);
