@@ -13,7 +13,7 @@
 #include "checks.h"
 #include "hatch/hatch.h"
 #include "jww/entity_geometry.h"
-#include "scratch_folder.h"
+#include "tests/temp_folder.h"
 #include "util/code_page.h"
 #include "util/file_ops.h"
 #include "util/text_number.h"
@@ -145,7 +145,10 @@ std::string CheckRun(std::string_view bytes) {
     if (!input) {
         return {};
     }
-    const ScratchFolder folder;
+    const testing::TempFolder folder("hatsol-fuzz");
+    if (folder.Path().empty()) {
+        return "no temporary folder for the input";
+    }
     const std::string path = folder.Write("JWC_TEMP.TXT", input->drawing);
     jww::TJGdata JG;
     JG.OpenTempFile(path);
