@@ -10,10 +10,12 @@
 
 #include "app/win32/progress_window.h"
 #include "app/win32/window_fonts.h"
+#include "check_tally.h"
 
 namespace {
 
 using hatsol::win32::ProgressWindow;
+using hatsol::wine_checks::CheckTally;
 
 enum class Job { Ends, ThrowsAtOnce, ThrowsWhileShown };
 
@@ -43,12 +45,7 @@ void RunJob(Job job, HWND owner) {
     }
 }
 
-struct Tally {
-    int passed = 0;
-    int failed = 0;
-};
-
-void Check(Tally& tally, ProgressWindow& progress, HWND owner, const char* name, Job job) {
+void Check(CheckTally& tally, ProgressWindow& progress, HWND owner, const char* name, Job job) {
     ShowWindow(owner, SW_SHOW);
     bool threw = false;
     try {
@@ -67,13 +64,7 @@ void Check(Tally& tally, ProgressWindow& progress, HWND owner, const char* name,
     } else if (OwnedWindow(owner) != nullptr) {
         problem = "a progress window is left";
     }
-    if (problem.empty()) {
-        std::printf("PASS %s\n", name);
-        ++tally.passed;
-    } else {
-        std::printf("FAIL %s: %s\n", name, problem.c_str());
-        ++tally.failed;
-    }
+    tally.Report(name, problem);
 }
 
 }  // namespace
@@ -88,12 +79,11 @@ int main() {
         return 1;
     }
     ProgressWindow progress(instance, fonts);
-    Tally tally;
+    CheckTally tally;
     Check(tally, progress, owner, "job that ends leaves the owner hidden and enabled", Job::Ends);
     Check(tally, progress, owner, "job that throws at once gives the owner back", Job::ThrowsAtOnce);
     Check(tally, progress, owner, "job that throws while the window stands gives the owner back",
           Job::ThrowsWhileShown);
     DestroyWindow(owner);
-    std::printf("%d passed, %d failed\n", tally.passed, tally.failed);
-    return tally.failed == 0 ? 0 : 1;
+    return tally.Finish();
 }
