@@ -270,6 +270,12 @@ screenshot() {
     import -window root -crop "${w}x${h}+${x}+${y}" +repage "$shots/$2.png" 2>/dev/null
 }
 
+# screenshot_screen <name>: the whole virtual display, for windows seen together.
+screenshot_screen() {
+    mkdir -p "$shots"
+    import -window root "$shots/$1.png" 2>/dev/null
+}
+
 # The texts of the visible message box's static controls (the icon's is empty), one per line.
 message_box_text() {
     timeout 30 "${wine_env[@]}" wine "$probe" texts '#32770' 2>/dev/null | tr -d '\r' | sed -n 's/^Static\t\(..*\)/\1/p'
@@ -577,6 +583,7 @@ case_preview() {
         { stop_program; fail "$name" "status line '$status'"; return; }
     before=$(piece_count "$status")
     screenshot "$preview" preview
+    screenshot_screen preview-beside-dialog
     # The focus stays in the dialog, on the preview button; Tab goes round to the spacing box.
     keys "$id" Tab Home shift+End
     type_text "$id" "0"
