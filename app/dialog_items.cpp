@@ -3,6 +3,7 @@
 #include <array>
 
 #include "app/hatch_settings.h"
+#include "util/text_number.h"
 
 namespace hatsol::app {
 
@@ -137,7 +138,29 @@ constexpr std::array<WriteFailureReason, 11> kWriteFailureReasons = {{
 // Only for an error missing from the table above.
 constexpr std::string_view kUnknownWriteFailure = "原因不明";
 
+// "<what>は <min>～<max> の範囲で指定して下さい".
+std::string RangeMessage(std::string_view what, std::string_view min, std::string_view max) {
+    std::string message(what);
+    message.append("は ").append(min).append("～").append(max).append(" の範囲で指定して下さい");
+    return message;
+}
+
 }  // namespace
+
+std::string RefusalMessage(ConfirmOutcome outcome) {
+    switch (outcome) {
+        case ConfirmOutcome::SpacingRejected:
+            return RangeMessage("間隔", util::RealToText(kMinSpacing), util::RealToText(kMaxSpacing));
+        case ConfirmOutcome::GapRejected:
+            return RangeMessage("線間隔", util::RealToText(kMinGap), util::RealToText(kMaxGap));
+        case ConfirmOutcome::GroupsOverlap:
+            return std::string(kGroupsOverlapMessage);
+        case ConfirmOutcome::WidthRejected:
+            return RangeMessage("線幅", util::IntToText(kMinHatchWidth), util::IntToText(kMaxHatchWidth));
+        default:
+            return {};
+    }
+}
 
 std::string WriteFailureMessage(util::WriteError error) {
     std::string_view reason = kUnknownWriteFailure;

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/confirm_check.h"
 #include "jww/jgdata.h"
 #include "util/atomic_file_writer.h"
 
@@ -19,6 +20,10 @@ inline constexpr std::string_view kSpacingEditorTitle = "間隔 一覧編集";
 inline constexpr std::string_view kAngleEditorTitle = "角度 一覧編集";
 inline constexpr std::string_view kWidthEditorTitle = "線幅 一覧編集";
 
+// The preview window's title, and the caption of the main dialog's button that opens and closes it.
+inline constexpr std::string_view kPreviewTitle = "Hatsol — プレビュー";
+inline constexpr std::string_view kPreviewButtonCaption = "プレビュー (&P)";
+
 // The count line shows this followed by the number of convertible solids.
 inline constexpr std::string_view kSolidCountPrefix = "選択ソリッド図形数：";
 inline constexpr std::string_view kNothingToConvertMessage = "ソリッド図形が選択されていません";
@@ -26,8 +31,6 @@ inline constexpr std::string_view kNothingToConvertMessage = "ソリッド図形
 inline constexpr std::string_view kBlocksSelectedMessage = "ブロック図形が選択されています";
 // The sweep would need more hatch lines than a run can hold; the user must choose a wider spacing.
 inline constexpr std::string_view kTooManyLinesMessage = "間隔が細かすぎます（ハッチ線が多すぎます）";
-// The gap between the lines of a group is not a number or lies outside its range.
-inline constexpr std::string_view kGapOutOfRangeMessage = "線間隔は 0.01～100 の範囲で指定して下さい";
 // A group of lines would reach the next group: (lines - 1) x gap is not below the spacing.
 inline constexpr std::string_view kGroupsOverlapMessage = "（線数−1）×線間隔は間隔より小さく指定して下さい";
 // The exchange file's drawing would take more memory than allowed, so none of it was read.
@@ -38,6 +41,14 @@ inline constexpr std::string_view kDrawingTooLargeMessage = "選択図形が大�
 // "選択図形を読み込めません（4行目にNUL文字があります）". Empty when the file was read, and when it was missing or
 // unreadable (the count line then shows 0 and OK finds nothing to convert).
 std::string ReadRefusalMessage(const jww::TJGdata& JG);
+
+// The red message for a typed value that OK refuses (the refusals of CheckTypedValues), or empty for any other
+// outcome. A range is named with its numbers written as everywhere in the dialog:
+//   SpacingRejected  "間隔は 0.01～100 の範囲で指定して下さい"    (kMinSpacing ... kMaxSpacing)
+//   GapRejected      "線間隔は 0.01～100 の範囲で指定して下さい"  (kMinGap ... kMaxGap)
+//   GroupsOverlap    kGroupsOverlapMessage
+//   WidthRejected    "線幅は -1～30000 の範囲で指定して下さい"    (kMinHatchWidth ... kMaxHatchWidth)
+std::string RefusalMessage(ConfirmOutcome outcome);
 
 // The message box after a run whose result could not be written: what happened, why, and that the drawing is as it
 // was, e.g. "結果を書き込めませんでした（ファイルが読み取り専用です）。図面は変更されていません。".

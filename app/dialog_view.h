@@ -136,6 +136,11 @@ public:
     // Shows a message that stops the user, with an error icon and the application's title, and returns when the
     // user has dismissed it. It stands on its own even when the dialog's window is already hidden.
     virtual void ShowErrorBox(std::string_view message) = 0;
+
+    // Closes the preview window if it is open and returns once the build it was computing has stopped: from then on
+    // nothing but the logic reads the exchange object. The logic calls it before a run writes that object and before
+    // it releases it.
+    virtual void StopPreview() = 0;
 };
 
 }  // namespace hatsol::app

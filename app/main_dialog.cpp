@@ -72,10 +72,10 @@ void TForm1::Button1Click() {
             return;
         // The help text says nothing of the gap's rules, so these two say them.
         case RunOutcome::GapRejected:
-            ShowRedMessage(kGapOutOfRangeMessage, Control::GapBox);
+            ShowRedMessage(RefusalMessage(ConfirmOutcome::GapRejected), Control::GapBox);
             return;
         case RunOutcome::GroupsOverlap:
-            ShowRedMessage(kGroupsOverlapMessage, Control::GapBox);
+            ShowRedMessage(RefusalMessage(ConfirmOutcome::GroupsOverlap), Control::GapBox);
             return;
         case RunOutcome::WidthRejected:
             view_.SetFocus(Control::ComboBox5);
@@ -109,6 +109,9 @@ void TForm1::Button2Click() {
 }
 
 void TForm1::FormClose() {
+    // The preview reads the exchange object on a thread of its own, and the run writes it while the release below
+    // frees it.
+    view_.StopPreview();
     if (OKflag && JG) {
         // Everything the job needs is read from the window before it starts; the job touches only JG.
         const HatchDialogValues values = ReadDialogValues();

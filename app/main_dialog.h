@@ -35,10 +35,11 @@ public:
     void Button1Click();
     // Cancel: closes the window without a run.
     void Button2Click();
-    // End: when confirmed, runs the transformation into JWC_TEMP.TXT through view.RunWithProgress and then saves the
-    // settings file, also when the user stopped the run or the write failed (both leave JWC_TEMP.TXT as it was). A
-    // failed write is then shown in an error box that names the reason. In every case the exchange object is
-    // released. A cancelled dialog writes no file at all.
+    // End: first stops the preview (MainDialogView::StopPreview), whatever follows. When confirmed, runs the
+    // transformation into JWC_TEMP.TXT through view.RunWithProgress and then saves the settings file, also when the
+    // user stopped the run or the write failed (both leave JWC_TEMP.TXT as it was). A failed write is then shown in an
+    // error box that names the reason. In every case the exchange object is released. A cancelled dialog writes no
+    // file at all.
     void FormClose();
     // Edit buttons of the spacing, angle and width boxes: edit the box's history in the list editor.
     void Button3Click();

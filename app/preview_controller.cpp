@@ -24,22 +24,6 @@ std::string GroupedCount(int64_t count) {
     return text;
 }
 
-// The message for a refusal of CheckTypedValues.
-std::string_view RefusalMessage(ConfirmOutcome outcome) {
-    switch (outcome) {
-        case ConfirmOutcome::SpacingRejected:
-            return kSpacingOutOfRangeMessage;
-        case ConfirmOutcome::GapRejected:
-            return kGapOutOfRangeMessage;
-        case ConfirmOutcome::GroupsOverlap:
-            return kGroupsOverlapMessage;
-        case ConfirmOutcome::WidthRejected:
-            return kWidthOutOfRangeMessage;
-        default:
-            return {};  // CheckTypedValues refuses nothing else
-    }
-}
-
 }  // namespace
 
 bool IsPreviewInput(Control control) {
@@ -84,7 +68,15 @@ std::string PreviewStatusText(const PreviewScene& scene, int32_t solidCount, dou
 }
 
 PreviewController::PreviewController(const jww::TJGdata& JG, std::function<void()> sceneReady, int64_t maxPieces)
-    : JG_(JG), worker_(JG, maxPieces, std::move(sceneReady)) {}
+    : JG_(JG),
+      worker_(
+          [&JG, maxPieces](const HatchSettings& settings, const std::atomic<bool>& cancel) {
+              PreviewLimits limits;
+              limits.maxPieces = maxPieces;
+              limits.cancel = &cancel;
+              return BuildPreviewScene(JG, settings, limits);
+          },
+          std::move(sceneReady)) {}
 
 void PreviewController::Update(const HatchDialogValues& values) {
     // The same checks as OK, so that the preview never shows a hatch that OK would refuse to draw. Outcomes that

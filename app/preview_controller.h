@@ -19,11 +19,6 @@
 
 namespace hatsol::app {
 
-inline constexpr std::string_view kPreviewTitle = "Hatsol — プレビュー";
-inline constexpr std::string_view kPreviewButtonCaption = "プレビュー (&P)";
-inline constexpr std::string_view kSpacingOutOfRangeMessage = "間隔は 0.01～100 の範囲で指定して下さい";
-inline constexpr std::string_view kWidthOutOfRangeMessage = "線幅は -1～30000 の範囲で指定して下さい";
-
 // True for the main dialog's controls whose value changes the hatch: the spacing, angle, colour, line type and width
 // boxes, both colour rules, the lines per group, the gap, cross hatch and outline.
 bool IsPreviewInput(Control control);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <initializer_list>
 #include <numbers>
+#include <optional>
 #include <utility>
 
 #include "hatch/hatch.h"
@@ -280,9 +281,22 @@ void AddEntity(const jww::TJGdata& JG, int32_t i, const ChordBudget& budget, Fig
     }
 }
 
-Figures CollectFigures(const jww::TJGdata& JG, const ChordBudget& budget) {
+bool Cancelled(const PreviewLimits& limits) {
+    return limits.cancel != nullptr && limits.cancel->load(std::memory_order_relaxed);
+}
+
+// Reports how far the pass has come, then answers whether the build is to stop here.
+bool StopsAt(const PreviewLimits& limits, BuildPass pass, int64_t done) {
+    if (limits.progress) limits.progress(pass, done);
+    return Cancelled(limits);
+}
+
+// The figures of every selected entity, or none when the build is cancelled on the way.
+std::optional<Figures> CollectFigures(const jww::TJGdata& JG, const ChordBudget& budget, const PreviewLimits& limits,
+                                      BuildPass pass) {
     Figures figures;
     for (int32_t i = 0; i < JG.EntN && static_cast<std::size_t>(i) < JG.EntNo.size(); ++i) {
+        if (StopsAt(limits, pass, i)) return std::nullopt;
         AddEntity(JG, i, budget, figures);
     }
     return figures;
@@ -303,10 +317,6 @@ void WidenBy(SceneBox& box, const std::vector<ScenePiece>& pieces) {
         Widen(box, piece.x1, piece.y1);
         Widen(box, piece.x2, piece.y2);
     }
-}
-
-bool Cancelled(const PreviewLimits& limits) {
-    return limits.cancel != nullptr && limits.cancel->load(std::memory_order_relaxed);
 }
 
 // Records the sweep's pieces with the display colour of their colour code, up to the limit, and stops the sweep
@@ -332,8 +342,8 @@ public:
         scene_.pieces.push_back({piece.x1, piece.y1, piece.x2, piece.y2, lastRgb_});
     }
 
-    bool Continue(int64_t /*linesDone*/, int64_t /*linesTotal*/) override {
-        if (Cancelled(limits_)) {
+    bool Continue(int64_t linesDone, int64_t /*linesTotal*/) override {
+        if (StopsAt(limits_, BuildPass::Hatch, linesDone)) {
             outcome_ = SceneHatch::Cancelled;
             return false;
         }
@@ -386,16 +396,25 @@ PreviewScene BuildPreviewScene(const jww::TJGdata& JG, const HatchSettings& sett
     // How finely curves are sampled depends on the size of the whole scene, so a coarse first pass finds it.
     SceneBox box;
     {
-        const Figures coarse = CollectFigures(JG, ChordBudget::Coarse());
-        WidenBy(box, coarse.solids);
-        WidenBy(box, coarse.context);
-        WidenBy(box, coarse.contextPoints);
+        const std::optional<Figures> coarse = CollectFigures(JG, ChordBudget::Coarse(), limits, BuildPass::Box);
+        if (!coarse) {
+            scene.hatch = SceneHatch::Cancelled;
+            return scene;
+        }
+        WidenBy(box, coarse->solids);
+        WidenBy(box, coarse->context);
+        WidenBy(box, coarse->contextPoints);
     }
     RecordHatch(JG, settings, limits, scene);
     if (scene.hatch == SceneHatch::Cancelled) return scene;
     WidenBy(box, scene.pieces);
 
-    Figures figures = CollectFigures(JG, ChordBudget::ForBox(box));
+    std::optional<Figures> sampled = CollectFigures(JG, ChordBudget::ForBox(box), limits, BuildPass::Figures);
+    if (!sampled) {
+        scene.hatch = SceneHatch::Cancelled;
+        return scene;
+    }
+    Figures& figures = *sampled;
     scene.solids = std::move(figures.solids);
     scene.context = std::move(figures.context);
     scene.contextPoints = std::move(figures.contextPoints);

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "app/hatch_settings.h"
@@ -16,9 +17,6 @@ namespace hatsol::app {
 
 // The colour of the entities that are written back unchanged: light enough that solids and hatch stand out.
 inline constexpr int32_t kContextRgb = 0xC0C0C0;
-// Solids are filled with their colour thinned over the white sheet by this strength, so that hatch lines of the same
-// colour stay visible on them.
-inline constexpr double kSolidFillStrength = 0.3;
 
 // The packed colour (R + 256 G + 65536 B) laid over white with the given strength (0: white, 1: the colour itself),
 // each channel rounded to the nearest step.
@@ -69,10 +67,21 @@ enum class SceneHatch {
     NotRun,     // the sweep cannot run with these settings (too many lines, or a number not finite)
 };
 
+// The passes of a build, in the order they run.
+enum class BuildPass {
+    Box,      // collects the figures coarsely, to find the size of the scene
+    Hatch,    // the sweep
+    Figures,  // collects the figures sampled for that size
+};
+
 struct PreviewLimits {
     int64_t maxPieces = kDefaultMaxPieces;
-    // When set and true, the build stops and reports Cancelled; read, never written.
+    // When set and true, the build stops and reports Cancelled; read, never written. It is read before every entity
+    // of both figure passes and after every hatch line, so a huge drawing stops as soon as the flag is set.
     const std::atomic<bool>* cancel = nullptr;
+    // When set, told on the building thread just before each of those reads: the pass and how many of its entities
+    // or hatch lines are done.
+    std::function<void(BuildPass pass, int64_t done)> progress = nullptr;
 };
 
 struct PreviewScene {
@@ -96,8 +105,8 @@ struct PreviewScene {
 
 // Builds the scene of the run that settings describe. JG is only read (its command buffer is not touched), so a
 // worker thread can build the scene while nothing writes to JG. Curves are sampled so finely that no chord strays
-// by more than 1/4000 of the scene's diagonal. The cap and the cancel flag are checked after every hatch line, and
-// stop the sweep there.
+// by more than 1/4000 of the scene's diagonal. The cap is checked after every hatch line and stops the sweep there;
+// the cancel flag stops any pass (see PreviewLimits).
 PreviewScene BuildPreviewScene(const jww::TJGdata& JG, const HatchSettings& settings, const PreviewLimits& limits);
 
 }  // namespace hatsol::app

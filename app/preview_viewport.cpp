@@ -6,7 +6,6 @@ namespace hatsol::app {
 
 namespace {
 
-constexpr double kMinExtent = 1e-9;
 // Zooming stops here: far beyond any useful view, and before the scale can overflow or vanish.
 constexpr double kMinScale = 1e-12;
 constexpr double kMaxScale = 1e12;
@@ -18,12 +17,12 @@ PreviewViewport FitViewport(const SceneBox& box, double width, double height) {
     double dx = fitted.maxX - fitted.minX;
     double dy = fitted.maxY - fitted.minY;
     // A single point has no size to fit: show a unit square around it rather than an endless zoom.
-    if (dx < kMinExtent && dy < kMinExtent) {
+    if (dx < kMinPreviewExtent && dy < kMinPreviewExtent) {
         dx = 1.0;
         dy = 1.0;
     }
-    dx = std::max(dx, kMinExtent);
-    dy = std::max(dy, kMinExtent);
+    dx = std::max(dx, kMinPreviewExtent);
+    dy = std::max(dy, kMinPreviewExtent);
     const double margin = kPreviewMarginShare * std::max(width, height);
     const double usableWidth = std::max(width - 2 * margin, 1.0);
     const double usableHeight = std::max(height - 2 * margin, 1.0);

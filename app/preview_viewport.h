@@ -5,6 +5,7 @@
 // viewports; nothing here knows the window.
 
 #include "app/preview_scene.h"
+#include "app/preview_style.h"
 
 namespace hatsol::app {
 
@@ -20,11 +21,9 @@ struct PreviewViewport {
     bool operator==(const PreviewViewport&) const = default;
 };
 
-// Share of the window's larger side kept free around the fitted scene, as in the CLI's SVG.
-inline constexpr double kPreviewMarginShare = 0.04;
-
-// The box as large as fits into width × height pixels less the margin, centred. An empty box counts as the unit
-// square at the origin and a single point as the unit square around it; a box that is only a line fits its length.
+// The box as large as fits into width × height pixels less the margin (kPreviewMarginShare), centred. An empty box
+// counts as the unit square at the origin and a single point as the unit square around it; a box that is only a line
+// fits its length.
 PreviewViewport FitViewport(const SceneBox& box, double width, double height);
 
 // Zoomed by factor (above 1 enlarges) so that the drawing point under the pixel stays under it.

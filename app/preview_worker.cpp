@@ -4,15 +4,15 @@
 
 namespace hatsol::app {
 
-PreviewWorker::PreviewWorker(const jww::TJGdata& JG, int64_t maxPieces, std::function<void()> finished)
-    : JG_(JG), maxPieces_(maxPieces), finished_(std::move(finished)), thread_([this] { Loop(); }) {}
+PreviewWorker::PreviewWorker(SceneBuilder build, std::function<void()> finished)
+    : build_(std::move(build)), finished_(std::move(finished)), thread_([this] { Loop(); }) {}
 
 PreviewWorker::~PreviewWorker() {
     {
         std::lock_guard lock(mutex_);
         stopping_ = true;
         queued_.reset();
-        if (running_) running_->store(true);
+        CancelRunning();
     }
     wake_.notify_one();
     thread_.join();
@@ -23,7 +23,7 @@ uint64_t PreviewWorker::Request(const HatchSettings& settings) {
     {
         std::lock_guard lock(mutex_);
         request = ++lastRequest_;
-        if (running_) running_->store(true);
+        CancelRunning();
         queued_ = Job{request, settings, std::make_shared<std::atomic<bool>>(false)};
     }
     wake_.notify_one();
@@ -34,13 +34,17 @@ void PreviewWorker::CancelAll() {
     std::lock_guard lock(mutex_);
     ++lastRequest_;
     queued_.reset();
-    if (running_) running_->store(true);
+    CancelRunning();
     finishedScene_.reset();
 }
 
 std::optional<FinishedScene> PreviewWorker::TakeFinished() {
     std::lock_guard lock(mutex_);
     return std::exchange(finishedScene_, std::nullopt);
+}
+
+void PreviewWorker::CancelRunning() {
+    if (runningCancel_) runningCancel_->store(true);
 }
 
 void PreviewWorker::Loop() {
@@ -52,14 +56,11 @@ void PreviewWorker::Loop() {
             if (stopping_) return;
             job = std::move(*queued_);
             queued_.reset();
-            running_ = job.cancel;
+            runningCancel_ = job.cancel;
         }
-        PreviewLimits limits;
-        limits.maxPieces = maxPieces_;
-        limits.cancel = job.cancel.get();
         PreviewScene scene;
         try {
-            scene = BuildPreviewScene(JG_, job.settings, limits);
+            scene = build_(job.settings, *job.cancel);
         } catch (...) {
             // Nothing may leave the thread. A scene that could not be built (its memory ran out) shows as a hatch
             // that could not be computed.
@@ -68,7 +69,7 @@ void PreviewWorker::Loop() {
         }
         {
             std::lock_guard lock(mutex_);
-            running_.reset();
+            runningCancel_.reset();
             // A build cancelled after its sweep ended still finished its scene, but a newer request wants another.
             if (scene.hatch == SceneHatch::Cancelled || job.cancel->load() || job.request != lastRequest_) continue;
             finishedScene_ = FinishedScene{job.request, job.settings, std::move(scene)};

@@ -4,6 +4,7 @@
 // runs at a time; a newer request cancels it and takes its place, and requests that were overtaken before they
 // started are never built.
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -14,7 +15,6 @@
 
 #include "app/hatch_settings.h"
 #include "app/preview_scene.h"
-#include "jww/jgdata.h"
 
 namespace hatsol::app {
 
@@ -25,12 +25,15 @@ struct FinishedScene {
     PreviewScene scene;
 };
 
+// Builds the scene for settings on the worker's thread; cancel turns true once the scene is no longer wanted, and the
+// build should then end soon.
+using SceneBuilder = std::function<PreviewScene(const HatchSettings& settings, const std::atomic<bool>& cancel)>;
+
 class PreviewWorker {
 public:
-    // JG is only read, and nothing may write it while the worker exists. finished runs on the worker's thread each
-    // time a build has ended without being cancelled; it must only pass the news on (a window posts itself a message)
-    // and take the scene with TakeFinished on its own thread.
-    PreviewWorker(const jww::TJGdata& JG, int64_t maxPieces, std::function<void()> finished);
+    // finished runs on the worker's thread each time a build has ended without being cancelled; it must only pass
+    // the news on (a window posts itself a message) and take the scene with TakeFinished on its own thread.
+    PreviewWorker(SceneBuilder build, std::function<void()> finished);
     // Cancels the build in progress and waits for the thread to end.
     ~PreviewWorker();
 
@@ -53,9 +56,10 @@ private:
     };
 
     void Loop();
+    // Sets the cancel flag of the build in progress, if any; called with the mutex held.
+    void CancelRunning();
 
-    const jww::TJGdata& JG_;
-    const int64_t maxPieces_;
+    const SceneBuilder build_;
     const std::function<void()> finished_;
 
     std::mutex mutex_;
@@ -63,7 +67,7 @@ private:
     bool stopping_ = false;
     uint64_t lastRequest_ = 0;
     std::optional<Job> queued_;
-    std::shared_ptr<std::atomic<bool>> running_;  // cancel flag of the build in progress
+    std::shared_ptr<std::atomic<bool>> runningCancel_;  // the cancel flag of the build in progress
     std::optional<FinishedScene> finishedScene_;
     // Last: starts after every member above is ready.
     std::thread thread_;

@@ -7,28 +7,29 @@
 #include <utility>
 #include <vector>
 
+#include "app/preview_style.h"
+
 namespace hatsol::cli {
 
 namespace {
 
 constexpr double kMaxCanvasWidth = 1600.0;
 constexpr double kMaxCanvasHeight = 1200.0;
-constexpr double kMarginShare = 0.04;  // of the larger canvas side
 // A solid's fill (its colour thinned over the white sheet) keeps a little transparency so that overlapping solids show
 // through each other; the tint itself is written out as a colour because not every SVG renderer honours opacity.
 constexpr double kFillOpacity = 0.85;
-constexpr double kHatchStroke = 1.0;
-constexpr double kSegmentSolidStroke = 2.0;
+// Strokes thinner than a pixel, which a vector picture can draw and a window cannot: they keep outlines and the grey
+// context light against the hatch.
 constexpr double kOutlineStroke = 0.6;
 constexpr double kContextStroke = 0.8;
-constexpr double kContextMarkHalf = 3.0;  // half the size of the cross that marks a text's base point or a point
+
 // Maps drawing coordinates to canvas pixels: y flipped, the bounds fitted with a margin.
 class Canvas {
 public:
     Canvas(double minX, double minY, double maxX, double maxY) : minX_(minX), maxY_(maxY) {
-        const double dx = std::max(maxX - minX, 1e-9);
-        const double dy = std::max(maxY - minY, 1e-9);
-        margin_ = kMarginShare * std::max(kMaxCanvasWidth, kMaxCanvasHeight);
+        const double dx = std::max(maxX - minX, app::kMinPreviewExtent);
+        const double dy = std::max(maxY - minY, app::kMinPreviewExtent);
+        margin_ = app::kPreviewMarginShare * std::max(kMaxCanvasWidth, kMaxCanvasHeight);
         scale_ = std::min((kMaxCanvasWidth - 2 * margin_) / dx, (kMaxCanvasHeight - 2 * margin_) / dy);
         width_ = dx * scale_ + 2 * margin_;
         height_ = dy * scale_ + 2 * margin_;
@@ -71,7 +72,6 @@ void AppendPoint(std::string& out, const Canvas& canvas, char command, app::Scen
     AppendNumber(out, canvas.Y(p.y));
 }
 
-
 std::string RgbText(int32_t rgb) {
     constexpr char kHex[] = "0123456789abcdef";
     const auto packed = static_cast<uint32_t>(rgb);
@@ -111,7 +111,7 @@ void AppendPolyline(std::string& out, const Canvas& canvas, const app::ScenePoly
     }
 }
 
-void AppendStroke(std::string& svg, const char* name, double value) {
+void AppendAttribute(std::string& svg, const char* name, double value) {
     svg += ' ';
     svg += name;
     svg += "=\"";
@@ -136,32 +136,38 @@ std::string Description(const app::PreviewScene& scene) {
     return text;
 }
 
-}  // namespace
-
-std::string MakeSvgPreview(const app::PreviewScene& scene) {
-    const app::SceneBox box = scene.box.empty ? app::SceneBox{false, 0.0, 0.0, 1.0, 1.0} : scene.box;
-    const Canvas canvas(box.minX, box.minY, box.maxX, box.maxY);
-
-    std::string context;
+// The grey entities that stay, as one path: their lines, and a cross at each point.
+void AppendContext(std::string& svg, const Canvas& canvas, const app::PreviewScene& scene) {
+    std::string data;
     for (const app::ScenePolyline& polyline : scene.context) {
-        AppendPolyline(context, canvas, polyline);
+        AppendPolyline(data, canvas, polyline);
     }
     for (const app::ScenePoint& p : scene.contextPoints) {
-        AppendPoint(context, canvas, 'M', p);
-        context += 'm';
-        AppendNumber(context, -kContextMarkHalf);
-        context += ",0h";
-        AppendNumber(context, 2 * kContextMarkHalf);
-        context += 'm';
-        AppendNumber(context, -kContextMarkHalf);
-        context += ',';
-        AppendNumber(context, -kContextMarkHalf);
-        context += 'v';
-        AppendNumber(context, 2 * kContextMarkHalf);
+        AppendPoint(data, canvas, 'M', p);
+        data += 'm';
+        AppendNumber(data, -app::kContextMarkHalf);
+        data += ",0h";
+        AppendNumber(data, 2 * app::kContextMarkHalf);
+        data += 'm';
+        AppendNumber(data, -app::kContextMarkHalf);
+        data += ',';
+        AppendNumber(data, -app::kContextMarkHalf);
+        data += 'v';
+        AppendNumber(data, 2 * app::kContextMarkHalf);
     }
+    svg += "<g id=\"context\" fill=\"none\" stroke-linejoin=\"round\">\n";
+    if (!data.empty()) {
+        svg += "<path stroke=\"" + RgbText(app::kContextRgb) + "\"";
+        AppendAttribute(svg, "stroke-width", kContextStroke);
+        svg += " d=\"" + data + "\"/>\n";
+    }
+    svg += "</g>\n";
+}
 
-    // One path per solid inside its colour's group: a ring's hole is a second outline of the same path, and
-    // even-odd leaves it empty whichever way either outline runs; separate paths keep overlapping solids filled.
+// The solids, one group per colour. One path per solid inside its colour's group: a ring's hole is a second outline
+// of the same path, and even-odd leaves it empty whichever way either outline runs; separate paths keep overlapping
+// solids filled. Solids that are only a segment follow as thick lines.
+void AppendSolids(std::string& svg, const Canvas& canvas, const app::PreviewScene& scene) {
     PathsByColor fills;
     PathsByColor segmentSolids;
     for (std::size_t i = 0; i < scene.solids.size(); ++i) {
@@ -178,16 +184,47 @@ std::string MakeSvgPreview(const app::PreviewScene& scene) {
         }
         group += "\"/>";
     }
+    svg += "<g id=\"solids\" fill-rule=\"evenodd\" stroke-linejoin=\"round\">\n";
+    for (const auto& [rgb, paths] : fills.All()) {
+        svg += "<g fill=\"" + RgbText(app::ThinnedRgb(rgb, app::kSolidFillStrength)) + "\"";
+        AppendAttribute(svg, "fill-opacity", kFillOpacity);
+        svg += " stroke=\"" + RgbText(rgb) + "\"";
+        AppendAttribute(svg, "stroke-opacity", app::kSolidOutlineStrength);
+        AppendAttribute(svg, "stroke-width", kOutlineStroke);
+        svg += ">" + paths + "</g>\n";
+    }
+    for (const auto& [rgb, data] : segmentSolids.All()) {
+        svg += "<path fill=\"none\" stroke=\"" + RgbText(rgb) + "\"";
+        AppendAttribute(svg, "stroke-opacity", app::kSolidOutlineStrength);
+        svg += " stroke-linecap=\"round\"";
+        AppendAttribute(svg, "stroke-width", app::kSegmentSolidWidth);
+        svg += " d=\"" + data + "\"/>\n";
+    }
+    svg += "</g>\n";
+}
+
+// The hatch pieces over everything, one path per colour.
+void AppendHatch(std::string& svg, const Canvas& canvas, const app::PreviewScene& scene) {
     PathsByColor hatch;
     for (const app::ScenePiece& piece : scene.pieces) {
         std::string& data = hatch.For(piece.rgb);
         AppendPoint(data, canvas, 'M', {piece.x1, piece.y1});
         AppendPoint(data, canvas, 'L', {piece.x2, piece.y2});
     }
+    svg += "<g id=\"hatch\" fill=\"none\" stroke-linecap=\"butt\">\n";
+    for (const auto& [rgb, data] : hatch.All()) {
+        svg += "<path stroke=\"" + RgbText(rgb) + "\"";
+        AppendAttribute(svg, "stroke-width", app::kHatchLineWidth);
+        svg += " d=\"" + data + "\"/>\n";
+    }
+    svg += "</g>\n";
+}
 
-    std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\"";
-    AppendStroke(svg, "width", canvas.Width());
-    AppendStroke(svg, "height", canvas.Height());
+// The document's opening: its size, what the scene left out, and the sheet.
+void AppendHead(std::string& svg, const Canvas& canvas, const app::PreviewScene& scene) {
+    svg += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\"";
+    AppendAttribute(svg, "width", canvas.Width());
+    AppendAttribute(svg, "height", canvas.Height());
     svg += " viewBox=\"0 0 ";
     AppendNumber(svg, canvas.Width());
     svg += ' ';
@@ -197,33 +234,20 @@ std::string MakeSvgPreview(const app::PreviewScene& scene) {
     if (!description.empty()) {
         svg += "<desc>" + description + "</desc>\n";
     }
-    svg += "<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n";
-    svg += "<g id=\"context\" fill=\"none\" stroke-linejoin=\"round\">\n";
-    if (!context.empty()) {
-        svg += "<path stroke=\"" + RgbText(app::kContextRgb) + "\"";
-        AppendStroke(svg, "stroke-width", kContextStroke);
-        svg += " d=\"" + context + "\"/>\n";
-    }
-    svg += "</g>\n<g id=\"solids\" fill-rule=\"evenodd\" stroke-linejoin=\"round\">\n";
-    for (const auto& [rgb, paths] : fills.All()) {
-        svg += "<g fill=\"" + RgbText(app::ThinnedRgb(rgb, app::kSolidFillStrength)) + "\"";
-        AppendStroke(svg, "fill-opacity", kFillOpacity);
-        svg += " stroke=\"" + RgbText(rgb) + "\" stroke-opacity=\"0.6\"";
-        AppendStroke(svg, "stroke-width", kOutlineStroke);
-        svg += ">" + paths + "</g>\n";
-    }
-    for (const auto& [rgb, data] : segmentSolids.All()) {
-        svg += "<path fill=\"none\" stroke=\"" + RgbText(rgb) + "\" stroke-opacity=\"0.6\" stroke-linecap=\"round\"";
-        AppendStroke(svg, "stroke-width", kSegmentSolidStroke);
-        svg += " d=\"" + data + "\"/>\n";
-    }
-    svg += "</g>\n<g id=\"hatch\" fill=\"none\" stroke-linecap=\"butt\">\n";
-    for (const auto& [rgb, data] : hatch.All()) {
-        svg += "<path stroke=\"" + RgbText(rgb) + "\"";
-        AppendStroke(svg, "stroke-width", kHatchStroke);
-        svg += " d=\"" + data + "\"/>\n";
-    }
-    svg += "</g>\n</svg>\n";
+    svg += "<rect width=\"100%\" height=\"100%\" fill=\"" + RgbText(app::kSheetRgb) + "\"/>\n";
+}
+
+}  // namespace
+
+std::string MakeSvgPreview(const app::PreviewScene& scene) {
+    const app::SceneBox box = scene.box.empty ? app::SceneBox{false, 0.0, 0.0, 1.0, 1.0} : scene.box;
+    const Canvas canvas(box.minX, box.minY, box.maxX, box.maxY);
+    std::string svg;
+    AppendHead(svg, canvas, scene);
+    AppendContext(svg, canvas, scene);
+    AppendSolids(svg, canvas, scene);
+    AppendHatch(svg, canvas, scene);
+    svg += "</svg>\n";
     return svg;
 }
 

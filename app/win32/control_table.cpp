@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "app/dialog_items.h"
+
 namespace hatsol::win32 {
 
 namespace {
@@ -22,8 +24,10 @@ constexpr std::array kMainControls = {
     ControlEntry{Control::Panel2, Panel, ControlParent::Window, 0, 245, 517, 41, 1, ""},
     ControlEntry{Control::Button1, DefaultButton, ControlParent::Panel2, 4, 4, 85, 35, 0, "ＯＫ (&Y)"},
     ControlEntry{Control::Button2, Button, ControlParent::Panel2, 100, 4, 130, 35, 1, "キャンセル (&N)"},
-    // Opens and closes the preview window, in the free part of the strip right of Cancel.
-    ControlEntry{Control::Button6, Button, ControlParent::Panel2, 382, 4, 130, 35, 2, "プレビュー (&P)"},
+    // Opens and closes the preview window, in the free part of the strip right of Cancel. (The caption views a whole
+    // string literal, so its data ends in a null.)
+    ControlEntry{Control::Button6, Button, ControlParent::Panel2, 382, 4, 130, 35, 2,
+                 app::kPreviewButtonCaption.data()},
     ControlEntry{Control::LabelM, CenteredLabel, ControlParent::Panel1, 1, 228, 515, 16, kNoTabStop, ""},
     ControlEntry{Control::Label2, Label, ControlParent::Panel1, 10, 12, 0, 0, kNoTabStop, "間隔(図寸)："},
     ControlEntry{Control::Label1, Label, ControlParent::Panel1, 11, 39, 0, 0, kNoTabStop, "角度( ° )："},

@@ -68,13 +68,6 @@ struct DialogLayout {
     std::span<const ControlEntry> controls;
 };
 
-// Font of both dialogs: Tahoma, 13 pixels character height.
-constexpr const wchar_t* kWindowFontFace = L"Tahoma";
-constexpr int kWindowFontHeight = 13;
-// Font of the Edit buttons: "ＭＳ ゴシック", 12 pixels, Japanese character set.
-constexpr const wchar_t* kEditButtonFontFace = L"\xFF2D\xFF33 \x30B4\x30B7\x30C3\x30AF";
-constexpr int kEditButtonFontHeight = 12;
-
 // Number of drop-down items a combo box shows before it scrolls.
 constexpr int kDropDownCount = 8;
 

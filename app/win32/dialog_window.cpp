@@ -44,15 +44,68 @@ void SetApplicationIcon(HINSTANCE instance, HWND window) {
     }
 }
 
-FontHandle MakeFont(const wchar_t* face, int pixelHeight, BYTE charSet) {
-    // A negative height asks for the character height rather than the cell height.
-    return FontHandle(CreateFontW(-pixelHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, charSet, OUT_DEFAULT_PRECIS,
-                                  CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, face));
-}
-
 bool IsComboBox(ControlKind kind) { return kind == ControlKind::EditableComboBox || kind == ControlKind::DropDownList; }
 
 bool IsEdit(ControlKind kind) { return kind == ControlKind::Edit || kind == ControlKind::PlainEdit; }
+
+// The system window class of a kind of control, with its styles.
+struct WindowClass {
+    const wchar_t* name = WC_BUTTONW;
+    DWORD style = 0;
+    DWORD exStyle = 0;
+    // Added to the height a combo box is created with: on older control versions that height includes the list.
+    int dropDownHeight = 0;
+};
+
+WindowClass WindowClassOf(ControlKind kind) {
+    switch (kind) {
+        case ControlKind::Panel:
+            return {};
+        case ControlKind::Label:
+            return {WC_STATICW, SS_LEFT | SS_NOPREFIX};
+        case ControlKind::AccessLabel:
+            return {WC_STATICW, SS_LEFT};
+        case ControlKind::CenteredLabel:
+            return {WC_STATICW, SS_CENTER | SS_NOPREFIX};
+        case ControlKind::Button:
+            return {WC_BUTTONW, BS_PUSHBUTTON};
+        case ControlKind::DefaultButton:
+            return {WC_BUTTONW, BS_DEFPUSHBUTTON};
+        case ControlKind::EditableComboBox:
+            return {WC_COMBOBOXW, CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL, 0, 200};
+        case ControlKind::DropDownList:
+            return {WC_COMBOBOXW, CBS_DROPDOWNLIST | WS_VSCROLL, 0, 200};
+        case ControlKind::CheckBox:
+            return {WC_BUTTONW, BS_AUTOCHECKBOX};
+        case ControlKind::Memo:
+            // ES_AUTOHSCROLL on a multi-line edit turns word wrap off.
+            return {WC_EDITW, ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | ES_AUTOHSCROLL | WS_VSCROLL,
+                    WS_EX_CLIENTEDGE};
+        case ControlKind::Edit:
+        case ControlKind::PlainEdit:
+            return {WC_EDITW, ES_AUTOHSCROLL, WS_EX_CLIENTEDGE};
+        case ControlKind::ListBox:
+            return {WC_LISTBOXW, LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL, WS_EX_CLIENTEDGE};
+    }
+    return {};
+}
+
+// Gives a new combo box the closed height of the table and its drop-down length.
+void FitComboBox(HWND handle, LONG wantedHeight) {
+    // The closed box is its selection field plus a frame, and the field follows the item height that is set, though
+    // not always pixel for pixel (Wine pads a height once it is set explicitly, and reports it padded). Correct the
+    // requested height by the difference until the closed box has the table's height; a few steps settle it.
+    LRESULT requested = SendMessageW(handle, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0);
+    for (int step = 0; step < 4 && requested > 0; ++step) {
+        RECT closed{};
+        GetWindowRect(handle, &closed);
+        const LONG difference = wantedHeight - (closed.bottom - closed.top);
+        if (difference == 0 || requested + difference <= 0) break;
+        requested += difference;
+        SendMessageW(handle, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), requested);
+    }
+    SendMessageW(handle, CB_SETMINVISIBLE, kDropDownCount, 0);
+}
 
 std::wstring WindowText(HWND handle) {
     const int length = GetWindowTextLengthW(handle);
@@ -93,17 +146,16 @@ std::vector<std::string> SplitMemoLines(std::string_view text) {
 }  // namespace
 
 template <class View>
-DialogWindow<View>::DialogWindow(HINSTANCE instance, const DialogLayout& layout)
+DialogWindow<View>::DialogWindow(HINSTANCE instance, const DialogLayout& layout, const WindowFonts& fonts)
     : instance_(instance),
       layout_(layout),
-      font_(MakeFont(kWindowFontFace, kWindowFontHeight, DEFAULT_CHARSET)),
-      editButtonFont_(MakeFont(kEditButtonFontFace, kEditButtonFontHeight, SHIFTJIS_CHARSET)),
+      fonts_(fonts),
       background_(CreateSolidBrush(layout.background)),
       memoBackground_(CreateSolidBrush(layout.memoBackground)) {
     textColors_.fill(app::TextColor::Normal);
 }
 
-// The window is normally gone before the fonts and brushes are released: both loops return only after WM_NCDESTROY.
+// The window is normally gone before the brushes are released: both loops return only after WM_NCDESTROY.
 template <class View>
 DialogWindow<View>::~DialogWindow() {
     if (window_ == nullptr) return;
@@ -296,87 +348,18 @@ void DialogWindow<View>::CreateControls() {
 
 template <class View>
 HWND DialogWindow<View>::CreateControl(const ControlEntry& entry, RECT rect) {
-    const wchar_t* windowClass = WC_BUTTONW;
-    DWORD style = WS_CHILD | WS_VISIBLE;
-    DWORD exStyle = 0;
+    if (entry.kind == ControlKind::Panel) return nullptr;
+    const WindowClass windowClass = WindowClassOf(entry.kind);
+    DWORD style = WS_CHILD | WS_VISIBLE | windowClass.style;
     if (entry.tabOrder != kNoTabStop && entry.kind != ControlKind::AccessLabel) style |= WS_TABSTOP | WS_GROUP;
-    int height = rect.bottom - rect.top;
-    switch (entry.kind) {
-        case ControlKind::Panel:
-            return nullptr;
-        case ControlKind::Label:
-            windowClass = WC_STATICW;
-            style |= SS_LEFT | SS_NOPREFIX;
-            break;
-        case ControlKind::AccessLabel:
-            windowClass = WC_STATICW;
-            style |= SS_LEFT;
-            break;
-        case ControlKind::CenteredLabel:
-            windowClass = WC_STATICW;
-            style |= SS_CENTER | SS_NOPREFIX;
-            break;
-        case ControlKind::Button:
-            style |= BS_PUSHBUTTON;
-            break;
-        case ControlKind::DefaultButton:
-            style |= BS_DEFPUSHBUTTON;
-            break;
-        case ControlKind::EditableComboBox:
-            windowClass = WC_COMBOBOXW;
-            style |= CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL;
-            // The height given at creation includes the drop-down list on older control versions.
-            height += 200;
-            break;
-        case ControlKind::DropDownList:
-            windowClass = WC_COMBOBOXW;
-            style |= CBS_DROPDOWNLIST | WS_VSCROLL;
-            height += 200;
-            break;
-        case ControlKind::CheckBox:
-            style |= BS_AUTOCHECKBOX;
-            break;
-        case ControlKind::Memo:
-            windowClass = WC_EDITW;
-            // ES_AUTOHSCROLL on a multi-line edit turns word wrap off.
-            style |= ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | ES_AUTOHSCROLL | WS_VSCROLL;
-            exStyle |= WS_EX_CLIENTEDGE;
-            break;
-        case ControlKind::Edit:
-        case ControlKind::PlainEdit:
-            windowClass = WC_EDITW;
-            style |= ES_AUTOHSCROLL;
-            exStyle |= WS_EX_CLIENTEDGE;
-            break;
-        case ControlKind::ListBox:
-            windowClass = WC_LISTBOXW;
-            style |= LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL;
-            exStyle |= WS_EX_CLIENTEDGE;
-            break;
-    }
-    const HWND handle = CreateWindowExW(
-        exStyle, windowClass, Utf8ToWide(entry.caption).c_str(), style, rect.left, rect.top, rect.right - rect.left,
-        height, window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(ControlId(entry.control))), instance_, nullptr);
+    const int height = rect.bottom - rect.top;
+    const HWND handle =
+        CreateWindowExW(windowClass.exStyle, windowClass.name, Utf8ToWide(entry.caption).c_str(), style, rect.left,
+                        rect.top, rect.right - rect.left, height + windowClass.dropDownHeight, window_,
+                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(ControlId(entry.control))), instance_, nullptr);
     if (handle == nullptr) return nullptr;
-    const HFONT font = entry.font == ControlFont::EditButton ? editButtonFont_.get() : font_.get();
-    SendMessageW(handle, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-    if (IsComboBox(entry.kind)) {
-        // The closed box is its selection field plus a frame, and the field follows the item height that is set,
-        // though not always pixel for pixel (Wine pads a height once it is set explicitly, and reports it padded).
-        // Correct the requested height by the difference until the closed box has the table's height; a few steps
-        // settle it.
-        const LONG wantedHeight = rect.bottom - rect.top;
-        LRESULT requested = SendMessageW(handle, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0);
-        for (int step = 0; step < 4 && requested > 0; ++step) {
-            RECT closed{};
-            GetWindowRect(handle, &closed);
-            const LONG difference = wantedHeight - (closed.bottom - closed.top);
-            if (difference == 0 || requested + difference <= 0) break;
-            requested += difference;
-            SendMessageW(handle, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), requested);
-        }
-        SendMessageW(handle, CB_SETMINVISIBLE, kDropDownCount, 0);
-    }
+    SendMessageW(handle, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_.For(entry.font)), FALSE);
+    if (IsComboBox(entry.kind)) FitComboBox(handle, height);
     if (IsComboBox(entry.kind) || entry.kind == ControlKind::PlainEdit) {
         // The boxes take plain half-width input: no input method editor, also not in a combo box's edit part.
         ImmAssociateContextEx(handle, nullptr, IACE_CHILDREN);
@@ -403,7 +386,7 @@ SIZE DialogWindow<View>::CaptionSize(const ControlEntry& entry) const {
     const std::wstring caption = Utf8ToWide(entry.caption);
     RECT rect{0, 0, 0, 0};
     const HDC dc = GetDC(window_);
-    const HGDIOBJ previous = SelectObject(dc, font_.get());
+    const HGDIOBJ previous = SelectObject(dc, fonts_.Window());
     // An access label draws its '&' as the underline of the next letter.
     const UINT prefix = entry.kind == ControlKind::AccessLabel ? 0 : DT_NOPREFIX;
     DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &rect, DT_CALCRECT | DT_SINGLELINE | prefix);

@@ -15,6 +15,7 @@
 #include "app/dialog_view.h"
 #include "app/win32/control_table.h"
 #include "app/win32/gdi_object.h"
+#include "app/win32/window_fonts.h"
 
 namespace hatsol::win32 {
 
@@ -29,7 +30,8 @@ enum class ControlEvent {
 template <class View>
 class DialogWindow : public View {
 public:
-    DialogWindow(HINSTANCE instance, const DialogLayout& layout);
+    // fonts must outlive the window.
+    DialogWindow(HINSTANCE instance, const DialogLayout& layout, const WindowFonts& fonts);
     ~DialogWindow() override;
 
     DialogWindow(const DialogWindow&) = delete;
@@ -77,7 +79,6 @@ private:
     INT_PTR OnCloseRequest();
     INT_PTR OnDestroy();
 
-    void CreateFonts();
     void CreateControls();
     HWND CreateControl(const ControlEntry& entry, RECT rect);
     RECT ControlRect(const ControlEntry& entry) const;
@@ -94,8 +95,7 @@ private:
     HWND window_ = nullptr;
     bool modal_ = false;
     bool closing_ = false;
-    FontHandle font_;
-    FontHandle editButtonFont_;
+    const WindowFonts& fonts_;
     BrushHandle background_;
     BrushHandle memoBackground_;
     static constexpr size_t kControlCount = static_cast<size_t>(app::Control::OutlineBox) + 1;

@@ -10,13 +10,13 @@ namespace hatsol::win32 {
 
 using app::Control;
 
-MainWindow::MainWindow(HINSTANCE instance, std::string exePath, app::TForm2& listEditor)
-    : DialogWindow<app::MainDialogView>(instance, MainDialogLayout()),
+MainWindow::MainWindow(HINSTANCE instance, const WindowFonts& fonts, std::string exePath, app::TForm2& listEditor)
+    : DialogWindow<app::MainDialogView>(instance, MainDialogLayout(), fonts),
       exePath_(std::move(exePath)),
-      listEditorWindow_(instance, listEditor),
-      progressWindow_(instance),
+      listEditorWindow_(instance, fonts, listEditor),
+      progressWindow_(instance, fonts),
       form_(*this, listEditor),
-      previewWindow_(instance) {}
+      previewWindow_(instance, fonts) {}
 
 int MainWindow::Run(int showCommand) { return RunModeless(showCommand); }
 
@@ -61,11 +61,9 @@ void MainWindow::OnControlEvent(Control control, ControlEvent event) {
     }
 }
 
-void MainWindow::OnClose() {
-    // The preview's worker reads the exchange object, which the run writes and FormClose releases: it stops first.
-    previewWindow_.Close();
-    form_.FormClose();
-}
+void MainWindow::StopPreview() { previewWindow_.Close(); }
+
+void MainWindow::OnClose() { form_.FormClose(); }
 
 void MainWindow::TogglePreview() {
     if (previewWindow_.IsOpen()) return previewWindow_.Close();

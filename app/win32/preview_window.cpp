@@ -7,7 +7,7 @@
 #include <string>
 #include <utility>
 
-#include "app/win32/control_table.h"
+#include "app/dialog_items.h"
 #include "app/win32/scene_painter.h"
 #include "app/win32/wide_text.h"
 
@@ -36,11 +36,7 @@ POINT PointOf(LPARAM lParam) { return POINT{static_cast<short>(LOWORD(lParam)), 
 
 }  // namespace
 
-PreviewWindow::PreviewWindow(HINSTANCE instance)
-    : instance_(instance),
-      font_(CreateFontW(-kWindowFontHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                        OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
-                        kWindowFontFace)) {
+PreviewWindow::PreviewWindow(HINSTANCE instance, const WindowFonts& fonts) : instance_(instance), fonts_(fonts) {
     WNDCLASSEXW windowClass{};
     windowClass.cbSize = sizeof(windowClass);
     // Double-clicks fit the scene again.
@@ -179,7 +175,7 @@ LRESULT PreviewWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
 void PreviewWindow::OnCreate() {
     status_ = CreateWindowExW(0, WC_STATICW, L"", WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX | SS_CENTERIMAGE, 0, 0,
                               0, 0, window_, nullptr, instance_, nullptr);
-    SendMessageW(status_, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
+    SendMessageW(status_, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_.Window()), FALSE);
     const HWND window = window_;
     // Runs on the worker's thread: only a posted message may cross to the window's thread.
     controller_ =
@@ -282,7 +278,7 @@ void PreviewWindow::StartPicture() {
     }
     const HDC memory = CreateCompatibleDC(nullptr);
     const HGDIOBJ previousBitmap = SelectObject(memory, nextPicture_.get());
-    const HGDIOBJ previousFont = SelectObject(memory, font_.get());
+    const HGDIOBJ previousFont = SelectObject(memory, fonts_.Window());
     PaintMessage(memory, RECT{0, 0, nextPictureSize_.cx, nextPictureSize_.cy},
                  controller_ ? controller_->Message() : "");
     SelectObject(memory, previousFont);

@@ -14,13 +14,15 @@
 #include "app/preview_viewport.h"
 #include "app/win32/gdi_object.h"
 #include "app/win32/scene_painter.h"
+#include "app/win32/window_fonts.h"
 #include "jww/jgdata.h"
 
 namespace hatsol::win32 {
 
 class PreviewWindow {
 public:
-    explicit PreviewWindow(HINSTANCE instance);
+    // fonts must outlive the window.
+    PreviewWindow(HINSTANCE instance, const WindowFonts& fonts);
     ~PreviewWindow();
 
     PreviewWindow(const PreviewWindow&) = delete;
@@ -64,7 +66,7 @@ private:
     HINSTANCE instance_;
     HWND window_ = nullptr;
     HWND status_ = nullptr;
-    FontHandle font_;
+    const WindowFonts& fonts_;
     const jww::TJGdata* JG_ = nullptr;
     std::function<app::HatchDialogValues()> readValues_;
     std::unique_ptr<app::PreviewController> controller_;

@@ -10,7 +10,6 @@
 #include <type_traits>
 
 #include "app/dialog_items.h"
-#include "app/win32/control_table.h"
 #include "app/win32/dialog_template.h"
 #include "app/win32/wide_text.h"
 
@@ -42,6 +41,29 @@ struct HandleCloser {
 };
 using EventHandle = std::unique_ptr<std::remove_pointer_t<HANDLE>, HandleCloser>;
 
+// Takes the owner out of the way for a run: hidden and without input. However the run ends, the owner takes input
+// again; it stays hidden only after a run that ended, since the dialog is then done with. After a failure it shows
+// again, so that no window of the program is left hidden and disabled.
+class OwnerAside {
+public:
+    explicit OwnerAside(HWND owner) : owner_(owner) {
+        ShowWindow(owner_, SW_HIDE);
+        EnableWindow(owner_, FALSE);
+    }
+    ~OwnerAside() {
+        EnableWindow(owner_, TRUE);
+        if (!runEnded_) ShowWindow(owner_, SW_SHOW);
+    }
+    OwnerAside(const OwnerAside&) = delete;
+    OwnerAside& operator=(const OwnerAside&) = delete;
+
+    void RunEnded() { runEnded_ = true; }
+
+private:
+    HWND owner_;
+    bool runEnded_ = false;
+};
+
 HWND CreateChild(HINSTANCE instance, HWND parent, const wchar_t* windowClass, const char* caption, DWORD style,
                  const RECT& rect, int id) {
     return CreateWindowExW(0, windowClass, Utf8ToWide(caption).c_str(), WS_CHILD | WS_VISIBLE | style, rect.left,
@@ -71,13 +93,9 @@ int ProgressWindow::Tracker::BarPosition() const {
     return static_cast<int>(done * kBarRange / total);
 }
 
-ProgressWindow::ProgressWindow(HINSTANCE instance)
-    : instance_(instance),
-      font_(CreateFontW(-kWindowFontHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                        OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
-                        kWindowFontFace)) {}
+ProgressWindow::ProgressWindow(HINSTANCE instance, const WindowFonts& fonts) : instance_(instance), fonts_(fonts) {}
 
-// The window is gone before the font: Run destroys it before it returns.
+// Run destroys the window before it returns; this is for a failure on the way.
 ProgressWindow::~ProgressWindow() {
     if (window_ == nullptr) return;
     SetWindowLongPtrW(window_, DWLP_USER, 0);
@@ -88,15 +106,14 @@ void ProgressWindow::Run(HWND owner, const std::function<void(hatch::SweepProgre
     RECT ownerRect{};
     GetWindowRect(owner, &ownerRect);
     // The dialog is done with once OK is accepted; only the progress window may be seen from here on.
-    ShowWindow(owner, SW_HIDE);
-    EnableWindow(owner, FALSE);
+    OwnerAside ownerAside(owner);
     tracker_.Reset();
 
     const EventHandle finished(CreateEventW(nullptr, TRUE, FALSE, nullptr));
     if (!finished) {
         // No event to wait on: run on this thread, without a window.
         job(tracker_);
-        EnableWindow(owner, TRUE);
+        ownerAside.RunEnded();
         return;
     }
     std::exception_ptr failure;
@@ -111,13 +128,21 @@ void ProgressWindow::Run(HWND owner, const std::function<void(hatch::SweepProgre
             SetEvent(event);
         });
         if (WaitForSingleObject(finished.get(), kShowDelayMs) != WAIT_OBJECT_0) {
-            Show(owner, ownerRect);
-            PumpUntilSignalled(finished.get());
+            try {
+                Show(owner, ownerRect);
+                PumpUntilSignalled(finished.get());
+            } catch (...) {
+                // The worker is joined on the way out: it stops at its next line rather than finish a run whose end
+                // nobody waits for.
+                tracker_.RequestStop();
+                if (window_ != nullptr) DestroyWindow(window_);
+                throw;
+            }
             if (window_ != nullptr) DestroyWindow(window_);
         }
     }
-    EnableWindow(owner, TRUE);
     if (failure) std::rethrow_exception(failure);
+    ownerAside.RunEnded();
 }
 
 void ProgressWindow::Show(HWND owner, const RECT& ownerRect) {
@@ -136,7 +161,9 @@ void ProgressWindow::Show(HWND owner, const RECT& ownerRect) {
 void ProgressWindow::PumpUntilSignalled(HANDLE finished) {
     bool quit = false;
     WPARAM quitCode = 0;
-    while (MsgWaitForMultipleObjects(1, &finished, FALSE, INFINITE, QS_ALLINPUT) != WAIT_OBJECT_0) {
+    // Only waiting messages keep the loop going. A failed wait ends it as the job's end does: it would fail again at
+    // once, for ever; the caller then waits for the worker without the window answering meanwhile.
+    while (MsgWaitForMultipleObjects(1, &finished, FALSE, INFINITE, QS_ALLINPUT) == WAIT_OBJECT_0 + 1) {
         MSG message{};
         while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
             if (message.message == WM_QUIT) {
@@ -227,7 +254,7 @@ void ProgressWindow::CreateControls() {
     cancelButton_ = CreateChild(instance_, window_, WC_BUTTONW, kCancelCaption, WS_TABSTOP | BS_DEFPUSHBUTTON,
                                 kButtonRect, IDCANCEL);
     for (const HWND control : {text, cancelButton_}) {
-        if (control != nullptr) SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
+        if (control != nullptr) SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_.Window()), FALSE);
     }
     if (bar_ != nullptr) SendMessageW(bar_, PBM_SETRANGE32, 0, kBarRange);
 }

@@ -10,14 +10,15 @@
 #include <cstdint>
 #include <functional>
 
-#include "app/win32/gdi_object.h"
+#include "app/win32/window_fonts.h"
 #include "hatch/sweep_progress.h"
 
 namespace hatsol::win32 {
 
 class ProgressWindow {
 public:
-    explicit ProgressWindow(HINSTANCE instance);
+    // fonts must outlive the window.
+    ProgressWindow(HINSTANCE instance, const WindowFonts& fonts);
     ~ProgressWindow();
 
     ProgressWindow(const ProgressWindow&) = delete;
@@ -25,7 +26,8 @@ public:
 
     // Hides the owner, runs job on a worker thread and returns when the job has ended. From kShowDelay on, the window
     // stands centred over where the owner was, topmost, and the owner takes no input. An exception from the job is
-    // thrown again here, on the calling thread.
+    // thrown again here, on the calling thread. However the call ends, the owner takes input again afterwards; it
+    // stays hidden only when the job has ended without an exception.
     void Run(HWND owner, const std::function<void(hatch::SweepProgress&)>& job);
 
 private:
@@ -62,7 +64,7 @@ private:
     HWND window_ = nullptr;
     HWND bar_ = nullptr;
     HWND cancelButton_ = nullptr;
-    FontHandle font_;
+    const WindowFonts& fonts_;
     Tracker tracker_;
 };
 

@@ -14,22 +14,22 @@ namespace hatsol::win32 {
 
 namespace {
 
-// The look of the CLI's SVG: solids filled with their colour thinned over the white sheet, outlines between colour
-// and tint, segment solids two pixels wide, context crosses of three pixels each way.
-constexpr double kOutlineStrength = 0.6;
-constexpr int kSegmentSolidWidth = 2;
-constexpr int kContextMarkHalf = 3;
+// The look of the CLI's SVG (app/preview_style.h), in whole pixels: GDI draws no line thinner than one.
+constexpr int kThinnestLine = 1;
+constexpr int kHatchLineWidth = static_cast<int>(app::kHatchLineWidth);
+constexpr int kSegmentSolidWidth = static_cast<int>(app::kSegmentSolidWidth);
+constexpr LONG kContextMarkHalf = static_cast<LONG>(app::kContextMarkHalf);
 // Pixels beyond the area that still count as inside, so that lines ending at its edge are not cut short.
 constexpr double kClipSlack = 2.0;
 // Far enough out that a clamped vertex bends no edge visibly, near enough for GDI's coordinate range.
 constexpr double kMaxPixel = 1e7;
 // Pieces handed to GDI in one call.
 constexpr size_t kPiecesPerCall = 16384;
-constexpr COLORREF kSheet = RGB(255, 255, 255);
 constexpr COLORREF kMessageRed = RGB(255, 0, 0);
 
 // Scene colours are packed R + 256 G + 65536 B, which is a COLORREF as it stands.
 COLORREF ColorOf(int32_t rgb) { return static_cast<COLORREF>(rgb) & 0xFFFFFFu; }
+constexpr COLORREF kSheet = static_cast<COLORREF>(app::kSheetRgb);
 
 // The colour laid over white with the given strength.
 COLORREF Thinned(int32_t rgb, double strength) { return ColorOf(app::ThinnedRgb(rgb, strength)); }
@@ -157,7 +157,7 @@ bool ScenePainter::PaintSlice(HDC dc, double budgetMs) {
 }
 
 bool ScenePainter::PaintContext(HDC dc, double deadline) {
-    const PenHandle pen = MakePen(ColorOf(app::kContextRgb), 1);
+    const PenHandle pen = MakePen(ColorOf(app::kContextRgb), kThinnestLine);
     const Selection selected(dc, pen.get());
     std::vector<POINT> points;
     const size_t polylines = scene_.context.size();
@@ -208,7 +208,7 @@ bool ScenePainter::PaintSolids(HDC dc, double deadline) {
         while (next_ + 1 < scene_.solids.size() && scene_.solids[next_ + 1].hole) addOutline(scene_.solids[++next_]);
         if (points.size() < 2) continue;
         const BrushHandle brush(CreateSolidBrush(Thinned(solid.rgb, app::kSolidFillStrength)));
-        const PenHandle pen = MakePen(Thinned(solid.rgb, kOutlineStrength), 1);
+        const PenHandle pen = MakePen(Thinned(solid.rgb, app::kSolidOutlineStrength), kThinnestLine);
         const Selection brushSelected(dc, brush.get());
         const Selection penSelected(dc, pen.get());
         PolyPolygon(dc, points.data(), counts.data(), static_cast<int>(counts.size()));
@@ -218,7 +218,7 @@ bool ScenePainter::PaintSolids(HDC dc, double deadline) {
 
 void ScenePainter::PaintSegmentSolids(HDC dc) {
     for (const ColorBatch& batch : segmentSolids_) {
-        DrawSegments(dc, batch.points, Thinned(batch.rgb, kOutlineStrength), kSegmentSolidWidth);
+        DrawSegments(dc, batch.points, Thinned(batch.rgb, app::kSolidOutlineStrength), kSegmentSolidWidth);
     }
     segmentSolids_.clear();
 }
@@ -248,7 +248,7 @@ bool ScenePainter::PaintPieces(HDC dc, double deadline) {
         batch.points.push_back(b);
     }
     for (ColorBatch& batch : pieces_) {
-        DrawSegments(dc, batch.points, ColorOf(batch.rgb), 1);
+        DrawSegments(dc, batch.points, ColorOf(batch.rgb), kHatchLineWidth);
         batch.points.clear();
     }
     return finished;

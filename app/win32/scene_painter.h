@@ -1,8 +1,8 @@
 #pragma once
 
-// Draws a preview scene with GDI the way the CLI's SVG draws it: white sheet, grey context, each solid filled with a
-// light tint of its colour and outlined in it (a ring's hole left empty), solids that are only a segment as thick
-// lines, and the hatch pieces over everything in their own colours.
+// Draws a preview scene with GDI the way the CLI's SVG draws it (app/preview_style.h): white sheet, grey context, each
+// solid filled with a light tint of its colour and outlined in it (a ring's hole left empty), solids that are only a
+// segment as thick lines, and the hatch pieces over everything in their own colours.
 //
 // A picture of two million pieces takes GDI seconds, which the window's thread cannot spend at once: it would not
 // answer the keyboard meanwhile. So the painter works in slices of a given time, and the window answers its input
@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/preview_scene.h"
+#include "app/preview_style.h"
 #include "app/preview_viewport.h"
 
 namespace hatsol::win32 {

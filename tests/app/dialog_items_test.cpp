@@ -85,6 +85,25 @@ TEST(DialogItems, NumberedLineTypeItemsNameTheirCode) {
     EXPECT_EQ(numbered, 5 + 4 + 16);
 }
 
+TEST(DialogItems, RefusalMessagesNameTheRangesOkAccepts) {
+    struct Case {
+        ConfirmOutcome outcome;
+        std::string_view message;
+    };
+    const Case cases[] = {
+        {ConfirmOutcome::SpacingRejected, "間隔は 0.01～100 の範囲で指定して下さい"},
+        {ConfirmOutcome::GapRejected, "線間隔は 0.01～100 の範囲で指定して下さい"},
+        {ConfirmOutcome::GroupsOverlap, "（線数−1）×線間隔は間隔より小さく指定して下さい"},
+        {ConfirmOutcome::WidthRejected, "線幅は -1～30000 の範囲で指定して下さい"},
+        {ConfirmOutcome::Passed, ""},
+        {ConfirmOutcome::TooManyLines, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.outcome));
+        EXPECT_EQ(RefusalMessage(c.outcome), c.message);
+    }
+}
+
 TEST(DialogItems, HelpTextHasItsBlankLinesWhereTheParagraphsBreak) {
     const std::vector<std::string> lines = HelpLines();
     ASSERT_EQ(lines.size(), 79u);

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 #include <string_view>
 
@@ -14,11 +13,6 @@
 namespace hatsol::app::testing {
 
 using hatsol::testing::TempFolder;
-
-inline void WriteBytes(const std::string& path, std::string_view bytes) {
-    std::ofstream file(path, std::ios::binary);
-    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
 
 // Reads the exchange text (lines separated by "\n", written with CR LF) into JG and starts the command writer,
 // as the program does at start-up.
@@ -31,9 +25,7 @@ inline void LoadExchangeText(jww::TJGdata& JG, const TempFolder& folder, std::st
             bytes += c;
         }
     }
-    const std::string path = folder.File("JWC_TEMP.TXT");
-    WriteBytes(path, bytes);
-    JG.OpenTempFile(path);
+    JG.OpenTempFile(folder.Write("JWC_TEMP.TXT", bytes));
     JG.S_Init();
 }
 

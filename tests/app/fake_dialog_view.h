@@ -35,6 +35,11 @@ public:
     int64_t progressReports = 0;
     // The messages of every error box shown, in order.
     std::vector<std::string> errorBoxes;
+    // The calls that concern the exchange object's readers and writers, in the order they came.
+    enum class Call { StopPreview, RunWithProgress };
+    std::vector<Call> calls;
+    // Runs when the logic stops the preview, before the call returns.
+    std::function<void()> onStopPreview;
 
     std::map<Control, FakeControl> controls;
     std::optional<Control> focus;
@@ -85,11 +90,18 @@ public:
         }
     }
     void RunWithProgress(const std::function<void(hatch::SweepProgress&)>& job) override {
+        calls.push_back(Call::RunWithProgress);
         Reporter reporter(*this);
         job(reporter);
     }
 
     void ShowErrorBox(std::string_view message) override { errorBoxes.emplace_back(message); }
+    void StopPreview() override {
+        calls.push_back(Call::StopPreview);
+        if (onStopPreview) {
+            onStopPreview();
+        }
+    }
 
     FakeControl At(Control control) const {
         const auto found = controls.find(control);

@@ -45,7 +45,7 @@ constexpr std::string_view kTriangleAndBlock = "hp1 0 0\r\nsl 0 0 10 0 10 10\r\n
 constexpr std::string_view kHugeTriangle = "hp1 0 0\r\nlc1\r\nsl 0 0 1000000 0 0 1000000\r\n";
 
 // One start of the program: the main dialog, the list editor and their windows.
-struct Session {
+struct ProgramStart {
     FakeDialogView view;
     TForm2 editor;
     TForm1 form{view, editor};
@@ -53,7 +53,7 @@ struct Session {
     // What the user does in the list editor each time it is shown.
     std::function<void()> inListEditor;
 
-    Session() {
+    ProgramStart() {
         view.onClose = [this] { form.FormClose(); };
         editorView.onClose = [this] { editor.FormClose(); };
         view.onShowListEditor = [this] {
@@ -84,8 +84,8 @@ protected:
         std::ifstream in(path, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
-    std::unique_ptr<Session> Start() {
-        auto session = std::make_unique<Session>();
+    std::unique_ptr<ProgramStart> Start() {
+        auto session = std::make_unique<ProgramStart>();
         session->form.FormShow(exePath);
         return session;
     }
@@ -223,14 +223,14 @@ TEST_F(MainDialogTest, RefusedGapIsNamedInRedWithTheFocusOnTheGapBox) {
         const char* gap;
         const char* spacing;
         bool passes;
-        std::string_view message;
+        std::string message;
     };
     const Case cases[] = {
         {"OneLineIgnoresTheGap", 0, "abc", "1", true, ""},
         {"TwoLinesWithinTheSpacing", 1, "0.3", "1", true, ""},
-        {"GapNotANumber", 1, "abc", "1", false, kGapOutOfRangeMessage},
-        {"GapBelowItsRange", 2, "0.009", "1", false, kGapOutOfRangeMessage},
-        {"ThreeLinesAsWideAsTheSpacing", 2, "0.5", "1", false, kGroupsOverlapMessage},
+        {"GapNotANumber", 1, "abc", "1", false, RefusalMessage(ConfirmOutcome::GapRejected)},
+        {"GapBelowItsRange", 2, "0.009", "1", false, RefusalMessage(ConfirmOutcome::GapRejected)},
+        {"ThreeLinesAsWideAsTheSpacing", 2, "0.5", "1", false, RefusalMessage(ConfirmOutcome::GroupsOverlap)},
         {"SpacingBeforeTheGap", 1, "abc", "0", false, "選択ソリッド図形数：3"},
     };
     for (const Case& c : cases) {
@@ -308,7 +308,7 @@ TEST_F(MainDialogTest, DrawingTooLargeToHoldIsRefusedInRed) {
     std::string dense(kSolids);
     for (int k = 0; k < 2000; ++k) dense += "0 0 1 1\r\n";
     Write(exchangePath, dense);
-    Session s;
+    ProgramStart s;
     s.form.ReadMemoryFloor = 0;  // twice the file's size then bounds the drawing, and short lines take more
     s.form.FormShow(exePath);
     EXPECT_EQ(s.view.Text(Control::LabelM), kDrawingTooLargeMessage);
@@ -342,7 +342,7 @@ TEST_F(MainDialogTest, LineThatCannotBeReadIsNamedInRed) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Write(exchangePath, c.input);
-        Session s;
+        ProgramStart s;
         s.form.FormShow(exePath);
         EXPECT_EQ(s.view.Text(Control::LabelM), c.message);
         EXPECT_EQ(s.view.At(Control::LabelM).color, TextColor::Red);
@@ -455,6 +455,43 @@ TEST_F(MainDialogTest, StoppedRunLeavesTheExchangeFileAndSavesTheSettings) {
         EXPECT_EQ(saved.Fmx, 300);
         EXPECT_EQ(saved.Fmy, 200);
         EXPECT_TRUE(v.errorBoxes.empty());  // the user stopped it: nothing to report
+    }
+}
+
+// The preview reads the exchange object on a thread of its own: whenever the dialog closes, the preview is stopped
+// before a run writes the object and before the object is released; a dialog that stays open keeps it.
+TEST_F(MainDialogTest, ClosingStopsThePreviewBeforeTheRunOrTheRelease) {
+    using Call = FakeDialogView::Call;
+    struct Case {
+        const char* name;
+        const char* spacing;
+        bool confirm;
+        std::vector<Call> calls;
+    };
+    const Case cases[] = {
+        {"Ok", "0.5", true, {Call::StopPreview, Call::RunWithProgress}},
+        {"Cancel", "0.5", false, {Call::StopPreview}},
+        {"RejectedOk", "0", true, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Write(exchangePath, kSolids);
+        const auto s = Start();
+        FakeDialogView& v = s->view;
+        bool drawingHeldAtStop = false;
+        std::string fileAtStop;
+        v.onStopPreview = [&] {
+            drawingHeldAtStop = s->form.JG != nullptr;
+            fileAtStop = Read(exchangePath);
+        };
+        v.SetText(Control::ComboBox1, c.spacing);
+        c.confirm ? s->form.Button1Click() : s->form.Button2Click();
+
+        EXPECT_EQ(v.calls, c.calls);
+        if (c.calls.empty()) continue;
+        EXPECT_TRUE(drawingHeldAtStop);
+        EXPECT_EQ(fileAtStop, kSolids);
+        EXPECT_FALSE(s->form.JG);
     }
 }
 

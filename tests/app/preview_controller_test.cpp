@@ -106,20 +106,20 @@ TEST_F(PreviewControllerTest, ValuesThatOkRejectsShowTheirMessageInsteadOfTheSce
         const char* name;
         const char* spacing;
         const char* width;
-        std::string_view message;
+        ConfirmOutcome rejected;
         int32_t lines = 1;
         const char* gap = "0.5";
     };
     const Case cases[] = {
-        {"SpacingZero", "0", "0", kSpacingOutOfRangeMessage},
-        {"SpacingNotANumber", "abc", "0", kSpacingOutOfRangeMessage},
-        {"SpacingAboveRange", "100.5", "0", kSpacingOutOfRangeMessage},
-        {"WidthBelowRange", "1", "-2", kWidthOutOfRangeMessage},
-        {"WidthAboveRange", "1", "30001", kWidthOutOfRangeMessage},
-        {"SpacingCheckedFirst", "0", "-2", kSpacingOutOfRangeMessage},
-        {"GapNotANumber", "1", "0", kGapOutOfRangeMessage, 2, "abc"},
-        {"GroupsOverlap", "1", "0", kGroupsOverlapMessage, 3, "0.5"},
-        {"GapCheckedBeforeWidth", "1", "-2", kGapOutOfRangeMessage, 3, "0"},
+        {"SpacingZero", "0", "0", ConfirmOutcome::SpacingRejected},
+        {"SpacingNotANumber", "abc", "0", ConfirmOutcome::SpacingRejected},
+        {"SpacingAboveRange", "100.5", "0", ConfirmOutcome::SpacingRejected},
+        {"WidthBelowRange", "1", "-2", ConfirmOutcome::WidthRejected},
+        {"WidthAboveRange", "1", "30001", ConfirmOutcome::WidthRejected},
+        {"SpacingCheckedFirst", "0", "-2", ConfirmOutcome::SpacingRejected},
+        {"GapNotANumber", "1", "0", ConfirmOutcome::GapRejected, 2, "abc"},
+        {"GroupsOverlap", "1", "0", ConfirmOutcome::GroupsOverlap, 3, "0.5"},
+        {"GapCheckedBeforeWidth", "1", "-2", ConfirmOutcome::GapRejected, 3, "0"},
     };
     PreviewController controller(JG, [this] { ready.Notify(); });
     controller.Update(Values("2"));
@@ -130,7 +130,7 @@ TEST_F(PreviewControllerTest, ValuesThatOkRejectsShowTheirMessageInsteadOfTheSce
         values.lines = c.lines;
         values.gapText = c.gap;
         controller.Update(values);
-        EXPECT_EQ(controller.Message(), c.message);
+        EXPECT_EQ(controller.Message(), RefusalMessage(c.rejected));
         EXPECT_EQ(controller.Scene(), nullptr);
         EXPECT_FALSE(controller.Computing());
         EXPECT_EQ(controller.StatusText(), "");

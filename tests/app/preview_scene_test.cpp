@@ -374,6 +374,54 @@ TEST(PreviewScene, LimitsCutOrCancelTheHatch) {
     EXPECT_EQ(SceneOf(kTriangle, Settings(0.5, 0, 1), {kDefaultMaxPieces, &going}), full);
 }
 
+// A newer request may come at any point of a build. The flag stops whichever pass is running at its next entity or
+// hatch line, and nothing after that is done.
+TEST(PreviewScene, CancelStopsEachPassWhereItStands) {
+    constexpr char kDrawing[] =
+        "lc1\nsl 0 0 10 0 0 10\nsl 20 0 30 0 30 10 20 10\nsc 50 5 5 1 0 0 6.283185307179586 0\n0 20 10 20\n";
+    const PreviewScene full = SceneOf(kDrawing, Settings(0.5, 0, 1));
+    ASSERT_EQ(full.hatch, SceneHatch::Complete);
+    struct Case {
+        const char* name;
+        BuildPass pass;
+        int64_t done;  // set the flag when the pass has done this many entities or lines
+    };
+    const Case cases[] = {
+        {"BoxPass", BuildPass::Box, 2},
+        {"MidSweep", BuildPass::Hatch, 8},
+        {"FigurePass", BuildPass::Figures, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::atomic<bool> cancel{false};
+        bool workedOn = false;
+        PreviewLimits limits;
+        limits.cancel = &cancel;
+        limits.progress = [&](BuildPass pass, int64_t done) {
+            if (cancel.load()) workedOn = true;
+            if (pass == c.pass && done == c.done) cancel.store(true);
+        };
+        const PreviewScene scene = SceneOf(kDrawing, Settings(0.5, 0, 1), limits);
+        ASSERT_TRUE(cancel.load()) << "the build never came to the point of the cancel";
+        EXPECT_FALSE(workedOn);
+        EXPECT_EQ(scene.hatch, SceneHatch::Cancelled);
+        EXPECT_TRUE(scene.solids.empty());
+        if (c.pass == BuildPass::Box) {
+            EXPECT_EQ(scene.piecesProduced, 0);
+        }
+        if (c.pass == BuildPass::Hatch) {
+            // The pieces of the lines before the stop, as the whole sweep gives them.
+            EXPECT_GT(scene.pieces.size(), 0u);
+            EXPECT_LT(scene.pieces.size(), full.pieces.size());
+            EXPECT_EQ(scene.pieces,
+                      std::vector<ScenePiece>(full.pieces.begin(), full.pieces.begin() + std::ssize(scene.pieces)));
+        }
+        if (c.pass == BuildPass::Figures) {
+            EXPECT_EQ(scene.pieces, full.pieces);
+        }
+    }
+}
+
 TEST(PreviewScene, SweepThatCannotRunStillShowsTheSolids) {
     const PreviewScene scene = SceneOf("lc1\nsl 0 0 1000000 0 0 1000000\n", Settings(0.01, 0, 1));
     EXPECT_EQ(scene.hatch, SceneHatch::NotRun);

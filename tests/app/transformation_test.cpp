@@ -16,7 +16,6 @@ namespace hatsol::app {
 namespace {
 
 using testing::TempFolder;
-using testing::WriteBytes;
 
 constexpr char kTriangle[] = "hp1 0 2.5\r\nlc1\r\nsl 0 0 10 0 0 10\r\n";
 
@@ -44,8 +43,7 @@ TEST(OpenExchangeFile, SaysWhyAFileWasNotReadAndThenHoldsNoDrawing) {
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
         TempFolder folder;
-        const std::string path = folder.File("JWC_TEMP.TXT");
-        if (c.file) WriteBytes(path, *c.file);
+        const std::string path = c.file ? folder.Write("JWC_TEMP.TXT", *c.file) : folder.File("JWC_TEMP.TXT");
         const std::atomic<bool> cancel{c.cancel};
         jww::TJGdata JG;
         EXPECT_EQ(OpenExchangeFile(JG, path, c.memoryFloor, &cancel), c.outcome);
@@ -72,8 +70,7 @@ TEST(CheckTransformation, ReadRefusalsComeFirstAnUnreadableFileIsAnEmptySelectio
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
         TempFolder folder;
-        const std::string path = folder.File("JWC_TEMP.TXT");
-        if (c.file) WriteBytes(path, *c.file);
+        const std::string path = c.file ? folder.Write("JWC_TEMP.TXT", *c.file) : folder.File("JWC_TEMP.TXT");
         jww::TJGdata JG;
         OpenExchangeFile(JG, path, c.memoryFloor);
         HatchDialogValues values = kFirstStartDialogValues;
@@ -98,8 +95,7 @@ TEST(RunTransformation, WritesOnlyWhatTheCheckPasses) {
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
         TempFolder folder;
-        const std::string path = folder.File("JWC_TEMP.TXT");
-        WriteBytes(path, c.file);
+        const std::string path = folder.Write("JWC_TEMP.TXT", c.file);
         jww::TJGdata JG;
         ASSERT_EQ(OpenExchangeFile(JG, path), RunOutcome::Passed);
         HatchDialogValues values = kFirstStartDialogValues;

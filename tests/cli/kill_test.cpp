@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "bench/drawing_generator.h"
+#include "tests/temp_folder.h"
 
 namespace {
 
@@ -34,14 +35,6 @@ constexpr std::chrono::seconds kKillBudget(10);
 std::string ReadAll(const fs::path& path) {
     std::ifstream file(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
-
-void WriteAll(const fs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
-
-std::vector<std::string> Names(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
-    return names;
 }
 
 // Starts hatsol-cli on JWC_TEMP.TXT in folder, with its output thrown away.
@@ -67,16 +60,8 @@ int Wait(pid_t pid) {
 
 class KillTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        folder_ = fs::temp_directory_path() / ("hatsol_kill_" + std::to_string(::getpid()));
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(folder_, ignored);
-    }
-    fs::path folder_;
+    hatsol::testing::TempFolder temp_;
+    const fs::path& folder_ = temp_.Path();
 };
 
 TEST_F(KillTest, KilledRunLeavesTheDrawingOrTheWholeResult) {
@@ -86,7 +71,7 @@ TEST_F(KillTest, KilledRunLeavesTheDrawingOrTheWholeResult) {
     const fs::path exchange = folder_ / "JWC_TEMP.TXT";
 
     // A whole run gives the result, and its length spreads the moments of the kills over a run.
-    WriteAll(exchange, drawing);
+    temp_.Write("JWC_TEMP.TXT", drawing);
     const Clock::time_point start = Clock::now();
     ASSERT_EQ(Wait(StartCli(folder_)), 0);
     const Clock::duration runTime = Clock::now() - start;
@@ -99,7 +84,7 @@ TEST_F(KillTest, KilledRunLeavesTheDrawingOrTheWholeResult) {
     int duringWrite = 0;
     for (int k = 0; k < kills; ++k) {
         SCOPED_TRACE("kill " + std::to_string(k));
-        WriteAll(exchange, drawing);
+        temp_.Write("JWC_TEMP.TXT", drawing);
         const pid_t pid = StartCli(folder_);
         std::this_thread::sleep_for(runTime * k / kills);
         ::kill(pid, SIGKILL);
@@ -117,9 +102,9 @@ TEST_F(KillTest, KilledRunLeavesTheDrawingOrTheWholeResult) {
     EXPECT_GT(duringWrite, 0);
 
     // The next run removes whatever the killed runs left.
-    WriteAll(exchange, drawing);
+    temp_.Write("JWC_TEMP.TXT", drawing);
     ASSERT_EQ(Wait(StartCli(folder_)), 0);
-    EXPECT_EQ(Names(folder_), std::vector<std::string>{"JWC_TEMP.TXT"});
+    EXPECT_EQ(temp_.Names(), std::vector<std::string>{"JWC_TEMP.TXT"});
     EXPECT_TRUE(ReadAll(exchange) == result);
 }
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "checks.h"
-#include "scratch_folder.h"
+#include "tests/temp_folder.h"
 #include "util/code_page.h"
 #include "util/text_file_lines.h"
 
@@ -142,7 +142,10 @@ std::string DrawingFault(const jww::TJGdata& JG) {
 }
 
 std::string CheckReader(std::string_view bytes) {
-    const ScratchFolder folder;
+    const testing::TempFolder folder("hatsol-fuzz");
+    if (folder.Path().empty()) {
+        return "no temporary folder for the input";
+    }
     const std::string path = folder.Write("JWC_TEMP.TXT", bytes);
     jww::TJGdata JG;
     JG.OpenTempFile(path);

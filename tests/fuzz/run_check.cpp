@@ -14,7 +14,7 @@
 #include "hatch/hatch.h"
 #include "jww/entity_geometry.h"
 #include "jww/list_items.h"
-#include "scratch_folder.h"
+#include "tests/temp_folder.h"
 #include "util/code_page.h"
 #include "util/file_ops.h"
 #include "util/text_number.h"
@@ -143,7 +143,10 @@ std::string CheckRun(std::string_view bytes) {
     if (!input) {
         return {};
     }
-    const ScratchFolder folder;
+    const testing::TempFolder folder("hatsol-fuzz");
+    if (folder.Path().empty()) {
+        return "no temporary folder for the input";
+    }
     const std::string path = folder.Write("JWC_TEMP.TXT", input->drawing);
     jww::TJGdata JG;
     JG.OpenTempFile(path);

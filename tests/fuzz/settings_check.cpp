@@ -6,7 +6,7 @@
 #include "app/comma_text.h"
 #include "app/settings_file.h"
 #include "checks.h"
-#include "scratch_folder.h"
+#include "tests/temp_folder.h"
 
 namespace hatsol::fuzz {
 
@@ -42,7 +42,10 @@ std::string ItemsFault(std::string_view bytes) {
 }  // namespace
 
 std::string CheckSettings(std::string_view bytes) {
-    const ScratchFolder folder;
+    const testing::TempFolder folder("hatsol-fuzz");
+    if (folder.Path().empty()) {
+        return "no temporary folder for the input";
+    }
     const app::DatSettings read = app::OpenDatFile(folder.Write("hatsol.dat", bytes));
     for (const std::string* history : {&read.cb1s, &read.cb2s, &read.cb5s}) {
         if (std::string fault = CommaTextFault(*history); !fault.empty()) {

@@ -10,6 +10,7 @@
 #include <iterator>
 #include <string>
 
+#include "check_tally.h"
 #include "util/atomic_file_writer.h"
 
 namespace {
@@ -17,6 +18,7 @@ namespace {
 using hatsol::util::AtomicFileWriter;
 using hatsol::util::WriteError;
 using hatsol::util::WriteErrorText;
+using hatsol::wine_checks::CheckTally;
 
 constexpr char kOldBytes[] = "hd\r\nwhat Jw_cad wrote\r\n";
 constexpr char kNewBytes[] = "hd\r\nthe result\r\n";
@@ -45,19 +47,14 @@ HANDLE Lock(const std::string& path) {
     return CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
-struct Tally {
-    int passed = 0;
-    int failed = 0;
-};
-
 // Runs one case in a fresh folder whose target holds kOldBytes: write is given the target and answers the error the
 // writer gave; the case passes when that is the expected one and the folder holds the expected content.
-void Check(Tally& tally, const char* name, WriteError expected,
+void Check(CheckTally& tally, const char* name, WriteError expected,
            const std::function<WriteError(const std::string&)>& write) {
     char base[MAX_PATH] = {};
     GetTempPathA(MAX_PATH, base);
     const std::string folder = std::string(base) + "hatsol-writer-check-" + std::to_string(GetCurrentProcessId()) +
-                               "-" + std::to_string(tally.passed + tally.failed);
+                               "-" + std::to_string(tally.Count());
     CreateDirectoryA(folder.c_str(), nullptr);
     const std::string target = folder + "\\JWC_TEMP.TXT";
     std::ofstream(target, std::ios::binary) << kOldBytes;
@@ -76,13 +73,7 @@ void Check(Tally& tally, const char* name, WriteError expected,
     } else if (others != 0) {
         problem = std::to_string(others) + " other files left in the folder";
     }
-    if (problem.empty()) {
-        std::printf("PASS %s\n", name);
-        ++tally.passed;
-    } else {
-        std::printf("FAIL %s: %s\n", name, problem.c_str());
-        ++tally.failed;
-    }
+    tally.Report(name, problem);
     SetFileAttributesA(target.c_str(), FILE_ATTRIBUTE_NORMAL);
     DeleteFileA(target.c_str());
     RemoveDirectoryA(folder.c_str());
@@ -97,7 +88,7 @@ WriteError WriteWhole(AtomicFileWriter& writer, const std::string& target) {
 }  // namespace
 
 int main() {
-    Tally tally;
+    CheckTally tally;
     Check(tally, "unlocked target is replaced", WriteError::None, [](const std::string& target) {
         AtomicFileWriter writer;
         return WriteWhole(writer, target);
@@ -130,6 +121,5 @@ int main() {
         AtomicFileWriter writer;
         return WriteWhole(writer, target.substr(0, target.rfind('\\') + 1) + "NUL");
     });
-    std::printf("%d passed, %d failed\n", tally.passed, tally.failed);
-    return tally.failed == 0 ? 0 : 1;
+    return tally.Finish();
 }

@@ -36,8 +36,8 @@ spacing_editor_title='間隔 一覧編集'
 preview_title='Hatsol — プレビュー'
 probe=$build/tests/wine/window_probe.exe
 locker=$build/tests/wine/file_lock.exe
-# The command identifier of the spacing box (ComboBox1) in the main dialog.
-spacing_box_id=108
+# The spacing box of the main dialog, by its name in the control table; window_probe looks its identifier up there.
+spacing_box=ComboBox1
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/hatsol-wine.XXXXXX")
 export WINEPREFIX=$work/prefix
@@ -268,6 +268,12 @@ screenshot() {
     x=$(window_field "$1" X) y=$(window_field "$1" Y) w=$(window_field "$1" WIDTH) h=$(window_field "$1" HEIGHT)
     mkdir -p "$shots"
     import -window root -crop "${w}x${h}+${x}+${y}" +repage "$shots/$2.png" 2>/dev/null
+}
+
+# screenshot_screen <name>: the whole virtual display, for windows seen together.
+screenshot_screen() {
+    mkdir -p "$shots"
+    import -window root "$shots/$1.png" 2>/dev/null
 }
 
 # The texts of the visible message box's static controls (the icon's is empty), one per line.
@@ -577,6 +583,7 @@ case_preview() {
         { stop_program; fail "$name" "status line '$status'"; return; }
     before=$(piece_count "$status")
     screenshot "$preview" preview
+    screenshot_screen preview-beside-dialog
     # The focus stays in the dialog, on the preview button; Tab goes round to the spacing box.
     keys "$id" Tab Home shift+End
     type_text "$id" "0"
@@ -640,7 +647,7 @@ case_preview_heavy() {
     status=$(preview_status)
     [[ $status == *計算中* ]] || { stop_program; fail "$name" "nothing was computing to type against ('$status')"; return; }
     local answered
-    answer=$(timeout 120 "${wine_env[@]}" wine "$probe" respond '#32770' "$spacing_box_id" 55 2>&1)
+    answer=$(timeout 120 "${wine_env[@]}" wine "$probe" respond '#32770' "$spacing_box" 55 2>&1)
     answered=$?
     answer=$(tr -d '\r' <<<"$answer")
     if [ "$answered" -ne 0 ]; then
@@ -666,7 +673,7 @@ case_preview_heavy() {
         done
     ) &
     local wheeling=$!
-    answer=$(timeout 120 "${wine_env[@]}" wine "$probe" respond '#32770' "$spacing_box_id" 11111111 2>&1)
+    answer=$(timeout 120 "${wine_env[@]}" wine "$probe" respond '#32770' "$spacing_box" 11111111 2>&1)
     answered=$?
     wait "$wheeling"
     answer=$(tr -d '\r' <<<"$answer")

@@ -4,10 +4,12 @@
 //   window_probe texts <window class>
 //       prints class and text of every control of the visible top-level window of that class, one per line
 //       ("<class>\t<text>", UTF-8), in the windows' order.
-//   window_probe respond <window class> <control id> <text>
-//       types the text into the edit of the combo box with that id, one character at a time as posted key
-//       characters, and measures for each how long the window takes until its edit shows it. Prints the longest
-//       wait in milliseconds; exits with 0 when every character arrived within 200 ms.
+//   window_probe respond <window class> <control name> <text>
+//       types the text into the edit of the main dialog's combo box of that name (ComboBox1, ComboBox2 or
+//       ComboBox5), one character at a time as posted key characters, and measures for each how long the window
+//       takes until its edit shows it. Prints the longest wait in milliseconds; exits with 0 when every character
+//       arrived within 200 ms. The control's identifier comes from the program's own control table, so the tests
+//       follow any change of it.
 //
 // Windows are named by class (the main dialog is "#32770", the preview "HatsolPreview"): Wine hands a program its
 // arguments through the Unix locale, which the test machine need not have for Japanese titles.
@@ -20,10 +22,32 @@
 #include <string>
 #include <vector>
 
+#include "app/dialog_view.h"
+#include "app/win32/control_table.h"
+
 namespace {
 
 constexpr double kAnswerLimitMs = 200.0;
 constexpr UINT kGiveUpMs = 10000;
+
+struct NamedControl {
+    const wchar_t* name;
+    hatsol::app::Control control;
+};
+// The main dialog's boxes that take typed text.
+constexpr NamedControl kTypedControls[] = {
+    {L"ComboBox1", hatsol::app::Control::ComboBox1},
+    {L"ComboBox2", hatsol::app::Control::ComboBox2},
+    {L"ComboBox5", hatsol::app::Control::ComboBox5},
+};
+
+// The command identifier of the named control, or 0 for an unknown name.
+int ControlIdOf(const std::wstring& name) {
+    for (const NamedControl& entry : kTypedControls) {
+        if (name == entry.name) return hatsol::win32::ControlId(entry.control);
+    }
+    return 0;
+}
 
 std::string ToUtf8(const std::wstring& wide) {
     if (wide.empty()) return {};
@@ -86,11 +110,12 @@ int PrintTexts(HWND window) {
     return 0;
 }
 
-int Respond(HWND window, int controlId, const std::wstring& typed) {
-    const HWND combo = GetDlgItem(window, controlId);
+int Respond(HWND window, const std::wstring& controlName, const std::wstring& typed) {
+    const int controlId = ControlIdOf(controlName);
+    const HWND combo = controlId != 0 ? GetDlgItem(window, controlId) : nullptr;
     const HWND edit = combo != nullptr ? FindWindowExW(combo, nullptr, L"Edit", nullptr) : nullptr;
     if (edit == nullptr) {
-        std::fprintf(stderr, "no edit in control %d\n", controlId);
+        std::fprintf(stderr, "no edit in control %s\n", ToUtf8(controlName).c_str());
         return 2;
     }
     std::wstring before;
@@ -130,7 +155,7 @@ int Respond(HWND window, int controlId, const std::wstring& typed) {
 
 int wmain(int argc, wchar_t** argv) {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: window_probe texts <class> | respond <class> <control id> <text>\n");
+        std::fprintf(stderr, "usage: window_probe texts <class> | respond <class> <control name> <text>\n");
         return 2;
     }
     const std::wstring command = argv[1];
@@ -140,7 +165,7 @@ int wmain(int argc, wchar_t** argv) {
         return 2;
     }
     if (command == L"texts" && argc == 3) return PrintTexts(window);
-    if (command == L"respond" && argc == 5) return Respond(window, _wtoi(argv[3]), argv[4]);
-    std::fprintf(stderr, "usage: window_probe texts <class> | respond <class> <control id> <text>\n");
+    if (command == L"respond" && argc == 5) return Respond(window, argv[3], argv[4]);
+    std::fprintf(stderr, "usage: window_probe texts <class> | respond <class> <control name> <text>\n");
     return 2;
 }

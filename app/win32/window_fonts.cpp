@@ -1,0 +1,28 @@
+#include "app/win32/window_fonts.h"
+
+namespace hatsol::win32 {
+
+namespace {
+
+constexpr const wchar_t* kWindowFontFace = L"Tahoma";
+constexpr int kWindowFontHeight = 13;
+constexpr const wchar_t* kEditButtonFontFace = L"\xFF2D\xFF33 \x30B4\x30B7\x30C3\x30AF";
+constexpr int kEditButtonFontHeight = 12;
+
+FontHandle MakeFont(const wchar_t* face, int pixelHeight, BYTE charSet) {
+    // A negative height asks for the character height rather than the cell height.
+    return FontHandle(CreateFontW(-pixelHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, charSet, OUT_DEFAULT_PRECIS,
+                                  CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, face));
+}
+
+}  // namespace
+
+WindowFonts::WindowFonts()
+    : window_(MakeFont(kWindowFontFace, kWindowFontHeight, DEFAULT_CHARSET)),
+      editButton_(MakeFont(kEditButtonFontFace, kEditButtonFontHeight, SHIFTJIS_CHARSET)) {}
+
+HFONT WindowFonts::For(ControlFont font) const {
+    return font == ControlFont::EditButton ? editButton_.get() : window_.get();
+}
+
+}  // namespace hatsol::win32
