@@ -131,7 +131,8 @@ int Run(const std::vector<std::string>& args) {
     if (outcome != app::ConfirmOutcome::Passed) {
         return FailOnCheck(outcome);
     }
-    const app::HatchSettings settings = app::MakeHatchSettings(JG, options.dialog);
+    app::HatchSettings settings = app::MakeHatchSettings(JG, options.dialog);
+    settings.Threads = options.threads;
     const std::string& resultPath = options.outputFile.empty() ? options.exchangeFile : options.outputFile;
     // The result streams to a temporary file as it is produced; the preview scene runs the sweep on its own. The
     // target changes only when the whole result is written.

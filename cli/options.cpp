@@ -28,7 +28,21 @@ std::optional<int> ReadCode(std::string_view text) {
     return value;
 }
 
-enum class Key { Spacing, Angle, Width, Color, Linetype, Output, Svg, RecolorStd, RecolorSxf, Quiet, Help, Version };
+enum class Key {
+    Spacing,
+    Angle,
+    Width,
+    Color,
+    Linetype,
+    Output,
+    Svg,
+    RecolorStd,
+    RecolorSxf,
+    Threads,
+    Quiet,
+    Help,
+    Version
+};
 
 struct OptionName {
     std::string_view name;
@@ -47,6 +61,7 @@ constexpr OptionName kOptionNames[] = {
     {"--svg", Key::Svg, true},
     {"--recolor-std", Key::RecolorStd, false},
     {"--recolor-sxf", Key::RecolorSxf, false},
+    {"--threads", Key::Threads, true},
     {"--quiet", Key::Quiet, false},
     {"-q", Key::Quiet, false},
     {"--help", Key::Help, false},
@@ -117,6 +132,15 @@ std::string Apply(Options& options, Key key, const std::string& value) {
         case Key::RecolorSxf:
             options.dialog.recolorSxf = true;
             break;
+        case Key::Threads: {
+            const std::optional<int> count = ReadCode(value);
+            if (!count || *count < 1 || *count > kMaxThreads) {
+                return "--threads takes a number of threads from 1 to " + util::IntToText(kMaxThreads) + ", not \"" +
+                       value + "\"";
+            }
+            options.threads = *count;
+            break;
+        }
         case Key::Quiet:
             options.quiet = true;
             break;
@@ -242,6 +266,7 @@ std::string UsageText() {
            "  --recolor-sxf    hatch solids of SXF colours in --color too\n"
            "  -o, --output PATH  write the result to PATH and leave FILE untouched\n"
            "  --svg PATH       also write a picture of the solids and their hatch (not to FILE or the result)\n"
+           "  --threads N      hatch on N threads (default: one per core; 1: on the main thread alone)\n"
            "  -q, --quiet      no progress line (it is shown only when stderr is a terminal)\n"
            "  --help, --version\n"
            "\n"

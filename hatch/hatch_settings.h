@@ -16,6 +16,9 @@ struct HatchSettings {
     int32_t HatchWid = -1;  // -1: the host's current width
     bool RecolorStd = false;
     bool RecolorSxf = false;
+    // Worker threads the sweep runs on; 0 (or less): one per core. The result is the same byte for byte whatever
+    // the number; 1 runs the whole sweep on the calling thread.
+    int32_t Threads = 0;
     bool operator==(const HatchSettings&) const = default;
 };
 

@@ -87,6 +87,9 @@ struct HatchWork {
     // The solids each line of the running sweep can touch; empty outside RunSweep, and then every line visits
     // every selected solid.
     SweepIndex index;
+    // A worker of a sweep on several threads reads the index of the run's own work state instead.
+    const SweepIndex* sharedIndex = nullptr;
+    const SweepIndex& Index() const { return sharedIndex != nullptr ? *sharedIndex : index; }
 };
 
 }  // namespace hatsol::hatch

@@ -357,13 +357,21 @@ TEST(PreviewScene, LimitsCutOrCancelTheHatch) {
     ASSERT_EQ(full.hatch, SceneHatch::Complete);
     ASSERT_GT(full.pieces.size(), 3u);
 
-    const PreviewScene cut = SceneOf(kTriangle, Settings(0.5, 0, 1), {3, nullptr});
-    EXPECT_EQ(cut.hatch, SceneHatch::Cut);
-    // The sweep stops after the line that passed the limit.
-    EXPECT_GT(cut.piecesProduced, 3);
-    EXPECT_LT(cut.piecesProduced, full.piecesProduced);
-    EXPECT_EQ(cut.pieces, std::vector<ScenePiece>(full.pieces.begin(), full.pieces.begin() + 3));
-    EXPECT_EQ(cut.solids, full.solids);
+    // On the calling thread alone the sweep stops right after the line that passed the limit; workers may finish
+    // the lines they have under way, but the scene keeps the same first pieces.
+    for (const int32_t threads : {1, 2, 3}) {
+        SCOPED_TRACE(threads);
+        HatchSettings settings = Settings(0.5, 0, 1);
+        settings.Threads = threads;
+        const PreviewScene cut = SceneOf(kTriangle, settings, {3, nullptr});
+        EXPECT_EQ(cut.hatch, SceneHatch::Cut);
+        EXPECT_GT(cut.piecesProduced, 3);
+        if (threads == 1) {
+            EXPECT_LT(cut.piecesProduced, full.piecesProduced);
+        }
+        EXPECT_EQ(cut.pieces, std::vector<ScenePiece>(full.pieces.begin(), full.pieces.begin() + 3));
+        EXPECT_EQ(cut.solids, full.solids);
+    }
 
     const std::atomic<bool> cancelled{true};
     const PreviewScene stopped = SceneOf(kTriangle, Settings(0.5, 0, 1), {kDefaultMaxPieces, &cancelled});
