@@ -64,18 +64,39 @@ void SizeShapeList(const jww::TJGdata& JG, HatchWork& work) {
     if (work.roundShapes.size() < size) work.roundShapes.resize(size);
 }
 
-// The shape of the circular solid at selection position entry as the sweep keeps it, made the first time a line
-// needs it. Made again after a release, it is the same to the bit: the same numbers give the same shape.
+// The shape of the circular or ring solid at selection position entry as the sweep keeps it, made the first time a
+// line needs it; beyond the budget of held shapes, made afresh in the spare place each time. Made again, it is the
+// same to the bit: the same numbers give the same shape.
+template <typename Shape, typename Solid>
+Shape& PreparedShape(HatchWork& work, int32_t entry, const Solid& solid, Shape (*prepare)(const Solid&)) {
+    std::unique_ptr<RoundShape>& held = work.roundShapes[static_cast<std::size_t>(entry)];
+    if (held) return std::get<Shape>(*held);
+    RoundShape shape = prepare(solid);
+    const std::size_t bytes = HeldShapeBytes(shape);
+    if (work.shapeBytes + bytes <= kShapeBudget) {
+        held = std::make_unique<RoundShape>(std::move(shape));
+        work.shapeBytes += bytes;
+        return std::get<Shape>(*held);
+    }
+    if (!work.spareShape) work.spareShape = std::make_unique<RoundShape>();
+    *work.spareShape = std::move(shape);
+    return std::get<Shape>(*work.spareShape);
+}
+
 CircleShape& PreparedCircle(HatchWork& work, int32_t entry, const CircularSolid& solid) {
-    std::unique_ptr<RoundShape>& shape = work.roundShapes[static_cast<std::size_t>(entry)];
-    if (!shape) shape = std::make_unique<RoundShape>(PrepareCircleShape(solid));
-    return std::get<CircleShape>(*shape);
+    return PreparedShape<CircleShape>(work, entry, solid, &PrepareCircleShape);
 }
 
 RingShape& PreparedRing(HatchWork& work, int32_t entry, const RingSolid& solid) {
-    std::unique_ptr<RoundShape>& shape = work.roundShapes[static_cast<std::size_t>(entry)];
-    if (!shape) shape = std::make_unique<RoundShape>(PrepareRingShape(solid));
-    return std::get<RingShape>(*shape);
+    return PreparedShape<RingShape>(work, entry, solid, &PrepareRingShape);
+}
+
+// Lets go of the shape held for selection position entry, if any.
+void ReleaseShape(HatchWork& work, int32_t entry) {
+    std::unique_ptr<RoundShape>& held = work.roundShapes[static_cast<std::size_t>(entry)];
+    if (!held) return;
+    work.shapeBytes -= HeldShapeBytes(*held);
+    held.reset();
 }
 
 // The margin an interval of the index gets beyond the offsets where a line can meet its solid. A polygon's
@@ -174,7 +195,7 @@ public:
         for (; next_ < round_.size(); ++next_) {
             const IndexedSolid& solid = round_[next_];
             if (forward ? !(solid.high < t) : !(solid.low > t)) break;
-            work_.roundShapes[static_cast<std::size_t>(solid.entry)].reset();
+            ReleaseShape(work_, solid.entry);
         }
     }
 
@@ -530,12 +551,16 @@ private:
                 if (stop_) break;
                 plan_.Hatch(work, target, place);
                 if (!place.start) release.Passed(plan_.frame.Offset(place.px, place.py), place.forward);
+                // Only progress waits for single lines; without it the count needs no lock.
+                if (progress_ == nullptr) {
+                    linesDone_.fetch_add(1, std::memory_order_relaxed);
+                    continue;
+                }
                 {
                     const std::lock_guard lock(mutex_);
-                    ++linesDone_;
+                    linesDone_.fetch_add(1, std::memory_order_relaxed);
                 }
-                // Only progress waits for single lines.
-                if (progress_ != nullptr) changed_.notify_all();
+                changed_.notify_all();
             }
             {
                 const std::lock_guard lock(mutex_);
@@ -586,7 +611,8 @@ private:
                 continue;
             }
             const bool finished = sourceDone_ && written_ >= bandCount_;
-            if (progress_ != nullptr && !tell(finished ? linesDone_ : linesDone_ - 1)) return;
+            const int64_t done = linesDone_.load();
+            if (progress_ != nullptr && !tell(finished ? done : done - 1)) return;
             if (finished) return;
         }
     }
@@ -604,7 +630,7 @@ private:
     int64_t nextBand_ = 0;
     int64_t written_ = 0;
     int64_t bandCount_ = 0;
-    int64_t linesDone_ = 0;
+    std::atomic<int64_t> linesDone_ = 0;
     bool sourceDone_ = false;
     std::atomic<bool> stop_ = false;
     bool cancelled_ = false;
@@ -734,6 +760,7 @@ SweepOutcome RunSweep(const jww::TJGdata& JG, HatchWork& work, PieceSink& sink, 
     }
     // The shapes of a previous run may belong to other solids.
     work.roundShapes.clear();
+    work.shapeBytes = 0;
     const SweepPlan plan(JG, work, start, settings);
     const int32_t threads = WorkerThreads(settings.Threads);
     const SweepOutcome outcome = threads == 1 ? LineStepper(plan, work, sink, progress).Run()

@@ -173,6 +173,20 @@ public:
         return JG;
     }
 
+    // count circular and ring solids, every one across the same lines: more prepared shapes than one work state
+    // holds, so that most are made afresh for every line.
+    TJGdata MakeOverlappingRound(int32_t count) {
+        TJGdata JG;
+        for (int32_t i = 0; i < count; ++i) {
+            if (i % 2 == 0) {
+                AddRing(JG, 0.0, 10.0);
+            } else {
+                AddCircle(JG, 0.0, 10.0);
+            }
+        }
+        return JG;
+    }
+
     RunSettings Settings(double size) {
         RunSettings s;
         const double degrees = Pick({0.0, 90.0, 179.9, -37.0, 45.0, 1e-9, 372.5, 720.0, 30.0, -7.3e11,
@@ -435,6 +449,14 @@ TEST(SweepDifferential, GeneratedBenchmarkDrawingsGiveTheReferenceResult) {
 // Shapes at the limits of the fast paths: rings whose hole is small or slender against them (pieces far from the
 // hole are judged without the summed angles), ellipses lying along the lines or so flat that rounding decides their
 // crossings (narrowed or not in the index), at ordinary, tiny and subnormal angles.
+TEST(SweepDifferential, RoundSolidsBeyondTheShapeBudgetGiveTheReferenceResult) {
+    DrawingMaker maker(7);
+    const TJGdata JG = maker.MakeOverlappingRound(2400);
+    Totals totals;
+    ExpectSameResult(JG, {1.5, 0.3, 1, false, false}, totals);
+    EXPECT_GT(totals.pieces, 0);
+}
+
 TEST(SweepDifferential, ShapesAtTheLimitsGiveTheReferenceResult) {
     struct Shape {
         const char* record;
