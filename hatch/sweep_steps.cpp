@@ -477,7 +477,8 @@ private:
 // complete; a stop reaches each worker before its next line.
 class BandStepper {
 public:
-    // Measured on the benchmark drawings: longer bands save little, shorter ones start to cost in hand-overs.
+    // A hand-over takes a lock or two, a line of a large drawing thousands of solids: 16 lines make the hand-overs
+    // cheap and still keep every thread busy until the last few lines.
     static constexpr int32_t kBandLines = 16;
     static constexpr int32_t kBandsPerThread = 4;
 
