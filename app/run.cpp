@@ -1,5 +1,7 @@
 #include "app/run.h"
 
+#include <memory>
+
 #include "app/write_back.h"
 #include "hatch/hatch.h"
 #include "jww/hatch_piece_commands.h"
@@ -8,6 +10,16 @@ namespace hatsol::app {
 
 namespace {
 
+// The pieces of one band of hatch lines, formatted on the worker thread that hatches them.
+class FormattedBand final : public hatch::PieceBand {
+public:
+    void Receive(const hatch::HatchPiece& piece) override {
+        text.Add(piece.colour, piece.x1, piece.y1, piece.x2, piece.y2);
+    }
+    void Clear() override { text.Clear(); }
+    jww::HatchPieceText text;
+};
+
 // Writes each piece into the command buffer and counts it.
 class ResultWriter final : public hatch::PieceSink {
 public:
@@ -15,6 +27,12 @@ public:
     void Receive(const hatch::HatchPiece& piece) override {
         jww::WriteHatchPiece(JG_, piece.colour, piece.x1, piece.y1, piece.x2, piece.y2);
         ++count_;
+    }
+    std::unique_ptr<hatch::PieceBand> NewBand() override { return std::make_unique<FormattedBand>(); }
+    void TakeBand(hatch::PieceBand& band) override {
+        const jww::HatchPieceText& text = static_cast<FormattedBand&>(band).text;
+        JG_.SendHatchPieces(text);
+        count_ += text.Pieces();
     }
 
 private:

@@ -63,12 +63,14 @@ RunOutcome CheckTransformation(const jww::TJGdata& JG, const HatchDialogValues& 
 }
 
 RunOutcome RunTransformation(jww::TJGdata& JG, const HatchDialogValues& values, const std::string& resultPath,
-                             hatch::SweepProgress* progress, int64_t* piecesWritten) {
+                             hatch::SweepProgress* progress, int64_t* piecesWritten, int32_t threads) {
     const RunOutcome check = CheckTransformation(JG, values);
     if (check != RunOutcome::Passed) {
         return check;
     }
-    return RunGaibuProc(JG, MakeHatchSettings(JG, values), resultPath, progress, piecesWritten);
+    HatchSettings settings = MakeHatchSettings(JG, values);
+    settings.Threads = threads;
+    return RunGaibuProc(JG, settings, resultPath, progress, piecesWritten);
 }
 
 }  // namespace hatsol::app

@@ -34,8 +34,10 @@ RunOutcome CheckTransformation(const jww::TJGdata& JG, const HatchDialogValues& 
 
 // CheckTransformation, then the run (RunGaibuProc) into resultPath with the settings that the values give. Written,
 // a refusal of the check, Cancelled when progress stopped the sweep, or WriteFailed (JG.ResultWriteError() says
-// why). Only Written changes resultPath, and no temporary file remains. piecesWritten as for BuildResultCommands.
+// why). Only Written changes resultPath, and no temporary file remains. piecesWritten as for BuildResultCommands;
+// threads as HatchSettings::Threads.
 RunOutcome RunTransformation(jww::TJGdata& JG, const HatchDialogValues& values, const std::string& resultPath,
-                             hatch::SweepProgress* progress = nullptr, int64_t* piecesWritten = nullptr);
+                             hatch::SweepProgress* progress = nullptr, int64_t* piecesWritten = nullptr,
+                             int32_t threads = 0);
 
 }  // namespace hatsol::app

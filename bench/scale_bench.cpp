@@ -10,7 +10,8 @@
 // peak resident memory is that of one run and nothing else, and no run inherits another's heap:
 //   run:   read the drawing, check, build the result and write it, exactly as hatsol-cli does (OpenExchangeFile,
 //          RunTransformation); timed from before reading to after the exchange object is gone. Peak RSS comes from
-//          the child's rusage.
+//          the child's rusage. Each case
+//          runs on one thread and on the default threads (one per core), against the same floor.
 //   floor: read the drawing and collect the pieces of the sweep into memory (this sweep is timed too, as "sweep":
 //          the geometry alone), then, best of N, time formatting every piece into a fresh command buffer (S_Col,
 //          S_Attr(1), S_Line, the records and number form of the result) streamed into the file as the run's result
@@ -33,6 +34,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 #include "app/hatch_settings.h"
@@ -159,20 +161,24 @@ hatsol::app::HatchDialogValues DialogFor(const std::string& spacing) {
     return values;
 }
 
-hatsol::app::HatchSettings SettingsFor(const hatsol::jww::TJGdata& JG, const std::string& spacing) {
-    return hatsol::app::MakeHatchSettings(JG, DialogFor(spacing));
+hatsol::app::HatchSettings SettingsFor(const hatsol::jww::TJGdata& JG, const std::string& spacing,
+                                       int32_t threads = 0) {
+    hatsol::app::HatchSettings settings = hatsol::app::MakeHatchSettings(JG, DialogFor(spacing));
+    settings.Threads = threads;
+    return settings;
 }
 
 // ---- Child processes: each prints one line of numbers on stdout ------------------------------------------------
 
-// Prints the seconds of one whole run.
-int ChildRun(const std::string& drawing, const std::string& spacing, const std::string& result) {
+// Prints the seconds of one whole run on the given threads (0: the default).
+int ChildRun(const std::string& drawing, const std::string& spacing, const std::string& result, int32_t threads) {
     const auto start = std::chrono::steady_clock::now();
     bool written = false;
     {
         hatsol::jww::TJGdata JG;
         written = hatsol::app::OpenExchangeFile(JG, drawing) == hatsol::app::RunOutcome::Passed &&
-                  hatsol::app::RunTransformation(JG, DialogFor(spacing), result) == hatsol::app::RunOutcome::Written;
+                  hatsol::app::RunTransformation(JG, DialogFor(spacing), result, nullptr, nullptr, threads) ==
+                      hatsol::app::RunOutcome::Written;
     }
     const double seconds = SecondsSince(start);
     if (!written) return 1;
@@ -352,13 +358,18 @@ bool MeasureCase(const std::string& self, const Options& options, const Case& c)
     params.solids = c.solids;
     if (!hatsol::util::ReplaceFileAtomically(drawing, hatsol::bench::GenerateDrawing(params))) return false;
 
-    double runSeconds = 0.0;
-    double peakMegabytes = 0.0;
-    for (int i = 0; i < options.repeat; ++i) {
-        const std::optional<ChildResult> run = RunChild(self, {"--child", "run", drawing, spacing, result});
-        if (!run) return false;
-        runSeconds = i == 0 ? Field(*run, 0) : std::min(runSeconds, Field(*run, 0));
-        peakMegabytes = std::max(peakMegabytes, run->peakMegabytes);
+    // One thread, then the default (one per core).
+    double runSeconds[2] = {0.0, 0.0};
+    double peakMegabytes[2] = {0.0, 0.0};
+    for (const int threads : {1, 0}) {
+        const int k = threads == 1 ? 0 : 1;
+        for (int i = 0; i < options.repeat; ++i) {
+            const std::optional<ChildResult> run =
+                RunChild(self, {"--child", "run", drawing, spacing, result, std::to_string(threads)});
+            if (!run) return false;
+            runSeconds[k] = i == 0 ? Field(*run, 0) : std::min(runSeconds[k], Field(*run, 0));
+            peakMegabytes[k] = std::max(peakMegabytes[k], run->peakMegabytes);
+        }
     }
     const std::optional<ChildResult> floor =
         RunChild(self, {"--child", "floor", drawing, spacing, result, std::to_string(options.repeat)});
@@ -369,9 +380,11 @@ bool MeasureCase(const std::string& self, const Options& options, const Case& c)
     const double records = Field(*floor, 4);
 
     std::string row = "| " + name + " | " + Grouped(c.solids) + " | " + spacing + " | " + Grouped(pieces) + " | " +
-                      Grouped(records) + " | " + Fixed(runSeconds, 2) + " | " + Grouped(pieces / runSeconds) + " | " +
-                      Fixed(floorSeconds, 2) + " | " + Fixed(runSeconds / floorSeconds, 2) + " | " +
-                      Fixed(sweepSeconds, 2) + " | " + Fixed(peakMegabytes, 1) + " |";
+                      Grouped(records) + " | " + Fixed(floorSeconds, 2) + " | " + Fixed(sweepSeconds, 2) + " |";
+    for (const int k : {0, 1}) {
+        row += " " + Fixed(runSeconds[k], 2) + " | " + Grouped(pieces / runSeconds[k]) + " | " +
+               Fixed(runSeconds[k] / floorSeconds, 2) + " | " + Fixed(peakMegabytes[k], 1) + " |";
+    }
     if (options.reference) {
         const std::optional<ChildResult> reference =
             RunChild(self, {"--child", "sweep", "reference", drawing, spacing});
@@ -398,7 +411,9 @@ int Usage() {
 
 int RunChildMode(int argc, char** argv) {
     const std::vector<std::string> args(argv + 2, argv + argc);
-    if (args.size() == 4 && args[0] == "run") return ChildRun(args[1], args[2], args[3]);
+    if (args.size() == 5 && args[0] == "run") {
+        return ChildRun(args[1], args[2], args[3], hatsol::util::TextToInt(args[4]));
+    }
     if (args.size() == 5 && args[0] == "floor") {
         return ChildFloor(args[1], args[2], args[3], std::max(1, hatsol::util::TextToInt(args[4])));
     }
@@ -408,12 +423,15 @@ int RunChildMode(int argc, char** argv) {
 
 // Prints the table: its header, then one row per case as it is measured. Returns the exit status.
 int MeasureCases(const std::string& self, const Options& options) {
-    std::printf("Angle %.*s degrees; best of %d; times in seconds; peak RSS of the run in MiB.\n\n",
-                static_cast<int>(kAngle.size()), kAngle.data(), options.repeat);
+    std::printf(
+        "Angle %.*s degrees; best of %d; times in seconds; peak RSS of the run in MiB; runs on 1 thread and on the "
+        "default %u (one per core).\n\n",
+        static_cast<int>(kAngle.size()), kAngle.data(), options.repeat,
+        std::max(1U, std::thread::hardware_concurrency()));
     std::string header =
-        "| case | solids | spacing | pieces | records | run s | pieces/s | floor s | run/floor | sweep s | peak RSS "
-        "MiB |";
-    std::string rule = "|---|--:|--:|--:|--:|--:|--:|--:|--:|--:|--:|";
+        "| case | solids | spacing | pieces | records | floor s | sweep s | run s 1 thread | pieces/s | run/floor | "
+        "peak RSS MiB | run s default | pieces/s | run/floor | peak RSS MiB |";
+    std::string rule = "|---|--:|--:|--:|--:|--:|--:|--:|--:|--:|--:|--:|--:|--:|--:|";
     if (options.reference) {
         header += " reference sweep s | reference/sweep | same pieces |";
         rule += "--:|--:|:-:|";

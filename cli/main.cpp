@@ -122,7 +122,9 @@ int PreparePreview(util::AtomicFileWriter& preview, const jww::TJGdata& JG, cons
     }
     app::PreviewLimits limits;
     limits.cancel = &interrupt.Flag();
-    const app::PreviewScene scene = app::BuildPreviewScene(JG, app::MakeHatchSettings(JG, options.dialog), limits);
+    app::HatchSettings settings = app::MakeHatchSettings(JG, options.dialog);
+    settings.Threads = options.threads;
+    const app::PreviewScene scene = app::BuildPreviewScene(JG, settings, limits);
     if (interrupt.Requested()) {
         return FailInterrupted();
     }
@@ -171,7 +173,7 @@ int Run(const std::vector<std::string>& args) {
     int64_t piecesWritten = 0;
     {
         ProgressLine progress(stderr, !options.quiet && StderrIsTerminal(), piecesWritten, interrupt);
-        outcome = app::RunTransformation(JG, options.dialog, resultFile, &progress, &piecesWritten);
+        outcome = app::RunTransformation(JG, options.dialog, resultFile, &progress, &piecesWritten, options.threads);
     }
     if (outcome != app::RunOutcome::Written) {
         return FailOn(outcome, options.exchangeFile, resultFile, JG.ResultWriteError());

@@ -43,6 +43,7 @@ enum class Key {
     RecolorSxf,
     Cross,
     Outline,
+    Threads,
     Quiet,
     Help,
     Version
@@ -69,6 +70,7 @@ constexpr OptionName kOptionNames[] = {
     {"--recolor-sxf", Key::RecolorSxf, false},
     {"--cross", Key::Cross, false},
     {"--outline", Key::Outline, false},
+    {"--threads", Key::Threads, true},
     {"--quiet", Key::Quiet, false},
     {"-q", Key::Quiet, false},
     {"--help", Key::Help, false},
@@ -156,6 +158,15 @@ std::string Apply(Options& options, Key key, const std::string& value) {
         case Key::Outline:
             options.dialog.outline = true;
             break;
+        case Key::Threads: {
+            const std::optional<int> count = ReadCode(value);
+            if (!count || *count < 1 || *count > kMaxThreads) {
+                return "--threads takes a number of threads from 1 to " + util::IntToText(kMaxThreads) + ", not \"" +
+                       value + "\"";
+            }
+            options.threads = *count;
+            break;
+        }
         case Key::Quiet:
             options.quiet = true;
             break;
@@ -265,6 +276,7 @@ std::string UsageText() {
            "  --outline        draw each converted solid's outline as well\n"
            "  -o, --output PATH  write the result to PATH and leave FILE untouched\n"
            "  --svg PATH       also write a picture of the solids and their hatch (not to FILE or the result)\n"
+           "  --threads N      hatch on N threads (default: one per core; 1: on the main thread alone)\n"
            "  -q, --quiet      no progress line (it is shown only when stderr is a terminal)\n"
            "  --help, --version\n"
            "\n"

@@ -14,6 +14,9 @@ inline constexpr char kDefaultExchangeFile[] = "JWC_TEMP.TXT";
 
 enum class Request { Run, Help, Version };
 
+// Most threads --threads takes; more would only cost memory.
+inline constexpr int kMaxThreads = 256;
+
 struct Options {
     Request request = Request::Run;
     app::HatchDialogValues dialog = app::kFirstStartDialogValues;
@@ -21,6 +24,7 @@ struct Options {
     std::string outputFile;  // empty: replace the exchange file
     std::string svgFile;     // empty: no preview
     bool quiet = false;      // no progress display, also on a terminal
+    int threads = 0;         // threads of the sweep; 0: one per core
 };
 
 struct ParseResult {

@@ -20,6 +20,9 @@ struct HatchSettings {
     double Gap = 0.5;      // distance between the lines of a group, in the units of Spacing
     bool Cross = false;    // a second direction at Angle + 90 degrees
     bool Outline = false;  // each converted solid's boundary drawn as well
+    // Worker threads the sweep runs on; 0 (or less): one per core. The result is the same byte for byte whatever
+    // the number; 1 runs the whole sweep on the calling thread.
+    int32_t Threads = 0;
     bool operator==(const HatchSettings&) const = default;
 };
 

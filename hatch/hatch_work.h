@@ -2,6 +2,7 @@
 
 // The state one hatch run works on, inside the engine (callers use hatch/hatch.h).
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <variant>
@@ -60,6 +61,15 @@ struct RingShape : RingGeometry {
 // more for a circular solid and 4 KB for a ring (outlines of 75 to 147 points in vectors grown by doubling).
 using RoundShape = std::variant<CircleShape, RingShape>;
 
+// Bytes of held shapes one work state keeps at most.
+inline constexpr std::size_t kShapeBudget = std::size_t{8} << 20;
+
+// What a held shape takes with its outline (RoundShape): a ring has two outlines of up to 147 points, in vectors of
+// a capacity of 256, a circular solid one of up to 75 in vectors of 128.
+constexpr std::size_t HeldShapeBytes(const RoundShape& shape) {
+    return sizeof(RoundShape) + (shape.index() == 0 ? 2 * 128 : 4 * 256) * sizeof(double);
+}
+
 // An axis-parallel box that grows point by point; empty until its first point.
 struct SolidBox {
     bool empty = true;
@@ -84,9 +94,17 @@ struct HatchWork {
     std::vector<double> ax;
     std::vector<double> ay;
     std::vector<std::unique_ptr<RoundShape>> roundShapes;  // by selection position; null where none is held
+    // What the held shapes take (HeldShapeBytes each). A shape that would take the total past kShapeBudget is not
+    // held: it is made in spareShape each time a line needs it, the same to the bit, so that memory stays bounded
+    // when many circular solids lie along the same lines.
+    std::size_t shapeBytes = 0;
+    std::unique_ptr<RoundShape> spareShape;
     // The solids each line of the running sweep can touch; empty outside RunSweep, and then every line visits
     // every selected solid.
     SweepIndex index;
+    // A worker of a sweep on several threads reads the index of the run's own work state instead.
+    const SweepIndex* sharedIndex = nullptr;
+    const SweepIndex& Index() const { return sharedIndex != nullptr ? *sharedIndex : index; }
 };
 
 }  // namespace hatsol::hatch

@@ -2,6 +2,7 @@
 
 // Where the hatch pieces of a run go.
 #include <cstdint>
+#include <memory>
 
 namespace hatsol::hatch {
 
@@ -17,6 +18,17 @@ struct HatchPiece {
     bool operator==(const HatchPiece&) const = default;
 };
 
+// The pieces of a band of consecutive hatch lines, collected by a worker thread of the sweep while other bands are
+// collected elsewhere; handed back to the sink (PieceSink::TakeBand) in output order.
+class PieceBand {
+public:
+    virtual ~PieceBand() = default;
+    // Called on the worker thread, in output order within the band.
+    virtual void Receive(const HatchPiece& piece) = 0;
+    // Empties the band for the next one and keeps its storage.
+    virtual void Clear() = 0;
+};
+
 // Receives the pieces of a run in output order: line by line (the start line, then outward on the left of the
 // hatch direction, then outward on the right), on each line solid by solid in selection order, and within a solid
 // along the hatch direction.
@@ -24,6 +36,13 @@ class PieceSink {
 public:
     virtual ~PieceSink() = default;
     virtual void Receive(const HatchPiece& piece) = 0;
+    // A sweep on several threads collects its pieces in bands made here, on the calling thread, and hands each band,
+    // in output order and on the calling thread, to TakeBand. The default band keeps the pieces, and the default
+    // TakeBand hands them to Receive one by one; a sink that does costly work per piece (formatting) can do it in
+    // its own band instead, on the worker thread.
+    virtual std::unique_ptr<PieceBand> NewBand();
+    // band was made by this sink's NewBand.
+    virtual void TakeBand(PieceBand& band);
 };
 
 }  // namespace hatsol::hatch

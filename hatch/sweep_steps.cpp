@@ -1,11 +1,15 @@
 #include "hatch/sweep_steps.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <condition_variable>
 #include <limits>
+#include <mutex>
 #include <numbers>
 #include <optional>
 #include <span>
+#include <thread>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -60,18 +64,39 @@ void SizeShapeList(const jww::TJGdata& JG, HatchWork& work) {
     if (work.roundShapes.size() < size) work.roundShapes.resize(size);
 }
 
-// The shape of the circular solid at selection position entry as the sweep keeps it, made the first time a line
-// needs it. Made again after a release, it is the same to the bit: the same numbers give the same shape.
+// The shape of the circular or ring solid at selection position entry as the sweep keeps it, made the first time a
+// line needs it; beyond the budget of held shapes, made afresh in the spare place each time. Made again, it is the
+// same to the bit: the same numbers give the same shape.
+template <typename Shape, typename Solid>
+Shape& PreparedShape(HatchWork& work, int32_t entry, const Solid& solid, Shape (*prepare)(const Solid&)) {
+    std::unique_ptr<RoundShape>& held = work.roundShapes[static_cast<std::size_t>(entry)];
+    if (held) return std::get<Shape>(*held);
+    RoundShape shape = prepare(solid);
+    const std::size_t bytes = HeldShapeBytes(shape);
+    if (work.shapeBytes + bytes <= kShapeBudget) {
+        held = std::make_unique<RoundShape>(std::move(shape));
+        work.shapeBytes += bytes;
+        return std::get<Shape>(*held);
+    }
+    if (!work.spareShape) work.spareShape = std::make_unique<RoundShape>();
+    *work.spareShape = std::move(shape);
+    return std::get<Shape>(*work.spareShape);
+}
+
 CircleShape& PreparedCircle(HatchWork& work, int32_t entry, const CircularSolid& solid) {
-    std::unique_ptr<RoundShape>& shape = work.roundShapes[static_cast<std::size_t>(entry)];
-    if (!shape) shape = std::make_unique<RoundShape>(PrepareCircleShape(solid));
-    return std::get<CircleShape>(*shape);
+    return PreparedShape<CircleShape>(work, entry, solid, &PrepareCircleShape);
 }
 
 RingShape& PreparedRing(HatchWork& work, int32_t entry, const RingSolid& solid) {
-    std::unique_ptr<RoundShape>& shape = work.roundShapes[static_cast<std::size_t>(entry)];
-    if (!shape) shape = std::make_unique<RoundShape>(PrepareRingShape(solid));
-    return std::get<RingShape>(*shape);
+    return PreparedShape<RingShape>(work, entry, solid, &PrepareRingShape);
+}
+
+// Lets go of the shape held for selection position entry, if any.
+void ReleaseShape(HatchWork& work, int32_t entry) {
+    std::unique_ptr<RoundShape>& held = work.roundShapes[static_cast<std::size_t>(entry)];
+    if (!held) return;
+    work.shapeBytes -= HeldShapeBytes(*held);
+    held.reset();
 }
 
 // The margin an interval of the index gets beyond the offsets where a line can meet its solid. A polygon's
@@ -170,7 +195,7 @@ public:
         for (; next_ < round_.size(); ++next_) {
             const IndexedSolid& solid = round_[next_];
             if (forward ? !(solid.high < t) : !(solid.low > t)) break;
-            work_.roundShapes[static_cast<std::size_t>(solid.entry)].reset();
+            ReleaseShape(work_, solid.entry);
         }
     }
 
@@ -275,91 +300,348 @@ double SkewOf(const SweepDirections& d, double L) {
             std::fabs(d.left.x * d.forward.x + d.left.y * d.forward.y));
 }
 
-// One run of the sweep over prepared work: the index of the solids, the start line, the two loops outward, the
-// progress reports after every line and the release of the shapes the lines have passed.
+// The two ends of a hatch line: E2 forward, E1 backward.
+struct LineEnds {
+    double e2x = 0.0;
+    double e2y = 0.0;
+    double e1x = 0.0;
+    double e1y = 0.0;
+};
+
+// The ends of the line of half-length L through (px, py).
+LineEnds EndsAt(const SweepDirections& d, double L, double px, double py) {
+    return {px + L * d.forward.x, py + L * d.forward.y, px + L * d.backward.x, py + L * d.backward.y};
+}
+
+// Where one hatch line of the sweep lies: its base point, and the way the sweep steps on from it.
+struct LinePlace {
+    double px = 0.0;
+    double py = 0.0;
+    bool forward = true;  // the offsets of the following lines grow
+    bool start = false;   // the start line, processed whether or not it meets the box
+};
+
+// The hatch lines of a sweep in output order: the start line, then outward on the left of the hatch direction
+// until a line misses the box, then outward on the right. The base point moves by repeated addition, so the lines
+// can only be found one after the other; finding one costs little against hatching it.
+class LineSource {
+public:
+    LineSource(const SolidBox& box, const SweepStart& start, const SweepDirections& directions, double spacing)
+        : box_(box),
+          start_(start),
+          directions_(directions),
+          spacing_(spacing),
+          // Rounding can make a step shorter than the spacing far from the origin; twice the geometric count leaves
+          // room for that and still ends the loop.
+          maxLines_(2.0 * LinesPerSide(start.halfLength, spacing) + 16.0) {}
+
+    // The next line; false after the last.
+    bool Next(LinePlace& place) {
+        if (phase_ == Phase::Start) {
+            place = {start_.Sx, start_.Sy, true, true};
+            BeginSide(Phase::Left);
+            return true;
+        }
+        while (phase_ != Phase::Done) {
+            if (StepOn()) {
+                place = {px_, py_, phase_ == Phase::Left, false};
+                return true;
+            }
+            BeginSide(phase_ == Phase::Left ? Phase::Right : Phase::Done);
+        }
+        return false;
+    }
+
+private:
+    enum class Phase { Start, Left, Right, Done };
+
+    void BeginSide(Phase phase) {
+        phase_ = phase;
+        px_ = start_.Sx;
+        py_ = start_.Sy;
+        count_ = 0.0;
+    }
+
+    // One step along the current side's normal; false when the side has ended.
+    bool StepOn() {
+        if (!(count_ < maxLines_)) return false;
+        count_ += 1.0;
+        const Point2 normal = phase_ == Phase::Left ? directions_.left : directions_.right;
+        const double nextX = px_ + spacing_ * normal.x;
+        const double nextY = py_ + spacing_ * normal.y;
+        // A step lost in rounding would repeat the same line for ever.
+        if (nextX == px_ && nextY == py_) return false;
+        px_ = nextX;
+        py_ = nextY;
+        const LineEnds e = EndsAt(directions_, start_.halfLength, px_, py_);
+        return LineCrossesBox(box_, e.e2x, e.e2y, e.e1x, e.e1y);
+    }
+
+    const SolidBox& box_;
+    const SweepStart& start_;
+    const SweepDirections& directions_;
+    const double spacing_;
+    const double maxLines_;
+    Phase phase_ = Phase::Start;
+    double px_ = 0.0;
+    double py_ = 0.0;
+    double count_ = 0.0;
+};
+
+// Everything a run of the sweep shares between its lines: the directions, the frame, the lines that meet the box
+// and the index of the solids (built into the run's work state).
+class SweepPlan {
+public:
+    SweepPlan(const jww::TJGdata& JG, HatchWork& work, const SweepStart& start, const HatchSettings& settings)
+        : JG(JG),
+          start(start),
+          settings(settings),
+          directions(DirectionsOf(settings.Angle)),
+          frame{settings.Angle, start.Sx, start.Sy, directions.left.x, directions.left.y},
+          lines(LinesMeetingBox(work.box, frame, settings.Spacing)),
+          round(IndexSolids(work)) {}
+
+    // Hatches the line at place with the given work state.
+    void Hatch(HatchWork& work, PieceSink& sink, const LinePlace& place) const {
+        const LineEnds e = EndsAt(directions, start.halfLength, place.px, place.py);
+        HatchLine(JG, work, sink, settings, e.e2x, e.e2y, e.e1x, e.e1y);
+    }
+
+    const jww::TJGdata& JG;
+    const SweepStart& start;
+    const HatchSettings& settings;
+    const SweepDirections directions;
+    const SweepFrame frame;
+    const LineRange lines;
+    const std::vector<IndexedSolid> round;  // the circular and ring solids of the index
+
+private:
+    // Builds the index for the lines of the run (one spacing beyond the box on either side).
+    std::vector<IndexedSolid> IndexSolids(HatchWork& work) const {
+        const double p = settings.Spacing;
+        const double L = start.halfLength;
+        return BuildSweepIndex(JG, work, frame, p, L, SkewOf(directions, L), lines.low - p, lines.high + p);
+    }
+};
+
+// One run of the sweep on the calling thread: the lines in output order, the progress reports after every line and
+// the release of the shapes the lines have passed.
 class LineStepper {
 public:
-    LineStepper(const jww::TJGdata& JG, HatchWork& work, PieceSink& sink, const SweepStart& start,
-                const HatchSettings& settings, SweepProgress* progress)
-        : JG_(JG),
-          work_(work),
-          sink_(sink),
-          start_(start),
-          settings_(settings),
-          progress_(progress),
-          directions_(DirectionsOf(settings.Angle)),
-          frame_{settings.Angle, start.Sx, start.Sy, directions_.left.x, directions_.left.y},
-          lines_(LinesMeetingBox(work.box, frame_, settings.Spacing)),
-          release_(work, IndexSolids()) {}
+    LineStepper(const SweepPlan& plan, HatchWork& work, PieceSink& sink, SweepProgress* progress)
+        : plan_(plan), work_(work), sink_(sink), progress_(progress), release_(work, plan.round) {}
 
     SweepOutcome Run() {
-        // The start line is processed whether or not it meets the box.
-        HatchLineThrough(start_.Sx, start_.Sy);
-        Report();
-        StepOutward(directions_.left, true);
-        StepOutward(directions_.right, false);
-        work_.index.Clear();
+        LineSource source(work_.box, plan_.start, plan_.directions, plan_.settings.Spacing);
+        LinePlace place;
+        while (!cancelled_ && source.Next(place)) {
+            plan_.Hatch(work_, sink_, place);
+            Report();
+            if (!place.start) release_.Passed(plan_.frame.Offset(place.px, place.py), place.forward);
+        }
         return cancelled_ ? SweepOutcome::Cancelled : SweepOutcome::Done;
     }
 
 private:
-    // Builds the index for the lines of the run (one spacing beyond the box on either side) and returns its circular
-    // and ring solids.
-    std::vector<IndexedSolid> IndexSolids() {
-        const double p = settings_.Spacing;
-        const double L = start_.halfLength;
-        return BuildSweepIndex(JG_, work_, frame_, p, L, SkewOf(directions_, L), lines_.low - p, lines_.high + p);
-    }
-
-    // Hatches the line through (px, py); false when it misses the box.
-    bool HatchLineThrough(double px, double py) {
-        const double L = start_.halfLength;
-        const SweepDirections& d = directions_;
-        return HatchLine(JG_, work_, sink_, settings_, px + L * d.forward.x, py + L * d.forward.y,
-                         px + L * d.backward.x, py + L * d.backward.y);
-    }
-
     // Counts a line handed to the solids and tells progress, which may stop the sweep.
     void Report() {
         ++linesDone_;
-        if (progress_ != nullptr && !progress_->Continue(linesDone_, lines_.count)) cancelled_ = true;
+        if (progress_ != nullptr && !progress_->Continue(linesDone_, plan_.lines.count)) cancelled_ = true;
     }
 
-    // Steps from the start line by the spacing along the unit normal until a line misses the box; forward when the
-    // offsets grow.
-    void StepOutward(Point2 normal, bool forward) {
-        const double p = settings_.Spacing;
-        // Rounding can make a step shorter than the spacing far from the origin; twice the geometric count leaves
-        // room for that and still ends the loop.
-        const double maxLines = 2.0 * LinesPerSide(start_.halfLength, p) + 16.0;
-        double px = start_.Sx;
-        double py = start_.Sy;
-        for (double count = 0.0; count < maxLines && !cancelled_; count += 1.0) {
-            const double nextX = px + p * normal.x;
-            const double nextY = py + p * normal.y;
-            // A step lost in rounding would repeat the same line for ever.
-            if (nextX == px && nextY == py) break;
-            px = nextX;
-            py = nextY;
-            if (!HatchLineThrough(px, py)) break;
-            Report();
-            release_.Passed(frame_.Offset(px, py), forward);
-        }
-    }
-
-    const jww::TJGdata& JG_;
+    const SweepPlan& plan_;
     HatchWork& work_;
     PieceSink& sink_;
-    const SweepStart& start_;
-    const HatchSettings& settings_;
     SweepProgress* progress_;
-    const SweepDirections directions_;
-    const SweepFrame frame_;
-    const LineRange lines_;
     OutlineRelease release_;
     int64_t linesDone_ = 0;
     bool cancelled_ = false;
 };
+
+// Hands the pieces of a worker's lines to the worker's current band.
+class BandTarget final : public PieceSink {
+public:
+    explicit BandTarget(PieceBand*& band) : band_(band) {}
+    void Receive(const HatchPiece& piece) override { band_->Receive(piece); }
+
+private:
+    PieceBand*& band_;
+};
+
+// One run of the sweep on worker threads. The lines are cut, in output order, into bands of kBandLines lines; each
+// worker takes the next band, hatches its lines with a work state of its own and collects the pieces in a band of
+// the sink (which may format them there), and the calling thread hands the finished bands to the sink in output
+// order. A band is the same whoever hatches it (a shape made again is the same to the bit), so the result is the same
+// byte for byte whatever the number of threads. At most kBandsPerThread bands per thread are under way or waiting
+// for the sink, so memory stays bounded however long the sweep. Progress is told on the calling thread as lines
+// complete; a stop reaches each worker before its next line.
+class BandStepper {
+public:
+    // A hand-over takes a lock or two, a line of a large drawing thousands of solids: 16 lines make the hand-overs
+    // cheap and still keep every thread busy until the last few lines.
+    static constexpr int32_t kBandLines = 16;
+    static constexpr int32_t kBandsPerThread = 4;
+
+    BandStepper(const SweepPlan& plan, const HatchWork& work, PieceSink& sink, SweepProgress* progress, int32_t threads)
+        : plan_(plan),
+          work_(work),
+          sink_(sink),
+          progress_(progress),
+          threads_(threads),
+          source_(work.box, plan.start, plan.directions, plan.settings.Spacing) {
+        slots_.resize(static_cast<std::size_t>(threads) * kBandsPerThread);
+        for (Slot& slot : slots_) slot.band = sink.NewBand();
+    }
+
+    SweepOutcome Run() {
+        {
+            std::vector<std::jthread> workers;
+            workers.reserve(static_cast<std::size_t>(threads_));
+            for (int32_t i = 0; i < threads_; ++i) workers.emplace_back([this] { Work(); });
+            Write();
+            {
+                const std::lock_guard lock(mutex_);
+                stop_ = true;
+            }
+            changed_.notify_all();
+        }
+        return cancelled_ ? SweepOutcome::Cancelled : SweepOutcome::Done;
+    }
+
+private:
+    struct Slot {
+        std::unique_ptr<PieceBand> band;
+        int64_t seq = -1;
+        bool ready = false;
+    };
+
+    Slot& SlotOf(int64_t seq) { return slots_[static_cast<std::size_t>(seq % static_cast<int64_t>(slots_.size()))]; }
+
+    // A worker: takes bands until the lines run out or the sweep stops.
+    void Work() {
+        HatchWork work;
+        work.box = work_.box;
+        work.sharedIndex = &work_.Index();
+        SizeShapeList(plan_.JG, work);
+        OutlineRelease release(work, plan_.round);
+        PieceBand* band = nullptr;
+        BandTarget target(band);
+        std::vector<LinePlace> places;
+        places.reserve(kBandLines);
+        for (;;) {
+            int64_t seq = 0;
+            {
+                std::unique_lock lock(mutex_);
+                changed_.wait(lock, [&] { return stop_ || sourceDone_ || nextBand_ < written_ + Capacity(); });
+                if (stop_ || sourceDone_) return;
+                places.clear();
+                LinePlace place;
+                while (places.size() < kBandLines && source_.Next(place)) places.push_back(place);
+                if (places.size() < kBandLines) {
+                    sourceDone_ = true;
+                    bandCount_ = nextBand_ + (places.empty() ? 0 : 1);
+                }
+                if (places.empty()) {
+                    changed_.notify_all();
+                    return;
+                }
+                seq = nextBand_++;
+                band = SlotOf(seq).band.get();
+            }
+            for (const LinePlace& place : places) {
+                if (stop_) break;
+                plan_.Hatch(work, target, place);
+                if (!place.start) release.Passed(plan_.frame.Offset(place.px, place.py), place.forward);
+                // Only progress waits for single lines; without it the count needs no lock.
+                if (progress_ == nullptr) {
+                    linesDone_.fetch_add(1, std::memory_order_relaxed);
+                    continue;
+                }
+                {
+                    const std::lock_guard lock(mutex_);
+                    linesDone_.fetch_add(1, std::memory_order_relaxed);
+                }
+                changed_.notify_all();
+            }
+            {
+                const std::lock_guard lock(mutex_);
+                Slot& slot = SlotOf(seq);
+                slot.seq = seq;
+                slot.ready = true;
+            }
+            changed_.notify_all();
+        }
+    }
+
+    int64_t Capacity() const { return static_cast<int64_t>(slots_.size()); }
+
+    // The calling thread: hands the finished bands to the sink in output order and tells progress every count of
+    // lines done, one by one. The last count waits until every band is with the sink, so that progress, told the
+    // whole sweep, sees the whole result.
+    void Write() {
+        std::unique_lock lock(mutex_);
+        int64_t linesTold = 0;
+        const auto tell = [&](int64_t upTo) {
+            while (linesTold < upTo) {
+                ++linesTold;
+                lock.unlock();
+                const bool goOn = progress_->Continue(linesTold, plan_.lines.count);
+                lock.lock();
+                if (!goOn) {
+                    cancelled_ = true;
+                    return false;
+                }
+            }
+            return true;
+        };
+        for (;;) {
+            changed_.wait(lock, [&] {
+                const Slot& next = SlotOf(written_);
+                return (next.ready && next.seq == written_) || (sourceDone_ && written_ >= bandCount_) ||
+                       (progress_ != nullptr && linesDone_ - 1 > linesTold);
+            });
+            Slot& next = SlotOf(written_);
+            if (next.ready && next.seq == written_) {
+                lock.unlock();
+                sink_.TakeBand(*next.band);
+                next.band->Clear();
+                lock.lock();
+                next.ready = false;
+                ++written_;
+                changed_.notify_all();
+                continue;
+            }
+            const bool finished = sourceDone_ && written_ >= bandCount_;
+            const int64_t done = linesDone_.load();
+            if (progress_ != nullptr && !tell(finished ? done : done - 1)) return;
+            if (finished) return;
+        }
+    }
+
+    const SweepPlan& plan_;
+    const HatchWork& work_;
+    PieceSink& sink_;
+    SweepProgress* progress_;
+    const int32_t threads_;
+    std::vector<Slot> slots_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    // Guarded by mutex_ (stop_ is also read, without it, between a worker's lines).
+    LineSource source_;
+    int64_t nextBand_ = 0;
+    int64_t written_ = 0;
+    int64_t bandCount_ = 0;
+    std::atomic<int64_t> linesDone_ = 0;
+    bool sourceDone_ = false;
+    std::atomic<bool> stop_ = false;
+    bool cancelled_ = false;
+};
+
+// The number of worker threads for a setting of threads: 0 or less is one per core.
+int32_t WorkerThreads(int32_t threads) {
+    if (threads > 0) return threads;
+    return static_cast<int32_t>(std::max(1U, std::thread::hardware_concurrency()));
+}
 
 }  // namespace
 
@@ -459,10 +741,11 @@ bool HatchLine(const jww::TJGdata& JG, HatchWork& work, PieceSink& sink, const H
         if (!line) line = FrameOfLine(a, e2x, e2y, e1x, e1y);
         HatchEntry(JG, work, sink, settings, *line, i);
     };
-    if (work.index.Serves(a)) {
+    const SweepIndex& index = work.Index();
+    if (index.Serves(a)) {
         // The solids the index lists for this line are the only ones it can touch; the others would write nothing.
-        const double t = work.index.Frame().Offset((e2x + e1x) / 2.0, (e2y + e1y) / 2.0);
-        work.index.ForEachAt(t, hatch);
+        const double t = index.Frame().Offset((e2x + e1x) / 2.0, (e2y + e1y) / 2.0);
+        index.ForEachAt(t, hatch);
         return true;
     }
     const int32_t selected = SelectionSize(JG);
@@ -478,7 +761,13 @@ SweepOutcome RunSweep(const jww::TJGdata& JG, HatchWork& work, PieceSink& sink, 
     }
     // The shapes of a previous run may belong to other solids.
     work.roundShapes.clear();
-    return LineStepper(JG, work, sink, start, settings, progress).Run();
+    work.shapeBytes = 0;
+    const SweepPlan plan(JG, work, start, settings);
+    const int32_t threads = WorkerThreads(settings.Threads);
+    const SweepOutcome outcome = threads == 1 ? LineStepper(plan, work, sink, progress).Run()
+                                              : BandStepper(plan, work, sink, progress, threads).Run();
+    work.index.Clear();
+    return outcome;
 }
 
 }  // namespace hatsol::hatch

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "jww/hatch_piece_commands.h"
 #include "jww/jgdata.h"
 #include "util/code_page.h"
 #include "util/text_number.h"
@@ -223,6 +224,20 @@ void TJGdata::S_Attr(bool at1, bool at2, bool at3, bool at4, bool at5) {
     if (at5) SendMem("z5");
 }
 
+void TJGdata::SendHatchPieces(const HatchPieceText& pieces) {
+    if (pieces.Empty()) return;
+    // The same test S_Col makes: a colour line is left out only when it repeats a colour written since the last
+    // forcing.
+    const bool repeatsColour = !w_FlgCol && pieces.FirstColour() == w_Col;
+    const std::string_view text = repeatsColour ? pieces.TextAfterFirstColour() : pieces.Text();
+    t_MemN += pieces.Lines() - (repeatsColour ? 1 : 0);
+    t_Mem.append(text);
+    w_Col = pieces.LastColour();
+    w_FlgCol = false;
+    w_FlgSCol = false;
+    if (t_Stream.writer && t_Mem.size() >= kStreamChunk) FlushMem();
+}
+
 void TJGdata::WriteEncoded(std::string_view text) {
     util::AtomicFileWriter& writer = *t_Stream.writer;
     if (!t_Stream.markWritten) {
@@ -233,7 +248,8 @@ void TJGdata::WriteEncoded(std::string_view text) {
     // Cut after a line feed, which no multi-byte character contains: each piece then encodes exactly as it would
     // within the whole, and a buffer of any size needs only one piece's encoding in memory.
     while (!text.empty()) {
-        const std::size_t lineFeed = text.size() > kStreamChunk ? text.find('\n', kStreamChunk) : std::string_view::npos;
+        const std::size_t lineFeed =
+            text.size() > kStreamChunk ? text.find('\n', kStreamChunk) : std::string_view::npos;
         const std::size_t end = lineFeed == std::string_view::npos ? text.size() : lineFeed + 1;
         // A failed write removes the temporary file and refuses every later write; Commit then reports it.
         writer.Write(util::EncodeText(text.substr(0, end), encoding));

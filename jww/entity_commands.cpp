@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "jww/entity_geometry.h"
+#include "jww/hatch_piece_commands.h"
 #include "jww/jgdata.h"
 #include "util/text_number.h"
 
@@ -49,9 +50,11 @@ std::string_view TextKindWord(int32_t no) {
 
 }  // namespace
 
+std::string LineRecordText(double x1, double y1, double x2, double y2) { return Numbers({x1, y1, x2, y2}); }
+
 void TJGdata::S_Line(double x1, double y1, double x2, double y2) {
     if (PointsCoincide(x1, y1, x2, y2)) return;
-    SendMem(Numbers({x1, y1, x2, y2}));
+    SendMem(LineRecordText(x1, y1, x2, y2));
 }
 
 void TJGdata::S_PLineStart() { SendMem("pl"); }

@@ -256,6 +256,7 @@ enum class ReadError {
 };
 
 class TJGdataPeer;  // test access to the private attribute state
+class HatchPieceText;
 
 // The exchange object. One instance lives for the whole run: it is filled by OpenTempFile, drained
 // by the S_ commands into t_Mem, and written by SaveTempFile (or streamed to the file as it is produced, after
@@ -338,6 +339,9 @@ public:
     void S_Attr(int32_t att);
     void S_Attr(bool at1, bool at2, bool at3, bool at4, bool at5);
     void S_Attr(int32_t at1, int32_t at2, int32_t at3, int32_t at4, int32_t at5);
+    // Appends hatch pieces formatted elsewhere (HatchPieceText), leaving out their first colour line when S_Col
+    // would have left it out here, and takes their last colour as the colour last written.
+    void SendHatchPieces(const HatchPieceText& pieces);
     // Has the lines from now on written into a temporary file beside fn as they are produced, so that a result of
     // any size needs only kStreamChunk bytes of buffer; SaveTempFile(fn) completes it. Answers false when the
     // temporary file cannot be created (ResultWriteError says why); the buffer then keeps every line.

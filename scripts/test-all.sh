@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds and runs every test: the native suite in a release build and under
-# AddressSanitizer/UndefinedBehaviorSanitizer, a short run of every fuzz harness, then the Windows build under Wine.
+# AddressSanitizer/UndefinedBehaviorSanitizer, the threaded tests under ThreadSanitizer, a short run of every fuzz harness, then the Windows build under Wine.
 # Installs what the tests need first when any of it is missing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -17,6 +17,11 @@ for preset in release sanitize; do
   echo "== $preset: tests"
   ctest --preset "$preset" -j "$jobs"
 done
+
+echo "== tsan: the tests of the sweep on worker threads under ThreadSanitizer"
+cmake --preset tsan >/dev/null
+cmake --build --preset tsan -j "$jobs"
+ctest --preset tsan -j "$jobs"
 
 echo "== fuzz: every harness for a short while"
 scripts/fuzz.sh 15

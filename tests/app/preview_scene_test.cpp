@@ -357,13 +357,21 @@ TEST(PreviewScene, LimitsCutOrCancelTheHatch) {
     ASSERT_EQ(full.hatch, SceneHatch::Complete);
     ASSERT_GT(full.pieces.size(), 3u);
 
-    const PreviewScene cut = SceneOf(kTriangle, Settings(0.5, 0, 1), {3, nullptr});
-    EXPECT_EQ(cut.hatch, SceneHatch::Cut);
-    // The sweep stops after the line that passed the limit.
-    EXPECT_GT(cut.piecesProduced, 3);
-    EXPECT_LT(cut.piecesProduced, full.piecesProduced);
-    EXPECT_EQ(cut.pieces, std::vector<ScenePiece>(full.pieces.begin(), full.pieces.begin() + 3));
-    EXPECT_EQ(cut.solids, full.solids);
+    // On the calling thread alone the sweep stops right after the line that passed the limit; workers may finish
+    // the lines they have under way, but the scene keeps the same first pieces.
+    for (const int32_t threads : {1, 2, 3}) {
+        SCOPED_TRACE(threads);
+        HatchSettings settings = Settings(0.5, 0, 1);
+        settings.Threads = threads;
+        const PreviewScene cut = SceneOf(kTriangle, settings, {3, nullptr});
+        EXPECT_EQ(cut.hatch, SceneHatch::Cut);
+        EXPECT_GT(cut.piecesProduced, 3);
+        if (threads == 1) {
+            EXPECT_LT(cut.piecesProduced, full.piecesProduced);
+        }
+        EXPECT_EQ(cut.pieces, std::vector<ScenePiece>(full.pieces.begin(), full.pieces.begin() + 3));
+        EXPECT_EQ(cut.solids, full.solids);
+    }
 
     const std::atomic<bool> cancelled{true};
     const PreviewScene stopped = SceneOf(kTriangle, Settings(0.5, 0, 1), {kDefaultMaxPieces, &cancelled});
@@ -379,7 +387,10 @@ TEST(PreviewScene, LimitsCutOrCancelTheHatch) {
 TEST(PreviewScene, CancelStopsEachPassWhereItStands) {
     constexpr char kDrawing[] =
         "lc1\nsl 0 0 10 0 0 10\nsl 20 0 30 0 30 10 20 10\nsc 50 5 5 1 0 0 6.283185307179586 0\n0 20 10 20\n";
-    const PreviewScene full = SceneOf(kDrawing, Settings(0.5, 0, 1));
+    // On one thread: with workers, lines already under way when the flag is set still finish.
+    HatchSettings settings = Settings(0.5, 0, 1);
+    settings.Threads = 1;
+    const PreviewScene full = SceneOf(kDrawing, settings);
     ASSERT_EQ(full.hatch, SceneHatch::Complete);
     struct Case {
         const char* name;
@@ -401,7 +412,7 @@ TEST(PreviewScene, CancelStopsEachPassWhereItStands) {
             if (cancel.load()) workedOn = true;
             if (pass == c.pass && done == c.done) cancel.store(true);
         };
-        const PreviewScene scene = SceneOf(kDrawing, Settings(0.5, 0, 1), limits);
+        const PreviewScene scene = SceneOf(kDrawing, settings, limits);
         ASSERT_TRUE(cancel.load()) << "the build never came to the point of the cancel";
         EXPECT_FALSE(workedOn);
         EXPECT_EQ(scene.hatch, SceneHatch::Cancelled);

@@ -276,5 +276,66 @@ TEST(RunGaibuProc, RefusedOrStoppedRunLeavesTheFileAndNoTemporaryFile) {
     }
 }
 
+// Two overlapping triangles of different colours hatched by about 10,000 lines: a result larger than one streamed
+// chunk, many bands on every thread count, and colour changes within lines and where bands meet.
+constexpr char kDenseTriangles[] = "hp1 0 0.005\nlc2\n0 0 100 0\nlc1\nsl 0 0 100 0 0 100\nlc3\nsl 20 10 90 10 20 90\n";
+
+HatchSettings DenseSettings(int32_t threads) {
+    HatchSettings settings = Settings(0.01, 2);
+    settings.HatchCol = 1;
+    settings.Threads = threads;
+    return settings;
+}
+
+TEST(RunGaibuProc, ResultIsTheSameOnEveryThreadCount) {
+    std::optional<std::string> single;
+    for (const int32_t threads : {1, 2, 3, 8}) {
+        SCOPED_TRACE(threads);
+        TempFolder folder;
+        jww::TJGdata JG;
+        LoadExchangeText(JG, folder, kDenseTriangles);
+        const std::string path = folder.File("JWC_TEMP.TXT");
+        ASSERT_EQ(RunGaibuProc(JG, DenseSettings(threads), path), RunOutcome::Written);
+        const std::optional<std::string> bytes = util::ReadFileBytes(path);
+        ASSERT_TRUE(bytes.has_value());
+        if (!single) {
+            ASSERT_GT(bytes->size(), jww::kStreamChunk);
+            single = bytes;
+        }
+        EXPECT_TRUE(*bytes == *single);
+    }
+}
+
+TEST(RunGaibuProc, StopOnWorkerThreadsLeavesTheFileAsItWas) {
+    // Stops when told that stopAfter lines are done.
+    struct StopAfter final : hatch::SweepProgress {
+        int64_t stopAfter = 0;
+        int64_t last = 0;
+        bool monotone = true;
+        bool Continue(int64_t linesDone, int64_t) override {
+            monotone = monotone && linesDone == last + 1;
+            last = linesDone;
+            return linesDone != stopAfter;
+        }
+    };
+    for (const int32_t threads : {2, 3, 8}) {
+        for (const int64_t stopAfter : {1, 17, 40, 5000, 9000}) {
+            SCOPED_TRACE(std::to_string(threads) + " threads, stop after " + std::to_string(stopAfter));
+            TempFolder folder;
+            jww::TJGdata JG;
+            LoadExchangeText(JG, folder, kDenseTriangles);
+            const std::string path = folder.File("JWC_TEMP.TXT");
+            const std::optional<std::string> before = util::ReadFileBytes(path);
+            StopAfter stop;
+            stop.stopAfter = stopAfter;
+            EXPECT_EQ(RunGaibuProc(JG, DenseSettings(threads), path, &stop), RunOutcome::Cancelled);
+            EXPECT_EQ(stop.last, stopAfter);
+            EXPECT_TRUE(stop.monotone);
+            EXPECT_TRUE(util::ReadFileBytes(path) == before);
+            EXPECT_EQ(folder.Names(), std::vector<std::string>{"JWC_TEMP.TXT"});
+        }
+    }
+}
+
 }  // namespace
 }  // namespace hatsol::app

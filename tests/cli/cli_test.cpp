@@ -181,14 +181,19 @@ constexpr char kTriangle[] = "lg0\r\nly0\r\nlc1\r\nlt1\r\nsl 0 0 10 0 0 10\r\n";
 constexpr char kOnlyLines[] = "lg0\r\nly0\r\nlc1\r\nlt1\r\n0 0 10 0\r\nsl 0 0 10 0\r\n";
 constexpr char kWithBlock[] = "lg0\r\nly0\r\nlc1\r\nlt1\r\nsl 0 0 10 0 0 10\r\nBL 5 5 door\r\n";
 
+// Each fixture on the default threads, on the calling thread alone and on more workers than cores.
 TEST_F(CliTest, FixturesGiveTheirExpectedResultInPlace) {
     for (const std::string name : {"triangle", "square45", "circle", "curves"}) {
-        SCOPED_TRACE(name);
-        WriteBytes(Work() / "JWC_TEMP.TXT", Fixture(name + ".txt"));
-        const Outcome outcome = Run(FixtureArgs(name));
-        EXPECT_EQ(outcome.status, 0) << outcome.err;
-        EXPECT_EQ(outcome.err, "");
-        EXPECT_EQ(ReadBytes(Work() / "JWC_TEMP.TXT"), Fixture(name + ".expected"));
+        for (const char* threads : {"", "1", "3"}) {
+            SCOPED_TRACE(name + " threads " + threads);
+            WriteBytes(Work() / "JWC_TEMP.TXT", Fixture(name + ".txt"));
+            std::vector<std::string> args = FixtureArgs(name);
+            if (*threads != '\0') args.insert(args.begin(), {"--threads", threads});
+            const Outcome outcome = Run(args);
+            EXPECT_EQ(outcome.status, 0) << outcome.err;
+            EXPECT_EQ(outcome.err, "");
+            EXPECT_EQ(ReadBytes(Work() / "JWC_TEMP.TXT"), Fixture(name + ".expected"));
+        }
     }
 }
 
@@ -266,6 +271,9 @@ TEST_F(CliTest, RefusalsWriteNothingAndSayWhyInOneLine) {
         {"lines beyond three", kTriangle, {"--lines", "4"}, 2},
         {"lines not a number", kTriangle, {"--lines", "two"}, 2},
         {"two files", kTriangle, {"JWC_TEMP.TXT", "other.txt"}, 2},
+        {"no threads", kTriangle, {"--threads", "0"}, 2},
+        {"threads not a number", kTriangle, {"--threads", "many"}, 2},
+        {"too many threads", kTriangle, {"--threads", "257"}, 2},
         {"spacing too small", kTriangle, {"--spacing", "0.009"}, 3},
         {"spacing too large", kTriangle, {"--spacing", "100.01"}, 3},
         {"spacing not a number", kTriangle, {"--spacing", "wide"}, 3},

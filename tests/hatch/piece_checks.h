@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "hatch/hatch_settings.h"
@@ -33,13 +34,21 @@ public:
     std::vector<Piece> pieces;
 };
 
-// Writes each piece into the exchange object's command buffer, as the result does.
+// Writes each piece into the exchange object's command buffer, as the result does: one by one, or formatted in bands
+// on the sweep's worker threads.
 class CommandBufferSink final : public PieceSink {
 public:
     explicit CommandBufferSink(jww::TJGdata& JG) : JG_(JG) {}
     void Receive(const HatchPiece& p) override { jww::WriteHatchPiece(JG_, p.colour, p.x1, p.y1, p.x2, p.y2); }
+    std::unique_ptr<PieceBand> NewBand() override { return std::make_unique<Band>(); }
+    void TakeBand(PieceBand& band) override { JG_.SendHatchPieces(static_cast<Band&>(band).text); }
 
 private:
+    struct Band final : PieceBand {
+        void Receive(const HatchPiece& p) override { text.Add(p.colour, p.x1, p.y1, p.x2, p.y2); }
+        void Clear() override { text.Clear(); }
+        jww::HatchPieceText text;
+    };
     jww::TJGdata& JG_;
 };
 

@@ -60,7 +60,11 @@ double SecondsSince(std::chrono::steady_clock::time_point t0) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
-PathResult RunFast(const TJGdata& drawing, const RunSettings& s, Totals& totals) {
+// The thread counts every drawing runs with: the calling thread alone, fewer and more workers than the machine has
+// cores, and an odd count whose bands fall unevenly.
+constexpr int32_t kThreadCounts[] = {1, 2, 3, 8};
+
+PathResult RunFast(const TJGdata& drawing, const RunSettings& s, int32_t threads, Totals& totals) {
     const auto t0 = std::chrono::steady_clock::now();
     PathResult result;
     PieceRecorder recorder;
@@ -70,6 +74,7 @@ PathResult RunFast(const TJGdata& drawing, const RunSettings& s, Totals& totals)
     settings.HatchCol = s.hatchCol;
     settings.RecolorStd = s.recolorStd;
     settings.RecolorSxf = s.recolorSxf;
+    settings.Threads = threads;
     result.fits = HatchFits(drawing, settings);
     HatchSelection(drawing, settings, recorder);
     result.pieces = std::move(recorder.pieces);
@@ -117,13 +122,8 @@ bool SamePiece(const Piece& p, const Piece& q) {
            SameBits(p.y2, q.y2);
 }
 
-// Runs both paths on the drawing and reports the first difference.
-void ExpectSameResult(const TJGdata& drawing, const RunSettings& s, Totals& totals) {
-    const PathResult fast = RunFast(drawing, s, totals);
-    const PathResult ref = RunReference(drawing, s, totals);
-    ++totals.drawings;
-    totals.pieces += static_cast<int64_t>(ref.pieces.size());
-    SCOPED_TRACE("spacing " + std::to_string(s.spacing) + ", angle " + std::to_string(s.angle));
+// Compares one fast run with the reference run and reports the first difference.
+void ExpectSameAs(const PathResult& ref, const PathResult& fast, Totals& totals) {
     EXPECT_EQ(fast.fits, ref.fits);
     bool same = fast.pieces.size() == ref.pieces.size() && fast.commands == ref.commands;
     for (std::size_t i = 0; same && i < ref.pieces.size(); ++i) same = SamePiece(fast.pieces[i], ref.pieces[i]);
@@ -137,6 +137,19 @@ void ExpectSameResult(const TJGdata& drawing, const RunSettings& s, Totals& tota
             << ref.pieces[i].x2 << " " << ref.pieces[i].y2;
     }
     ASSERT_EQ(fast.commands, ref.commands);
+}
+
+// Runs both paths on the drawing, the fast one with every thread count, and reports the first difference.
+void ExpectSameResult(const TJGdata& drawing, const RunSettings& s, Totals& totals) {
+    const PathResult ref = RunReference(drawing, s, totals);
+    ++totals.drawings;
+    totals.pieces += static_cast<int64_t>(ref.pieces.size());
+    SCOPED_TRACE("spacing " + std::to_string(s.spacing) + ", angle " + std::to_string(s.angle));
+    for (const int32_t threads : kThreadCounts) {
+        SCOPED_TRACE("threads " + std::to_string(threads));
+        ExpectSameAs(ref, RunFast(drawing, s, threads, totals), totals);
+        if (::testing::Test::HasFatalFailure()) return;
+    }
 }
 
 // Random drawings that hold every solid kind and the awkward cases of each: degenerate and collinear triangles,
@@ -156,6 +169,20 @@ public:
             JG.IPoints[1].flg = true;
             JG.IPoints[1].x = origin + random_.Uniform(-2.0, 2.0) * size;
             JG.IPoints[1].y = origin + random_.Uniform(-2.0, 2.0) * size;
+        }
+        return JG;
+    }
+
+    // count circular and ring solids, every one across the same lines: more prepared shapes than one work state
+    // holds, so that most are made afresh for every line.
+    TJGdata MakeOverlappingRound(int32_t count) {
+        TJGdata JG;
+        for (int32_t i = 0; i < count; ++i) {
+            if (i % 2 == 0) {
+                AddRing(JG, 0.0, 10.0);
+            } else {
+                AddCircle(JG, 0.0, 10.0);
+            }
         }
         return JG;
     }
@@ -422,6 +449,14 @@ TEST(SweepDifferential, GeneratedBenchmarkDrawingsGiveTheReferenceResult) {
 // Shapes at the limits of the fast paths: rings whose hole is small or slender against them (pieces far from the
 // hole are judged without the summed angles), ellipses lying along the lines or so flat that rounding decides their
 // crossings (narrowed or not in the index), at ordinary, tiny and subnormal angles.
+TEST(SweepDifferential, RoundSolidsBeyondTheShapeBudgetGiveTheReferenceResult) {
+    DrawingMaker maker(7);
+    const TJGdata JG = maker.MakeOverlappingRound(2400);
+    Totals totals;
+    ExpectSameResult(JG, {1.5, 0.3, 1, false, false}, totals);
+    EXPECT_GT(totals.pieces, 0);
+}
+
 TEST(SweepDifferential, ShapesAtTheLimitsGiveTheReferenceResult) {
     struct Shape {
         const char* record;

@@ -341,13 +341,16 @@ TEST(Sweep, ProgressCountsEveryLineUpToTheTotal) {
     }
 }
 
+// On the calling thread alone (one thread) the stop is exact: the pieces of the lines told, none after.
 TEST(Sweep, CancelStopsAfterTheLineThatWasRefused) {
     const TJGdata JG = TwoTrianglesAndACircle();
+    HatchSettings settings = Settings(0.5, 0.7);
+    settings.Threads = 1;
     HatchWork fullWork;
     PieceRecorder full;
     ProgressLog fullLog(full, -1);
     const SweepStart start = PrepareSweep(JG, fullWork, 0.5, 0.7);
-    ASSERT_EQ(RunSweep(JG, fullWork, full, start, Settings(0.5, 0.7), &fullLog), SweepOutcome::Done);
+    ASSERT_EQ(RunSweep(JG, fullWork, full, start, settings, &fullLog), SweepOutcome::Done);
     // The start line alone, a few lines, all lines but the last.
     ASSERT_GT(fullLog.done.size(), 6u);
     for (const int64_t stopAfter : {int64_t{1}, int64_t{5}, static_cast<int64_t>(fullLog.done.size()) - 1}) {
@@ -356,7 +359,7 @@ TEST(Sweep, CancelStopsAfterTheLineThatWasRefused) {
         PieceRecorder recorder;
         ProgressLog log(recorder, stopAfter);
         ASSERT_EQ(PrepareSweep(JG, work, 0.5, 0.7).Sy, start.Sy);
-        EXPECT_EQ(RunSweep(JG, work, recorder, start, Settings(0.5, 0.7), &log), SweepOutcome::Cancelled);
+        EXPECT_EQ(RunSweep(JG, work, recorder, start, settings, &log), SweepOutcome::Cancelled);
         EXPECT_EQ(log.done.size(), static_cast<std::size_t>(stopAfter));
         const std::size_t kept = fullLog.piecesSoFar[static_cast<std::size_t>(stopAfter) - 1];
         ASSERT_EQ(recorder.pieces.size(), kept);
