@@ -180,7 +180,7 @@ constexpr char kOnlyLines[] = "lg0\r\nly0\r\nlc1\r\nlt1\r\n0 0 10 0\r\nsl 0 0 10
 constexpr char kWithBlock[] = "lg0\r\nly0\r\nlc1\r\nlt1\r\nsl 0 0 10 0 0 10\r\nBL 5 5 door\r\n";
 
 TEST_F(CliTest, FixturesGiveTheirExpectedResultInPlace) {
-    for (const std::string name : {"triangle", "square45", "circle", "curves", "patterns"}) {
+    for (const std::string name : {"triangle", "square45", "circle", "curves", "patterns", "plan_patterns"}) {
         SCOPED_TRACE(name);
         WriteBytes(Work() / "JWC_TEMP.TXT", Fixture(name + ".txt"));
         const Outcome outcome = Run(FixtureArgs(name));
