@@ -38,7 +38,9 @@ double HatchAngleRadians(double degrees) {
 HatchSettings MakeHatchSettings(const jww::TJGdata& JG, const HatchDialogValues& values) {
     HatchSettings settings;
     settings.Spacing = ReadClamped(values.spacingText, kMinSpacing, kMaxSpacing);
-    settings.Angle = HatchAngleRadians(util::TextToReal(values.angleText));
+    const double degrees = util::TextToReal(values.angleText);
+    settings.Angle = HatchAngleRadians(degrees);
+    settings.CrossAngle = HatchAngleRadians(degrees + 90.0);
     settings.HatchCol = JG.GetColorItems(values.colorIndex < 0 ? 0 : values.colorIndex);
     settings.HatchLtp = JG.GetLtypeItems(values.ltypeIndex < 0 ? 0 : values.ltypeIndex);
     settings.HatchWid = util::TextToInt(values.widthText);

@@ -6,9 +6,13 @@
 #include <numbers>
 #include <optional>
 #include <utility>
+#include <variant>
+#include <vector>
 
 #include "hatch/hatch.h"
 #include "hatch/plane_geometry.h"
+#include "hatch/solid_boundary.h"
+#include "jww/entity_geometry.h"
 #include "util/overloaded.h"
 
 namespace hatsol::app {
@@ -375,6 +379,53 @@ void RecordHatch(const jww::TJGdata& JG, const HatchSettings& settings, const Pr
     scene.hatch = outcome == hatch::SweepOutcome::DoesNotFit ? SceneHatch::NotRun : recorder.Outcome();
 }
 
+// The points of one outline record as the result file's reader takes it back; nothing for a record the writer
+// leaves out.
+std::vector<ScenePoint> RecordPoints(const hatch::BoundaryRecord& record, const ChordBudget& budget) {
+    return std::visit(
+        util::Overloaded{
+            [](const hatch::BoundaryLine& l) -> std::vector<ScenePoint> {
+                if (jww::PointsCoincide(l.x1, l.y1, l.x2, l.y2)) return {};
+                return {{l.x1, l.y1}, {l.x2, l.y2}};
+            },
+            [&](const hatch::BoundaryArc& a) -> std::vector<ScenePoint> {
+                if (jww::CircularDegenerate(a.r, a.he)) return {};
+                return ArcLine(jww::TJwwEntArc{{}, a.cx, a.cy, a.r, a.startDeg, a.endDeg, a.he, a.tiltDeg}, budget)
+                    .points;
+            },
+            [&](const hatch::BoundaryCircle& c) -> std::vector<ScenePoint> {
+                if (jww::CircularDegenerate(c.r, 1.0)) return {};
+                return ArcLine(jww::TJwwEntArc{{}, c.cx, c.cy, c.r, 0.0, 360.0, 1.0, 0.0}, budget).points;
+            },
+        },
+        record);
+}
+
+// With the outline on, the boundary of every hatched solid as pieces in the display colour of its hatch, after
+// the hatch as the result writes it.
+void AddOutlinePieces(const jww::TJGdata& JG, const HatchSettings& settings, const ChordBudget& budget,
+                      PreviewScene& scene) {
+    if (!settings.Outline) return;
+    const int32_t selected = static_cast<int32_t>(std::min<int64_t>(JG.EntN, static_cast<int64_t>(JG.EntNo.size())));
+    for (int32_t i = 0; i < selected; ++i) {
+        const std::optional<hatch::HatchedSolid> solid = hatch::HatchedSolidAt(JG, i);
+        if (!solid) continue;
+        const int32_t rgb = JG.GetColorDisp(hatch::SolidHatchColor(*solid, settings));
+        for (const hatch::BoundaryRecord& record : hatch::SolidBoundary(*solid)) {
+            const std::vector<ScenePoint> points = RecordPoints(record, budget);
+            for (std::size_t k = 1; k < points.size(); ++k) {
+                const ScenePoint& p = points[k - 1];
+                const ScenePoint& q = points[k];
+                if (!Drawable(p.x, p.y) || !Drawable(q.x, q.y)) {
+                    ++scene.leftOut;
+                    break;
+                }
+                scene.pieces.push_back({p.x, p.y, q.x, q.y, rgb});
+            }
+        }
+    }
+}
+
 }  // namespace
 
 int32_t ThinnedRgb(int32_t rgb, double strength) {
@@ -415,6 +466,7 @@ PreviewScene BuildPreviewScene(const jww::TJGdata& JG, const HatchSettings& sett
         return scene;
     }
     Figures& figures = *sampled;
+    AddOutlinePieces(JG, settings, ChordBudget::ForBox(box), scene);
     scene.solids = std::move(figures.solids);
     scene.context = std::move(figures.context);
     scene.contextPoints = std::move(figures.contextPoints);

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "app/outline_commands.h"
 #include "app/write_back.h"
 #include "hatch/hatch.h"
 #include "jww/hatch_piece_commands.h"
@@ -80,6 +81,7 @@ std::optional<int32_t> BuildResultCommands(jww::TJGdata& JG, const HatchSettings
     if (hatch::HatchSelection(JG, settings, writer, progress) != hatch::SweepOutcome::Done) {
         return std::nullopt;
     }
+    WriteOutlines(JG, settings);
     return firstSweepLine;
 }
 

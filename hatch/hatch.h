@@ -19,13 +19,15 @@ namespace hatsol::hatch {
 // a box of 1e300 at a spacing of 0.01 would otherwise step for ever.
 inline constexpr double kMaxSweepLines = 10'000'000.0;
 
-// True when the run can be made: the box of the solids to hatch, the spacing and the angle are finite, the spacing
-// is positive, and the sweep needs at most kMaxSweepLines lines. Asked before anything is written, by the
-// confirmation check and by the run.
+// True when the run can be made: the box of the solids to hatch, the spacing and the angles are finite, the spacing
+// is positive, every start line is finite, and all sweeps of the run together need at most kMaxSweepLines lines. Asked
+// before anything is written, by the confirmation check and by the run.
 bool HatchFits(const jww::TJGdata& JG, const HatchSettings& settings);
 
-// Sweeps the run's hatch lines across the selected solids and hands each inside piece to sink, in output order.
-// progress, when given, is told after every line and may stop the sweep. Returns DoesNotFit (and hands over nothing)
+// Sweeps the run's hatch lines across the selected solids and hands each inside piece to sink, in output order:
+// for the angle and then (with Cross) the cross angle, one whole sweep per line of a group, member k through
+// indicated point 1 moved k * Gap along the direction's left normal. progress, when given, is told after every line
+// with one count over all sweeps and may stop the run. Returns DoesNotFit (and hands over nothing)
 // when HatchFits is false; Cancelled when progress stopped the sweep, after the pieces of the lines before the stop;
 // Done otherwise. JG is only read.
 SweepOutcome HatchSelection(const jww::TJGdata& JG, const HatchSettings& settings, PieceSink& sink,

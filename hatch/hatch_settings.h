@@ -16,10 +16,11 @@ struct HatchSettings {
     int32_t HatchWid = -1;  // -1: the host's current width
     bool RecolorStd = false;
     bool RecolorSxf = false;
-    int32_t Lines = 1;     // hatch lines per group, 1 ... 3
-    double Gap = 0.5;      // distance between the lines of a group, in the units of Spacing
-    bool Cross = false;    // a second direction at Angle + 90 degrees
-    bool Outline = false;  // each converted solid's boundary drawn as well
+    int32_t Lines = 1;        // hatch lines per group, 1 ... 3
+    double Gap = 0.5;         // distance between the lines of a group, in the units of Spacing
+    bool Cross = false;       // a second direction at Angle + 90 degrees
+    double CrossAngle = 0.0;  // that direction in radians, converted from the degrees as Angle is
+    bool Outline = false;     // each converted solid's boundary drawn as well
     // Worker threads the sweep runs on; 0 (or less): one per core. The result is the same byte for byte whatever
     // the number; 1 runs the whole sweep on the calling thread.
     int32_t Threads = 0;

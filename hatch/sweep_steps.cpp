@@ -679,15 +679,19 @@ SolidBox CalcSolidBox(const jww::TJGdata& JG) {
     return box;
 }
 
-bool SweepFits(const SolidBox& box, double Spacing, double Angle) {
+bool SweepFits(const SolidBox& box, double Spacing, double Angle, double sweeps) {
     if (!Finite(Spacing) || !(Spacing > 0.0) || !Finite(Angle)) return false;
     if (!Finite(box.MinWx) || !Finite(box.MinWy) || !Finite(box.MaxWx) || !Finite(box.MaxWy)) return false;
     if (!Finite((box.MinWx + box.MaxWx) / 2.0) || !Finite((box.MinWy + box.MaxWy) / 2.0)) return false;
     const double L = HalfLength(box);
-    return Finite(L) && 2.0 * LinesPerSide(L, Spacing) + 1.0 <= kMaxSweepLines;
+    return Finite(L) && sweeps * (2.0 * LinesPerSide(L, Spacing) + 1.0) <= kMaxSweepLines;
 }
 
 SweepStart PrepareSweep(const jww::TJGdata& JG, HatchWork& work, double Spacing, double Angle) {
+    return PrepareSweep(JG, work, Spacing, Angle, JG.IPoints[1].x, JG.IPoints[1].y);
+}
+
+SweepStart PrepareSweep(const jww::TJGdata& JG, HatchWork& work, double Spacing, double Angle, double rx, double ry) {
     const double p = Spacing;
     const double a = Angle;
     work.box = CalcSolidBox(JG);
@@ -696,9 +700,8 @@ SweepStart PrepareSweep(const jww::TJGdata& JG, HatchWork& work, double Spacing,
     start.halfLength = HalfLength(box);
     const double cx = (box.MinWx + box.MaxWx) / 2.0;
     const double cy = (box.MinWy + box.MaxWy) / 2.0;
-    const jww::TJwwIndPoint& r = JG.IPoints[1];
     // Signed distance of R from the line through the centre with the hatch direction.
-    const double d = RotateY(r.x, r.y, cx, cy, -a) - cy;
+    const double d = RotateY(rx, ry, cx, cy, -a) - cy;
     double m = std::fabs(d) - std::trunc(std::fabs(d) / p) * p;
     if (d < 0.0) m = -m;
     // For a point so far off that the quotient has lost its whole-number digits (or one that is not finite) the

@@ -30,13 +30,16 @@ void AddBoxPoint(SolidBox& box, double x, double y);
 // with none left the box is empty, at the origin.
 SolidBox CalcSolidBox(const jww::TJGdata& JG);
 
-// True when the box, the spacing and the angle are finite, the spacing is positive, and the sweep needs at most
-// kMaxSweepLines lines.
-bool SweepFits(const SolidBox& box, double Spacing, double Angle);
+// True when the box, the spacing and the angle are finite, the spacing is positive, and sweeps of this box together
+// need at most kMaxSweepLines lines.
+bool SweepFits(const SolidBox& box, double Spacing, double Angle, double sweeps = 1.0);
 
 // Computes the box into work and the start line: the line through indicated point 1 shifted by whole spacings to
 // within one spacing of the box centre. Writes nothing.
 SweepStart PrepareSweep(const jww::TJGdata& JG, HatchWork& work, double Spacing, double Angle);
+
+// As above, with the start line through the reference point (rx, ry) in place of indicated point 1.
+SweepStart PrepareSweep(const jww::TJGdata& JG, HatchWork& work, double Spacing, double Angle, double rx, double ry);
 
 // True when the segment E2-E1 crosses at least one of the four box edges (kSegmentQuantum margin included).
 bool LineCrossesBox(const SolidBox& box, double e2x, double e2y, double e1x, double e1y);

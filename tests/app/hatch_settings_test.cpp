@@ -52,6 +52,15 @@ TEST(MakeHatchSettings, AngleIsDegreesInRadiansWithFullPrecisionPi) {
     EXPECT_EQ(MakeHatchSettings(JG, Values("1", "12deg", "-1")).Angle, 0.0);
 }
 
+// The cross direction is the typed angle plus 90 degrees, converted as the angle is.
+TEST(MakeHatchSettings, CrossAngleIsTheAnglePlusARightAngle) {
+    const jww::TJGdata JG;
+    EXPECT_EQ(MakeHatchSettings(JG, Values("1", "0", "-1")).CrossAngle, std::numbers::pi / 2);
+    EXPECT_EQ(MakeHatchSettings(JG, Values("1", "90", "-1")).CrossAngle, std::numbers::pi);
+    EXPECT_EQ(MakeHatchSettings(JG, Values("1", "12deg", "-1")).CrossAngle, std::numbers::pi / 2);
+    EXPECT_EQ(MakeHatchSettings(JG, Values("1", "1e300", "-1")).CrossAngle, HatchAngleRadians(1e300 + 90.0));
+}
+
 // The hatch lines that a run draws on a small triangle at spacing 1 with the angle typed as angleText.
 std::vector<std::string> TriangleHatchLines(std::string_view angleText) {
     testing::TempFolder folder;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <numbers>
@@ -236,8 +237,14 @@ TEST(PreviewScene, PiecesAreThoseTheResultWritesInTheirColours) {
     };
     HatchSettings recolored = Settings(0.7, 0.0, 6);
     recolored.RecolorStd = true;
+    HatchSettings grouped = Settings(1.5, 20.0, 2);
+    grouped.Lines = 3;
+    grouped.Gap = 0.4;
+    grouped.Cross = true;
+    grouped.CrossAngle = 110.0 / 180.0 * std::numbers::pi;
     const Case cases[] = {{"45 degrees, 1 mm", Settings(1.0, 45.0, 2)},
                           {"level, recoloured", recolored},
+                          {"groups of three, cross hatched", grouped},
                           {"steep, fine", Settings(0.3, -73.0, 104)}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -261,6 +268,33 @@ TEST(PreviewScene, PiecesAreThoseTheResultWritesInTheirColours) {
         }
         ExpectAllInBox(scene);
     }
+}
+
+// With the outline on, the hatch comes first as before, then each solid's boundary in the colour of its hatch.
+TEST(PreviewScene, OutlinesFollowTheHatchOnTheSolidsBoundary) {
+    const std::string text = "hq\nlc3\nsl 0 0 10 0 0 10\nlc5\nsc 20 5 4 1 0 0 0 3\n";
+    HatchSettings settings = Settings(1.0, 30.0, 1);
+    const PreviewScene plain = SceneOf(text, settings);
+    settings.Outline = true;
+    const PreviewScene outlined = SceneOf(text, settings);
+    ASSERT_GT(outlined.pieces.size(), plain.pieces.size() + 3);
+    EXPECT_TRUE(std::equal(plain.pieces.begin(), plain.pieces.end(), outlined.pieces.begin()));
+    const std::vector<ScenePiece> edges(outlined.pieces.begin() + static_cast<std::ptrdiff_t>(plain.pieces.size()),
+                                        outlined.pieces.begin() + static_cast<std::ptrdiff_t>(plain.pieces.size()) + 3);
+    const int32_t triangleRgb = outlined.pieces[plain.pieces.size()].rgb;
+    EXPECT_EQ(edges, (std::vector<ScenePiece>{
+                         {0, 0, 10, 0, triangleRgb}, {10, 0, 0, 10, triangleRgb}, {0, 10, 0, 0, triangleRgb}}));
+    double turned = 0.0;
+    for (std::size_t i = plain.pieces.size() + 3; i < outlined.pieces.size(); ++i) {
+        const ScenePiece& p = outlined.pieces[i];
+        EXPECT_NEAR(std::hypot(p.x1 - 20, p.y1 - 5), 4.0, 1e-12);
+        EXPECT_NEAR(std::hypot(p.x2 - 20, p.y2 - 5), 4.0, 1e-12);
+        EXPECT_NE(p.rgb, triangleRgb);
+        turned += std::hypot(p.x2 - p.x1, p.y2 - p.y1);
+    }
+    // The chords go once round the whole circle, a little short of the curve itself.
+    EXPECT_LT(turned, 8.0 * std::numbers::pi);
+    EXPECT_GT(turned, 0.99 * 8.0 * std::numbers::pi);
 }
 
 TEST(PreviewScene, PiecesKeepTheirColourWhenTheResultSuppressesARepeatedColour) {

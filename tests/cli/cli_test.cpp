@@ -183,7 +183,7 @@ constexpr char kWithBlock[] = "lg0\r\nly0\r\nlc1\r\nlt1\r\nsl 0 0 10 0 0 10\r\nB
 
 // Each fixture on the default threads, on the calling thread alone and on more workers than cores.
 TEST_F(CliTest, FixturesGiveTheirExpectedResultInPlace) {
-    for (const std::string name : {"triangle", "square45", "circle", "curves"}) {
+    for (const std::string name : {"triangle", "square45", "circle", "curves", "patterns", "plan_patterns"}) {
         for (const char* threads : {"", "1", "3"}) {
             SCOPED_TRACE(name + " threads " + threads);
             WriteBytes(Work() / "JWC_TEMP.TXT", Fixture(name + ".txt"));
