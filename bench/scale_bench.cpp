@@ -1,5 +1,5 @@
-// The run of hatsol-cli on large generated drawings, against a floor: formatting and writing the same pieces
-// without any geometry. Prints one Markdown table:
+// The run of hatsol-cli on large generated drawings, against a floor: writing the hatch records of the same pieces
+// with the standard library's number conversion and nothing else. Prints one Markdown table:
 //   scale_bench [--cases NAME,NAME,...] [--repeat N] [--reference] [--dir DIR]
 // Cases: mixed1k, mixed10k, mixed50k, circular10k, triangles200k (default: all). --repeat N keeps the best of N
 // runs (default 1). --reference adds the sweep time of the frozen reference engine. Drawings and results are
@@ -13,9 +13,9 @@
 //          the child's rusage. Each case
 //          runs on one thread and on the default threads (one per core), against the same floor.
 //   floor: read the drawing and collect the pieces of the sweep into memory (this sweep is timed too, as "sweep":
-//          the geometry alone), then, best of N, time formatting every piece into a fresh command buffer (S_Col,
-//          S_Attr(1), S_Line, the records and number form of the result) streamed into the file as the run's result
-//          is (StreamResultTo, SaveTempFile).
+//          the geometry alone), then, best of N, time writing their hatch records (colour, "z1", line) with nothing
+//          but std::to_chars and one buffered stream: the least any program pays for these bytes. The parent then
+//          checks that the run's result ends with exactly the floor's bytes, and fails if it does not.
 //   sweep: the sweep of another engine into memory, for --reference; its pieces must equal the current engine's.
 
 #include <spawn.h>
@@ -24,11 +24,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -41,7 +44,7 @@
 #include "app/transformation.h"
 #include "drawing_generator.h"
 #include "hatch/hatch.h"
-#include "jww/hatch_piece_commands.h"
+#include "jww/entity_geometry.h"
 #include "jww/jgdata.h"
 #include "tests/reference_engine/sweep.h"
 #include "util/file_ops.h"
@@ -154,6 +157,134 @@ std::optional<SweepFunction> FindEngine(std::string_view name) {
     return std::nullopt;
 }
 
+// ---- The floor: the hatch records from std::to_chars -----------------------------------------------------------
+
+// One number of a record in the result file's form, from the standard library alone. to_chars rounds the exact
+// value to 18 significant digits, ties to even: the first of the format's two roundings, and no dearer than the 15
+// digits of a plain conversion (text_number_bench). The text rules then work on its characters: the 16th digit
+// rounds the first 15 half up, trailing zeros go, fixed-point from 0.0001 up to below 1E15, "1.5E-7" outside, and
+// zero of either sign is "0". A hatch record holds no infinity or NaN; the comparison with the run would show one.
+char* FloorNumber(char* out, double value) {
+    if (value == 0.0) {
+        *out = '0';
+        return out + 1;
+    }
+    std::array<char, 32> printed;
+    const char* end =
+        std::to_chars(printed.data(), printed.data() + printed.size(), value, std::chars_format::scientific, 17).ptr;
+    const char* text = printed.data();
+    if (*text == '-') *out++ = *text++;
+    // text: "d.ddddddddddddddddde+xx", the power of ten of the first digit behind the "e".
+    std::array<char, 15> digits;
+    digits[0] = text[0];
+    std::copy_n(text + 2, 14, digits.begin() + 1);
+    int power = 0;
+    std::from_chars(text + (text[20] == '+' ? 21 : 20), end, power);
+    if (text[16] >= '5') {
+        const auto notNine = std::find_if(digits.rbegin(), digits.rend(), [](char c) { return c != '9'; });
+        std::fill(digits.rbegin(), notNine, '0');
+        if (notNine == digits.rend()) {
+            digits[0] = '1';
+            ++power;
+        } else {
+            ++*notNine;
+        }
+    }
+    const std::string_view kept(
+        digits.data(),
+        static_cast<std::size_t>(std::find_if(digits.rbegin(), digits.rend(), [](char c) { return c != '0'; }).base() -
+                                 digits.begin()));
+    if (power < -4 || power > 14) {
+        *out++ = kept[0];
+        if (kept.size() > 1) {
+            *out++ = '.';
+            out = std::copy(kept.begin() + 1, kept.end(), out);
+        }
+        *out++ = 'E';
+        return std::to_chars(out, out + 8, power).ptr;
+    }
+    if (power < 0) {
+        *out++ = '0';
+        *out++ = '.';
+        return std::copy(kept.begin(), kept.end(), std::fill_n(out, -power - 1, '0'));
+    }
+    const auto whole = static_cast<std::size_t>(power) + 1;
+    if (kept.size() <= whole) return std::fill_n(std::copy(kept.begin(), kept.end(), out), whole - kept.size(), '0');
+    out = std::copy_n(kept.begin(), whole, out);
+    *out++ = '.';
+    return std::copy(kept.begin() + static_cast<std::ptrdiff_t>(whole), kept.end(), out);
+}
+
+// Writes the hatch records of the pieces as the run writes them, into one buffered stream: a colour record where
+// the colour changes (always for the first piece), "z1", and the line record unless its ends coincide. Answers
+// whether the file was written.
+bool WriteFloorRecords(const std::vector<Piece>& pieces, const std::string& path) {
+    std::vector<char> streamBuffer(std::size_t{1} << 20);
+    std::ofstream file;
+    file.rdbuf()->pubsetbuf(streamBuffer.data(), static_cast<std::streamsize>(streamBuffer.size()));
+    file.open(path, std::ios::binary | std::ios::trunc);
+    std::optional<int32_t> colour;
+    std::array<char, 128> record;
+    for (const Piece& piece : pieces) {
+        if (piece.colour != colour) {
+            colour = piece.colour;
+            char* end = std::to_chars(record.data() + 2, record.data() + record.size(), piece.colour).ptr;
+            record[0] = 'l';
+            record[1] = 'c';
+            *end++ = '\r';
+            *end++ = '\n';
+            file.write(record.data(), end - record.data());
+        }
+        file.write("z1\r\n", 4);
+        if (hatsol::jww::PointsCoincide(piece.x1, piece.y1, piece.x2, piece.y2)) continue;
+        char* end = record.data();
+        for (const double value : {piece.x1, piece.y1, piece.x2, piece.y2}) {
+            end = FloorNumber(end, value);
+            *end++ = ' ';
+        }
+        end[-1] = '\r';
+        *end++ = '\n';
+        file.write(record.data(), end - record.data());
+    }
+    file.close();
+    return !file.fail();
+}
+
+// The number of records from offset `from` of file b to its end when they equal the end of file a byte for byte;
+// nothing when they do not.
+std::optional<int64_t> RecordsAtTheEnd(const std::string& a, const std::string& b, uintmax_t from) {
+    std::error_code error;
+    const uintmax_t sizeA = fs::file_size(a, error);
+    const uintmax_t sizeB = error ? 0 : fs::file_size(b, error);
+    if (error || from > sizeB || sizeB - from > sizeA) return std::nullopt;
+    std::ifstream fileA(a, std::ios::binary);
+    std::ifstream fileB(b, std::ios::binary);
+    fileA.seekg(static_cast<std::streamoff>(sizeA - (sizeB - from)));
+    fileB.seekg(static_cast<std::streamoff>(from));
+    std::vector<char> chunkA(std::size_t{1} << 20);
+    std::vector<char> chunkB(chunkA.size());
+    int64_t records = 0;
+    for (uintmax_t left = sizeB - from; left > 0;) {
+        const auto n = static_cast<std::streamsize>(std::min<uintmax_t>(left, chunkA.size()));
+        if (!fileA.read(chunkA.data(), n) || !fileB.read(chunkB.data(), n)) return std::nullopt;
+        if (!std::equal(chunkA.begin(), chunkA.begin() + n, chunkB.begin())) return std::nullopt;
+        records += std::count(chunkB.begin(), chunkB.begin() + n, '\n');
+        left -= static_cast<uintmax_t>(n);
+    }
+    return records;
+}
+
+// The number of the floor's records when the run's result ends with exactly its bytes; nothing when it does not.
+// The run writes no colour record for the first piece when the last entity it wrote back before the hatch had that
+// colour already, so the comparison may also begin at the line end of the floor's first record, a colour record.
+std::optional<int64_t> FloorRecordsInRun(const std::string& runResult, const std::string& floorFile) {
+    if (const std::optional<int64_t> records = RecordsAtTheEnd(runResult, floorFile, 0)) return records;
+    std::ifstream file(floorFile, std::ios::binary);
+    std::string first;
+    if (!std::getline(file, first) || !first.starts_with("lc")) return std::nullopt;
+    return RecordsAtTheEnd(runResult, floorFile, first.size());
+}
+
 hatsol::app::HatchDialogValues DialogFor(const std::string& spacing) {
     hatsol::app::HatchDialogValues values;
     values.spacingText = spacing;
@@ -207,9 +338,8 @@ int ChildSweep(const std::string& engineName, const std::string& drawing, const 
     return 0;
 }
 
-// Prints the sweep seconds, the piece count and checksum, the best floor seconds of `repeat` and the number of
-// records the floor wrote.
-int ChildFloor(const std::string& drawing, const std::string& spacing, const std::string& result, int repeat) {
+// Prints the sweep seconds, the piece count and checksum, and the best floor seconds of `repeat`.
+int ChildFloor(const std::string& drawing, const std::string& spacing, const std::string& floorFile, int repeat) {
     hatsol::jww::TJGdata JG;
     PieceCollector collector;
     const std::optional<double> sweepSeconds = CollectPieces("current", drawing, spacing, JG, collector);
@@ -217,28 +347,12 @@ int ChildFloor(const std::string& drawing, const std::string& spacing, const std
     double best = 0.0;
     for (int i = 0; i < repeat; ++i) {
         const auto start = std::chrono::steady_clock::now();
-        bool written = false;
-        {
-            hatsol::jww::TJGdata out;
-            out.MojiCode = JG.MojiCode;  // the result's encoding follows the drawing's
-            out.S_Init();
-            // Streamed to the file as the run's result is, so that the floor pays no more for its buffer.
-            if (!out.StreamResultTo(result)) return 1;
-            for (const Piece& piece : collector.pieces) {
-                hatsol::jww::WriteHatchPiece(out, piece.colour, piece.x1, piece.y1, piece.x2, piece.y2);
-            }
-            written = out.SaveTempFile(result);
-        }
+        if (!WriteFloorRecords(collector.pieces, floorFile)) return 1;
         const double seconds = SecondsSince(start);
-        if (!written) return 1;
         best = i == 0 ? seconds : std::min(best, seconds);
     }
-    // Records counted in the written file: the buffer's own form is the writer's business.
-    const std::optional<std::string> bytes = hatsol::util::ReadFileBytes(result);
-    if (!bytes) return 1;
-    const auto records = std::count(bytes->begin(), bytes->end(), '\n');
-    std::printf("%.6f %zu %016llx %.6f %lld\n", *sweepSeconds, collector.pieces.size(),
-                static_cast<unsigned long long>(collector.checksum), best, static_cast<long long>(records));
+    std::printf("%.6f %zu %016llx %.6f\n", *sweepSeconds, collector.pieces.size(),
+                static_cast<unsigned long long>(collector.checksum), best);
     return 0;
 }
 
@@ -347,12 +461,13 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
     return options;
 }
 
-// Measures one case and prints its table row; false when a child failed.
+// Measures one case and prints its table row; false when a child failed or the floor wrote other bytes than the run.
 bool MeasureCase(const std::string& self, const Options& options, const Case& c) {
     const std::string name(c.name);
     const std::string spacing(c.spacing);
     const std::string drawing = (options.dir / ("hatsol_scale_" + name + ".txt")).string();
     const std::string result = (options.dir / ("hatsol_scale_" + name + "_result.txt")).string();
+    const std::string floorFile = (options.dir / ("hatsol_scale_" + name + "_floor.txt")).string();
     hatsol::bench::DrawingParams params;
     params.kind = c.kind;
     params.solids = c.solids;
@@ -372,12 +487,18 @@ bool MeasureCase(const std::string& self, const Options& options, const Case& c)
         }
     }
     const std::optional<ChildResult> floor =
-        RunChild(self, {"--child", "floor", drawing, spacing, result, std::to_string(options.repeat)});
+        RunChild(self, {"--child", "floor", drawing, spacing, floorFile, std::to_string(options.repeat)});
     if (!floor) return false;
+    const std::optional<int64_t> floorRecords = FloorRecordsInRun(result, floorFile);
+    if (!floorRecords) {
+        std::fprintf(stderr, "scale_bench: case %s: the floor's records are not the end of the run's result\n",
+                     name.c_str());
+        return false;
+    }
     const double sweepSeconds = Field(*floor, 0);
     const double pieces = Field(*floor, 1);
     const double floorSeconds = Field(*floor, 3);
-    const double records = Field(*floor, 4);
+    const auto records = static_cast<double>(*floorRecords);
 
     std::string row = "| " + name + " | " + Grouped(c.solids) + " | " + spacing + " | " + Grouped(pieces) + " | " +
                       Grouped(records) + " | " + Fixed(floorSeconds, 2) + " | " + Fixed(sweepSeconds, 2) + " |";
@@ -399,6 +520,7 @@ bool MeasureCase(const std::string& self, const Options& options, const Case& c)
     std::error_code ignored;
     fs::remove(drawing, ignored);
     fs::remove(result, ignored);
+    fs::remove(floorFile, ignored);
     return true;
 }
 

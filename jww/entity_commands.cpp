@@ -13,12 +13,14 @@
 namespace hatsol::jww {
 namespace {
 
-// Blank-separated numbers in the result file's own format.
+// Blank-separated numbers in the result file's own format, written into one text sized for them all at once: the
+// hatch lines are most of a large result, and a text per number would cost more than its digits.
 std::string Numbers(std::initializer_list<double> values) {
     std::string text;
+    text.reserve(values.size() * (util::kRealTextMaxSize + 1));
     for (const double v : values) {
         if (!text.empty()) text += ' ';
-        text += util::RealToText(v);
+        util::AppendRealText(text, v);
     }
     return text;
 }

@@ -1,6 +1,8 @@
 #include "util/text_number.h"
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <optional>
@@ -48,6 +50,119 @@ std::optional<uint32_t> ReadDecimalToEnd(std::string_view digits) {
         value = value * 10u + static_cast<uint32_t>(c - '0');
     }
     return value;
+}
+
+// The number format of the result file works on the magnitude as a decimal integer of a fixed number of
+// significant digits: magnitude = 0.digits × 10^exponent.
+struct EighteenDigits {
+    uint64_t digits = 0;  // 10^17 <= digits <= 10^18: a rounding that carries into a 19th digit, the cut carries on
+    int exponent = 0;
+};
+struct FifteenDigits {
+    uint64_t digits = 0;  // 10^14 <= digits < 10^15, trailing zeros still in place
+    int exponent = 0;
+};
+
+constexpr uint64_t kTenTo14 = 100'000'000'000'000;
+constexpr uint64_t kTenTo15 = 1'000'000'000'000'000;
+constexpr uint64_t kTenTo18 = 1'000'000'000'000'000'000;
+
+__extension__ typedef unsigned __int128 Uint128;
+
+// 10^0 .. 10^22: a 53-bit significand times any of them stays below 2^127.
+constexpr std::array<Uint128, 23> kPowersOfTen = [] {
+    std::array<Uint128, 23> powers{};
+    Uint128 power = 1;
+    for (Uint128& p : powers) {
+        p = power;
+        power *= 10;
+    }
+    return powers;
+}();
+
+// The binary exponents (2^k <= magnitude < 2^(k+1)) that RoundToEighteenDigitsExactly takes: from k = -16 the
+// power of ten it needs is at most 10^22, and below k = 59 the magnitude is below 10^18, so the power is at
+// least 10^0. Hatch coordinates and sizes lie in this range, apart from values a rounding error leaves near zero.
+constexpr int kExactMinBinaryExponent = -16;
+constexpr int kExactMaxBinaryExponent = 58;
+
+// The first rounding by integer arithmetic: the 53-bit significand times a power of ten is the magnitude scaled
+// to 18 digits before the point, exactly, as a 128-bit integer with a binary point; its integer part is rounded
+// ties to even on the bits below the point. Nothing for a magnitude outside the binary exponents above (and for
+// subnormal magnitudes, whose exponent lies far below them).
+std::optional<EighteenDigits> RoundToEighteenDigitsExactly(double magnitude) {
+    const auto bits = std::bit_cast<uint64_t>(magnitude);
+    const int binaryExponent = static_cast<int>(bits >> 52) - 1023;
+    if (binaryExponent < kExactMinBinaryExponent || binaryExponent > kExactMaxBinaryExponent) return std::nullopt;
+    const uint64_t significand = (bits & ((uint64_t{1} << 52) - 1)) | (uint64_t{1} << 52);
+    const int fractionBits = 52 - binaryExponent;  // magnitude = significand / 2^fractionBits
+    // From 2^53 on the magnitude is whole; scaled by at most 100 it stays within 66 bits.
+    const int shift = std::max(fractionBits, 0);
+    // floor(k · log10 2) for these k; the decimal exponent of the leading digit is this one or the next.
+    for (int leading = (binaryExponent * 78913) >> 18;; ++leading) {
+        Uint128 scaled = Uint128{significand} * kPowersOfTen[static_cast<std::size_t>(17 - leading)];
+        if (fractionBits < 0) scaled <<= -fractionBits;
+        const auto whole = static_cast<uint64_t>(scaled >> shift);
+        if (whole >= kTenTo18) continue;
+        const Uint128 below = scaled - (Uint128{whole} << shift);  // the bits behind the binary point
+        const Uint128 one = Uint128{1} << shift;
+        const bool up = 2 * below > one || (2 * below == one && (whole & 1) != 0);
+        return EighteenDigits{whole + (up ? 1 : 0), leading + 1};
+    }
+}
+
+// The first rounding for every other finite magnitude, subnormals included: to_chars writes the exact value
+// rounded to 18 significant digits, ties to even ("d.ddddddddddddddddde-xx"), and the digits are read back.
+EighteenDigits RoundToEighteenDigitsByPrinting(double magnitude) {
+    std::array<char, 32> buffer;
+    const auto printed =
+        std::to_chars(buffer.data(), buffer.data() + buffer.size(), magnitude, std::chars_format::scientific, 17);
+    EighteenDigits rounded;
+    rounded.digits = static_cast<uint64_t>(buffer[0] - '0');
+    for (std::size_t i = 2; i < 19; ++i) rounded.digits = rounded.digits * 10 + static_cast<uint64_t>(buffer[i] - '0');
+    // The exponent follows "e" with a sign that from_chars only takes when it is "-".
+    const char* exponentText = buffer.data() + (buffer[20] == '+' ? 21 : 20);
+    std::from_chars(exponentText, printed.ptr, rounded.exponent);
+    ++rounded.exponent;
+    return rounded;
+}
+
+// The second rounding: the 16th digit rounds the first 15 half up; a carry out of the first digit gives 1 and
+// raises the exponent.
+FifteenDigits CutToFifteenDigits(EighteenDigits eighteen) {
+    uint64_t digits = eighteen.digits / 1000;
+    if (eighteen.digits % 1000 >= 500) ++digits;
+    if (digits == kTenTo15) return FifteenDigits{kTenTo14, eighteen.exponent + 1};
+    return FifteenDigits{digits, eighteen.exponent};
+}
+
+// The digits without their trailing zeros, placed in fixed-point form for exponents -3 .. 15 and in scientific form
+// otherwise.
+char* WriteFifteenDigits(char* out, FifteenDigits fifteen) {
+    std::array<char, 15> text;
+    std::to_chars(text.data(), text.data() + text.size(), fifteen.digits);
+    std::size_t count = text.size();
+    while (text[count - 1] == '0') --count;  // the first digit is never 0
+    const char* digits = text.data();
+    const int exponent = fifteen.exponent;
+    if (exponent >= -3 && exponent <= 0) {
+        out = std::copy_n("0.000", 2 - exponent, out);
+        return std::copy_n(digits, count, out);
+    }
+    if (exponent > 0 && exponent <= 15) {
+        const auto whole = static_cast<std::size_t>(exponent);
+        if (count <= whole) return std::fill_n(std::copy_n(digits, count, out), whole - count, '0');
+        out = std::copy_n(digits, whole, out);
+        *out++ = '.';
+        return std::copy(digits + whole, digits + count, out);
+    }
+    *out++ = digits[0];
+    if (count > 1) {
+        *out++ = '.';
+        out = std::copy(digits + 1, digits + count, out);
+    }
+    *out++ = 'E';
+    return std::to_chars(out, out + 4, exponent - 1).ptr;
 }
 
 }  // namespace
@@ -159,77 +274,28 @@ double TextToReal(std::string_view text) {
     return negative ? -value : value;
 }
 
+char* WriteRealText(char* out, double value) {
+    if (value == 0.0) {
+        *out = '0';
+        return out + 1;
+    }
+    if (std::isnan(value)) return std::copy_n("NAN", 3, out);
+    if (value < 0) *out++ = '-';
+    if (std::isinf(value)) return std::copy_n("INF", 3, out);
+    const double magnitude = std::fabs(value);
+    const std::optional<EighteenDigits> exact = RoundToEighteenDigitsExactly(magnitude);
+    return WriteFifteenDigits(out, CutToFifteenDigits(exact ? *exact : RoundToEighteenDigitsByPrinting(magnitude)));
+}
+
+void AppendRealText(std::string& text, double value) {
+    std::array<char, kRealTextMaxSize> buffer;
+    text.append(buffer.data(), WriteRealText(buffer.data(), value));
+}
+
 std::string RealToText(double value) {
-    if (value == 0.0) return "0";
-    if (std::isnan(value)) return "NAN";
-    if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
-
-    // 18 significant digits of the exact binary value, rounded ties-to-even: "d.ddddddddddddddddde-xx".
-    std::array<char, 40> buffer{};
-    const auto printed = std::to_chars(buffer.data(), buffer.data() + buffer.size(), std::fabs(value),
-                                       std::chars_format::scientific, 17);
-    const std::string_view sci(buffer.data(), static_cast<std::size_t>(printed.ptr - buffer.data()));
-    const std::size_t ePos = sci.find('e');
-    std::array<int, 18> digits{};
-    std::size_t count = 0;
-    for (std::size_t i = 0; i < ePos && count < digits.size(); ++i) {
-        if (IsDigit(sci[i])) digits[count++] = sci[i] - '0';
-    }
-    int sciExponent = 0;
-    const std::string_view expText = sci.substr(ePos + 1);
-    const bool expNegative = expText.starts_with('-');
-    const std::string_view expDigits = expText.substr(expText.starts_with('-') || expText.starts_with('+') ? 1 : 0);
-    std::from_chars(expDigits.data(), expDigits.data() + expDigits.size(), sciExponent);
-    if (expNegative) sciExponent = -sciExponent;
-    int exponent = sciExponent + 1;  // magnitude = 0.d1d2... * 10^exponent
-
-    // Second rounding: cut to 15 digits, the 16th digit rounds half up.
-    constexpr std::size_t kDigits = 15;
-    if (digits[kDigits] >= 5) {
-        std::size_t i = kDigits;
-        while (i > 0) {
-            --i;
-            if (digits[i] < 9) {
-                ++digits[i];
-                break;
-            }
-            digits[i] = 0;
-            if (i == 0) {
-                // 999...9 rounded up: the carry leaves the first digit.
-                digits[0] = 1;
-                ++exponent;
-            }
-        }
-    }
-    std::size_t n = kDigits;
-    while (n > 1 && digits[n - 1] == 0) --n;
-
-    std::string out;
-    if (value < 0) out.push_back('-');
-    const auto digitChar = [&](std::size_t i) { return static_cast<char>('0' + digits[i]); };
-    if (exponent >= -3 && exponent <= 15) {
-        if (exponent <= 0) {
-            out.append("0.");
-            out.append(static_cast<std::size_t>(-exponent), '0');
-            for (std::size_t i = 0; i < n; ++i) out.push_back(digitChar(i));
-        } else {
-            const auto intCount = static_cast<std::size_t>(exponent);
-            for (std::size_t i = 0; i < intCount; ++i) out.push_back(i < n ? digitChar(i) : '0');
-            if (n > intCount) {
-                out.push_back('.');
-                for (std::size_t i = intCount; i < n; ++i) out.push_back(digitChar(i));
-            }
-        }
-    } else {
-        out.push_back(digitChar(0));
-        if (n > 1) {
-            out.push_back('.');
-            for (std::size_t i = 1; i < n; ++i) out.push_back(digitChar(i));
-        }
-        out.push_back('E');
-        out.append(IntToText(exponent - 1));
-    }
-    return out;
+    std::string text;
+    AppendRealText(text, value);
+    return text;
 }
 
 std::string RemoveBlanks(std::string_view text) {

@@ -2,6 +2,7 @@
 // file. None of them keeps state or throws; a text that does not read as a value gives 0 (or false).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -35,6 +36,16 @@ double TextToReal(std::string_view text);
 // dropped, fixed-point from 0.0001 up to below 1E15 and scientific ("1.5E-7", "1E15") outside it. Zero of either
 // sign gives "0"; infinities give "INF" and "-INF", a NaN gives "NAN".
 std::string RealToText(double value);
+
+// The longest text RealToText writes: a sign, 15 digits, a separator and "E-324".
+inline constexpr std::size_t kRealTextMaxSize = 22;
+
+// Writes the text of RealToText(value) at out and returns the end of it; out must have room for kRealTextMaxSize
+// characters. Allocates nothing, for writers that put many numbers into one buffer.
+char* WriteRealText(char* out, double value);
+
+// Appends the text of RealToText(value) to text.
+void AppendRealText(std::string& text, double value);
 
 // The UTF-8 text without U+0020, the full-width blank U+3000 and the control characters below U+0020, also inside
 // the text. Every other byte is kept in order.
