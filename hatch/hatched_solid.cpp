@@ -91,11 +91,17 @@ double RingInnerFlatness(RingForm form, double cr, double he, double ri) {
 
 bool IsFullRing(double da) { return NearlyEqual(std::fabs(da), 0.0) || NearlyEqual(std::fabs(da), kFullTurn); }
 
+double SweptAngle(double da) {
+    // More than a full turn covers nothing more than a full turn does.
+    return std::fabs(da) > kFullTurn ? std::copysign(kFullTurn, da) : da;
+}
+
 CircularGeometry CircularGeometryOf(const CircularSolid& c) {
     const Turn tilt = TurnOf(c.ka);
     const double s = NormalizedStart(c.sa);
+    const double da = SweptAngle(c.da);
     const Point2 apex =
-        c.form == CircularForm::CornerRegion ? ArcTangentApex(c.cx, c.cy, c.cr, c.he, c.ka, s, c.da) : Point2{};
+        c.form == CircularForm::CornerRegion ? ArcTangentApex(c.cx, c.cy, c.cr, c.he, c.ka, s, da) : Point2{};
     return {c.form,
             c.cx,
             c.cy,
@@ -104,18 +110,19 @@ CircularGeometry CircularGeometryOf(const CircularSolid& c) {
             c.ka,
             tilt,
             s,
-            c.da,
+            da,
             EllipsePoint(c.cx, c.cy, c.cr, c.he, tilt, s),
-            EllipsePoint(c.cx, c.cy, c.cr, c.he, tilt, s + c.da),
+            EllipsePoint(c.cx, c.cy, c.cr, c.he, tilt, s + da),
             apex};
 }
 
 RingGeometry RingGeometryOf(const RingSolid& r) {
     const Turn tilt = TurnOf(r.ka);
     const double fi = RingInnerFlatness(r.form, r.cr, r.he, r.ri);
-    const bool full = IsFullRing(r.da);
+    const double swept = SweptAngle(r.da);
+    const bool full = IsFullRing(swept);
     const double s = NormalizedStart(r.sa);
-    const double da = full ? kFullTurn : r.da;
+    const double da = full ? kFullTurn : swept;
     return {r.form,
             r.cx,
             r.cy,

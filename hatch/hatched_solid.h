@@ -108,7 +108,7 @@ struct CircularGeometry {
     double ka = 0.0;  // tilt of the first axis, in radians
     Turn tilt;        // the turn by ka
     double s = 0.0;   // start parameter brought into 0 .. 2 pi; the arc runs from s to s + da
-    double da = 0.0;  // swept angle, as recorded
+    double da = 0.0;  // swept angle (SweptAngle)
     Point2 a;         // arc start, the ellipse point at s
     Point2 b;         // arc end, the ellipse point at s + da
     Point2 apex;      // corner region only: where the tangents at a and b meet (the centre when they are parallel)
@@ -128,7 +128,7 @@ struct RingGeometry {
     double fi = 1.0;    // inner flatness (RingInnerFlatness)
     bool full = false;  // a full ring (IsFullRing): two whole curves, no radial sides
     double s = 0.0;     // start parameter brought into 0 .. 2 pi
-    double da = 0.0;    // swept angle: kFullTurn for a full ring, else as recorded
+    double da = 0.0;    // swept angle: kFullTurn for a full ring, else SweptAngle
     Point2 outerStart;  // the outer and the inner curve at s, and at s + da
     Point2 innerStart;
     Point2 outerEnd;
@@ -143,6 +143,9 @@ double RingInnerFlatness(RingForm form, double cr, double he, double ri);
 // True when a ring with this swept angle is a full ring: the angle is 0 or kFullTurn, either way round, within
 // kCoincidenceTolerance.
 bool IsFullRing(double da);
+
+// The swept angle a solid covers: one of more than a full turn either way is a full turn that way.
+double SweptAngle(double da);
 
 // The geometry of a solid. Every value is worked out whatever the numbers: a solid that the clipping leaves
 // unhatched (a flatness of 0, a number that is not finite) still gets its values, not finite where its numbers

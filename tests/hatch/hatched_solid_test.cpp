@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "hatch/hatch.h"
+#include "hatch/solid_boundary.h"
 #include "jww/jgdata.h"
 #include "piece_checks.h"
 #include "util/overloaded.h"
@@ -186,6 +187,68 @@ TEST(RingGeometry, SideEndsLieOnBothCurves) {
 
 // Independent checks of where a point lies, written with the C library.
 constexpr double kOnBoundary = 1e-9;
+
+// The pieces of one solid alone at selection position 0, at a spacing that gives it several lines.
+std::vector<Piece> PiecesOfTheOnly(const TJGdata& JG) {
+    PieceRecorder recorder;
+    EXPECT_EQ(HatchSelection(JG, testing::Settings(1.3, 0.4), recorder), SweepOutcome::Done);
+    return recorder.pieces;
+}
+
+bool SamePieces(const std::vector<Piece>& a, const std::vector<Piece>& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (a[i].colour != b[i].colour || a[i].x1 != b[i].x1 || a[i].y1 != b[i].y1 || a[i].x2 != b[i].x2 ||
+            a[i].y2 != b[i].y2 || a[i].entry != b[i].entry) {
+            return false;
+        }
+    }
+    return true;
+}
+
+TEST(SweptAngle, MoreThanAFullTurnHatchesAndOutlinesAsAFullTurn) {
+    struct Case {
+        const char* name;
+        double da;
+        double turn;  // the full turn it must act as
+    };
+    const Case cases[] = {
+        {"Seven", 7.0, kFullTurn},
+        {"TwoTurns", 4 * kPi, kFullTurn},
+        {"ClockwiseSeven", -7.0, -kFullTurn},
+        {"ClockwiseTwoTurns", -4 * kPi, -kFullTurn},
+        {"Huge", 1e300, kFullTurn},
+    };
+    const auto sector = [](double da) {
+        TJGdata JG;
+        Select(JG, JG.EntSldC, JG.EntSldCN, jww::kKindSldC, {Colour(2), 0, 10, 10, 8, 1, 0, 1, da, 0});
+        return JG;
+    };
+    const auto ring = [](int32_t kind, double da) {
+        TJGdata JG;
+        const jww::TJwwEntSldD r{Colour(3), 0, 10, 10, 8, 0.7, 0.3, 1, da, 3};
+        if (kind == jww::kKindSldG) {
+            Select(JG, JG.EntSldG, JG.EntSldGN, kind, r);
+        } else {
+            Select(JG, JG.EntSldO, JG.EntSldON, kind, r);
+        }
+        return JG;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<std::pair<TJGdata, TJGdata>> solids = {
+            {sector(c.da), sector(c.turn)},
+            {ring(jww::kKindSldO, c.da), ring(jww::kKindSldO, c.turn)},
+            {ring(jww::kKindSldG, c.da), ring(jww::kKindSldG, c.turn)},
+        };
+        for (const auto& [over, full] : solids) {
+            const std::vector<Piece> fullPieces = PiecesOfTheOnly(full);
+            EXPECT_FALSE(fullPieces.empty());
+            EXPECT_TRUE(SamePieces(PiecesOfTheOnly(over), fullPieces));
+            EXPECT_EQ(SolidBoundary(*HatchedSolidAt(over, 0)), SolidBoundary(*HatchedSolidAt(full, 0)));
+        }
+    }
+}
 
 double SegmentDistance(Point2 p, Point2 a, Point2 b) {
     const double ex = b.x - a.x;
