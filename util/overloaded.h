@@ -8,4 +8,8 @@ struct Overloaded : Lambdas... {
     using Lambdas::operator()...;
 };
 
+// Spelled out: clang 14 does not yet deduce the arguments of an aggregate from its initialiser.
+template <typename... Lambdas>
+Overloaded(Lambdas...) -> Overloaded<Lambdas...>;
+
 }  // namespace hatsol::util
