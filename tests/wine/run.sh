@@ -626,15 +626,16 @@ case_preview_heavy() {
     dir=$work/cases/$name
     mkdir -p "$dir"
     cp "$exe" "$dir/hatsol.exe"
-    # A grid of 100 × 50 triangles, squares and full rings, each 8 units across on a 10-unit pitch: rings are the
-    # costliest solids to hatch, so the preview is still computing when the keys arrive.
+    # A grid of 100 × 50 triangles, squares and ring sectors, each 8 units across on a 10-unit pitch: ring sectors are
+    # the costliest solids to hatch (whole curves and full rings answer most pieces from the true curve), so the
+    # preview is still computing when the keys arrive.
     awk 'BEGIN {
         print "hq"; print "lg0"; print "ly0"; print "lc2"; print "lt1"; print "lw0"
         for (row = 0; row < 50; row++) for (col = 0; col < 100; col++) {
             x = col * 10; y = row * 10; kind = (row + col) % 3
             if (kind == 0) printf "sl %d %d %d %d %d %d\n", x, y, x + 8, y, x + 4, y + 8
             else if (kind == 1) printf "sl %d %d %d %d %d %d %d %d\n", x, y, x + 8, y, x + 8, y + 8, x, y + 8
-            else printf "so %d %d 4 1 0 0 6.283185307179586 2\n", x + 4, y + 4
+            else printf "so %d %d 4 1 0 0 5.5 2\n", x + 4, y + 4
         }
     }' | sed 's/$/\r/' >"$dir/JWC_TEMP.TXT"
     cp "$dir/JWC_TEMP.TXT" "$dir/JWC_TEMP.orig"
