@@ -5,6 +5,7 @@
 
 #include "hatch/clip_polygon.h"
 #include "hatch/plane_geometry.h"
+#include "hatch/sector_side.h"
 #include "hatch/winding_number.h"
 
 namespace hatsol::hatch {
@@ -286,6 +287,8 @@ bool MidpointInside(RingShape& shape, double mx, double my) {
         return PointInPolygon(static_cast<int32_t>(o.ax.size()), o.ax, o.ay, x, y) == PolygonSide::Inside;
     };
     if (!shape.full) {
+        const CurveSide side = RingSectorSide(shape, shape.untilt, mx, my);
+        if (side != CurveSide::Unsure) return side == CurveSide::Inside;
         BuildOutline(shape);
         return inside(shape.outline, mx, my);
     }

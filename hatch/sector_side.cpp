@@ -1,0 +1,83 @@
+#include "hatch/sector_side.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace hatsol::hatch {
+
+namespace {
+
+double Cross(double ax, double ay, double bx, double by) { return ax * by - ay * bx; }
+
+// The squared frame radius of the point (x, y), given in the untilted frame, against the ellipse of semi-axis r and
+// flatness f: 1 on the curve.
+double FrameRadiusSquared(double x, double y, double r, double f) {
+    const double u = x / r;
+    const double v = y / (r * f);
+    return u * u + v * v;
+}
+
+// True when the direction p (pp = |p|^2) clears the wedge between the directions a and b of a radial side's ends
+// (narrower than half a turn) and its opposite, by an angle of sine kSideSine at least.
+bool ClearOfSide(double px, double py, double pp, double ax, double ay, double bx, double by) {
+    const double ca = Cross(ax, ay, px, py);
+    const double cb = Cross(bx, by, px, py);
+    constexpr double kSideSineSquared = kSideSine * kSideSine;
+    return (ca > 0.0) == (cb > 0.0) && ca * ca >= kSideSineSquared * (ax * ax + ay * ay) * pp &&
+           cb * cb >= kSideSineSquared * (bx * bx + by * by) * pp;
+}
+
+// True when the direction p, clear of both radial sides, lies among the directions the arc from a to b spans over
+// the swept angle da (negative: clockwise).
+bool WithinSweep(double px, double py, double ax, double ay, double bx, double by, double da) {
+    // Counter-clockwise from `from` to `to`.
+    const auto between = [&](double fx, double fy, double tx, double ty, bool overHalfTurn) {
+        const bool afterFrom = Cross(fx, fy, px, py) > 0.0;
+        const bool beforeTo = Cross(px, py, tx, ty) > 0.0;
+        return overHalfTurn ? afterFrom || beforeTo : afterFrom && beforeTo;
+    };
+    const bool overHalfTurn = std::fabs(da) > std::numbers::pi;
+    return da > 0.0 ? between(ax, ay, bx, by, overHalfTurn) : between(bx, by, ax, ay, overHalfTurn);
+}
+
+}  // namespace
+
+CurveSide RingSectorSide(const RingGeometry& g, Turn untilt, double px, double py) {
+    const double r = g.cr;
+    const double ri = g.ri;
+    // Written so that a NaN anywhere leaves the answer Unsure.
+    if (g.full || !(g.he >= 0.25 && g.he <= 4.0 && g.fi >= 0.25 && g.fi <= 4.0)) return CurveSide::Unsure;
+    if (!(ri > 0.0 && ri < r && ri * g.fi < r * g.he)) return CurveSide::Unsure;
+    const double sweep = std::fabs(g.da);
+    if (!(sweep >= kSmallestSectorSweep && sweep < kFullTurn)) return CurveSide::Unsure;
+    const double wide = r * std::fmax(1.0, g.he);
+    const double narrow = std::fmin(r * std::fmin(1.0, g.he), ri * std::fmin(1.0, g.fi));
+    const double size = std::fabs(g.cx) + std::fabs(g.cy) + wide + std::fabs(px) + std::fabs(py);
+    if (!(narrow >= kSmallestNarrowShare * wide && narrow >= 1e-4 && size <= 1e5 * narrow)) return CurveSide::Unsure;
+    const double dx = px - g.cx;
+    const double dy = py - g.cy;
+    const double pp = dx * dx + dy * dy;
+    if (!(pp <= 4.0 * wide * wide)) return CurveSide::Unsure;
+    const double osx = g.outerStart.x - g.cx;
+    const double osy = g.outerStart.y - g.cy;
+    const double oex = g.outerEnd.x - g.cx;
+    const double oey = g.outerEnd.y - g.cy;
+    if (!ClearOfSide(dx, dy, pp, osx, osy, g.innerStart.x - g.cx, g.innerStart.y - g.cy) ||
+        !ClearOfSide(dx, dy, pp, oex, oey, g.innerEnd.x - g.cx, g.innerEnd.y - g.cy)) {
+        return CurveSide::Unsure;
+    }
+    if (!WithinSweep(dx, dy, osx, osy, oex, oey, g.da)) return CurveSide::Outside;
+    const double x = untilt.cos * dx - untilt.sin * dy;
+    const double y = untilt.sin * dx + untilt.cos * dy;
+    constexpr double kWithin = (1.0 - kCurveMargin) * (1.0 - kCurveMargin);
+    constexpr double kBeyond = (1.0 + kCurveMargin) * (1.0 + kCurveMargin);
+    const double outer = FrameRadiusSquared(x, y, r, g.he);
+    if (outer >= kBeyond) return CurveSide::Outside;
+    if (!(outer <= kWithin)) return CurveSide::Unsure;
+    const double inner = FrameRadiusSquared(x, y, ri, g.fi);
+    if (inner <= kWithin) return CurveSide::Outside;
+    if (inner >= kBeyond) return CurveSide::Inside;
+    return CurveSide::Unsure;
+}
+
+}  // namespace hatsol::hatch

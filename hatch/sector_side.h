@@ -1,0 +1,62 @@
+#pragma once
+
+// The answer of the summed-angle test on a ring sector's outline, found from the point's place against the true
+// curves and radial sides instead of an arc cosine per edge, wherever that place decides it for certain.
+#include "hatch/hatched_solid.h"
+#include "hatch/plane_geometry.h"
+#include "hatch/winding_number.h"
+
+namespace hatsol::hatch {
+
+// The smallest swept angle of a ring sector the test answers for: shorter chords subtend angles too small for the
+// error bound below.
+inline constexpr double kSmallestSectorSweep = 0.5;
+// The narrowest semi-axis of either curve, as a share of the outer curve's widest one.
+inline constexpr double kSmallestNarrowShare = 0.25;
+// A point answers only at a frame radius of each curve within 1 - kCurveMargin or beyond 1 + kCurveMargin of it.
+inline constexpr double kCurveMargin = 0.02;
+// ... and only where the direction from the centre clears the angle between each radial side's two ends by an angle
+// of this sine at least.
+inline constexpr double kSideSine = 0.05;
+
+// The answer PointInPolygon gives for (px, py) and the outline of the ring sector g (73 points along the outer arc,
+// 73 back along the inner arc, closed; untilt the turn back by its tilt); Unsure near the curves or the radial
+// sides, and for ring sectors too flat, too thin, too small, too narrow in sweep or too far from the origin for the
+// argument below to hold.
+//
+// Place. Take p = T - C, the point seen from the centre. The guards (0 < ri < r, 0 < ri fi < r he, flatnesses in
+// 1/4 .. 4) put the inner ellipse inside the outer one, and with positive flatnesses the direction of the curve point
+// at parameter t turns monotonically with t, by half a turn when t does. So the outer and the inner arc each span,
+// seen from C, the directions from their start to their end (over at most half a turn exactly when |da| <= pi), and
+// each radial side lies in the wedge between the directions of its two ends (narrower than half a turn). When p clears
+// both wedges, the ray from T along p meets no radial side, and it meets the outer arc and the inner arc at once or not
+// at all (their ranges differ only inside the wedges). It leaves the outer curve once when T is inside it and never
+// when T is outside; it meets the inner curve once when T is inside it and never when T is outside. The arcs run in
+// opposite senses. So the true boundary winds once about T when p lies in the range and T between the curves, and
+// not at all otherwise.
+//
+// Distance. Let narrow be the smallest semi-axis of the two curves and W the outer curve's widest, narrow >= W / 4.
+// A frame radius at least 2 % off a curve keeps T 0.0196 narrow from it in the drawing; clearing a wedge by the sine
+// 0.05 keeps T |p| 0.05 from its side, where |p| >= 0.98 narrow unless T lies deep in the hole, and there it is 0.0196
+// narrow from everything outside the inner curve (the sides). Every chord lies within its arc's sagitta (below
+// 0.00095 W) of it, so the straight homotopy from the true boundary to the outline never passes T: the outline winds
+// about T as the boundary does, and T is at least H = 0.015 narrow from every edge. The size guard (|cx| + |cy| + W +
+// |px| + |py| <= 1e5 narrow, narrow >= 1e-4) keeps roundings below 1e-10 narrow, and PointOnSegment places no point
+// this far out: the boundary pass finds nothing.
+//
+// Angles (T within 2 W of C, so every edge vector at most D = 3 W; chords at least 0.0017 W long by the smallest
+// sweep). The summed angles differ from 360 degrees times the winding number by the arc cosines' errors and by the
+// terms whose sign TurnsLeft gets wrong. A sign can be wrong only where the direction angles of TurnsLeft lie within
+// 3e-10 radians (kAngleSnap twice, and roundings) of each other or of the opposite: T is then within 1e-9 W of the
+// edge's line, outside the edge, which subtends below (pi / 2) L 3e-10 / H radians. No point inside an arc's curve is
+// near a chord line of it; from outside, chord lines pass near T only around the two tangents from T to that curve,
+// at most one chord each (the chords turn by at least 0.4 degrees). So at most two chords (below 0.0873 W) and the two
+// sides (below W, seen from at least 0.049 narrow away) can flip: below 2e-7 radians in all. An arc cosine of a cosine
+// off by 1e-15 is off by 7e-8 radians at most, and by 1.5e-15 / sin(theta) once sin(theta) >= 6.3e-8; the edges whose
+// subtended sine is below 1e-6 lie within 0.013 R of the frame of a chord line (by the chord's length and D),
+// so about the same tangents, and the sum of all these errors stays below 6e-7 radians. In all the sum is off by
+// less than 8e-7 radians, 5e-5 degrees: within kWindingTolerance of 360 for a winding number of one, and far from it
+// for zero. The winding counter, when it answers, agrees with the summed angles, so PointInPolygon answers the same.
+CurveSide RingSectorSide(const RingGeometry& g, Turn untilt, double px, double py);
+
+}  // namespace hatsol::hatch
