@@ -57,7 +57,8 @@ CurveSide RingSectorSide(const RingGeometry& g, Turn untilt, double px, double p
     const double dx = px - g.cx;
     const double dy = py - g.cy;
     const double pp = dx * dx + dy * dy;
-    if (!(pp <= 4.0 * wide * wide)) return CurveSide::Unsure;
+    // At the centre itself no direction is defined.
+    if (!(pp > 0.0 && pp <= 4.0 * wide * wide)) return CurveSide::Unsure;
     const double osx = g.outerStart.x - g.cx;
     const double osy = g.outerStart.y - g.cy;
     const double oex = g.outerEnd.x - g.cx;

@@ -1,0 +1,144 @@
+#include "hatch/sector_side.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <random>
+#include <string>
+
+#include "hatch/clip_circular.h"
+#include "tests/reference_engine/plane_geometry.h"
+
+namespace hatsol::hatch {
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+
+// A ring sector record: form (1 "so", 2 "sg"), cx, cy, cr, he, ka, sa, da, ri.
+RingShape Ring(int form, double cx, double cy, double cr, double he, double ka, double sa, double da, double ri) {
+    return PrepareRingShape({form == 2 ? RingForm::EvenBand : RingForm::SameFlatness, cx, cy, cr, he, ka, sa, da, ri});
+}
+
+// The answer of the plain summed angles (no fast path at all) on the shape's outline.
+bool OutlineInside(RingShape& shape, double x, double y) {
+    BuildOutline(shape);
+    const Outline& o = shape.outline;
+    return reference_engine::PointInPolygon(static_cast<int32_t>(o.ax.size()), o.ax, o.ay, x, y) ==
+           reference_engine::PolygonSide::Inside;
+}
+
+// The point at parameter t, a share `across` of the way from the inner curve (0) to the outer one (1); beyond 1 it
+// lies outside the outer curve, below 0 towards the centre.
+Point2 BandPoint(const RingShape& g, double t, double across) {
+    const Point2 inner = EllipsePoint(g.cx, g.cy, g.ri, g.fi, g.tilt, t);
+    const Point2 outer = EllipsePoint(g.cx, g.cy, g.cr, g.he, g.tilt, t);
+    return {inner.x + across * (outer.x - inner.x), inner.y + across * (outer.y - inner.y)};
+}
+
+// The point at frame radius rho times the curve's at parameter t.
+Point2 CurvePoint(const RingShape& g, bool outer, double t, double rho) {
+    return outer ? EllipsePoint(g.cx, g.cy, rho * g.cr, g.he, g.tilt, t)
+                 : EllipsePoint(g.cx, g.cy, rho * g.ri, g.fi, g.tilt, t);
+}
+
+// Each guard and margin from both sides: the answer where the argument holds, Unsure just past it.
+TEST(RingSectorSide, AnswersOnlyInsideItsGuardsAndMargins) {
+    struct Case {
+        const char* name;
+        int form;
+        double cr, he, ka, sa, da, ri;
+        bool outer;  // the point's frame radius is against the outer curve, else the inner one
+        double t, rho;
+        CurveSide expected;
+    };
+    const double mid = 0.3;  // a parameter well inside the sweeps below, which start at 0
+    const Case cases[] = {
+        {"InsideTheOuterMargin", 1, 2, 1, 0, 0, 2, 1, true, mid, 0.979, CurveSide::Inside},
+        {"InTheOuterMargin", 1, 2, 1, 0, 0, 2, 1, true, mid, 0.981, CurveSide::Unsure},
+        {"BetweenChordAndCurve", 1, 2, 1, 0, 0, 2, 1, true, 1.0 / 144, 0.9995, CurveSide::Unsure},
+        {"BeyondTheOuterMargin", 1, 2, 1, 0, 0, 2, 1, true, mid, 1.021, CurveSide::Outside},
+        {"OutsideTheInnerMargin", 1, 2, 1, 0, 0, 2, 1, false, mid, 1.021, CurveSide::Inside},
+        {"InTheInnerMargin", 1, 2, 1, 0, 0, 2, 1, false, mid, 1.019, CurveSide::Unsure},
+        {"InTheHole", 1, 2, 1, 0, 0, 2, 1, false, mid, 0.979, CurveSide::Outside},
+        {"AtTheCentre", 1, 2, 1, 0, 0, 2, 1, false, mid, 0.0, CurveSide::Unsure},
+        {"BesideTheStartSide", 1, 2, 1, 0, 0, 2, 1, false, 0.06, 1.5, CurveSide::Inside},
+        {"AtTheStartSide", 1, 2, 1, 0, 0, 2, 1, false, 0.04, 1.5, CurveSide::Unsure},
+        {"JustBeforeTheStart", 1, 2, 1, 0, 0, 2, 1, false, -0.04, 1.5, CurveSide::Unsure},
+        {"BeforeTheStart", 1, 2, 1, 0, 0, 2, 1, false, -0.06, 1.5, CurveSide::Outside},
+        {"BeyondTheEnd", 1, 2, 1, 0, 0, 2, 1, false, 2.06, 1.5, CurveSide::Outside},
+        {"PastAHalfTurn", 1, 2, 1, 0, 0, 5, 1, false, 4.5, 1.5, CurveSide::Inside},
+        {"InTheGapPastAHalfTurn", 1, 2, 1, 0, 0, 5, 1, false, 5.6, 1.5, CurveSide::Outside},
+        {"Backward", 1, 2, 1, 0, 0, -2, 1, false, -1.0, 1.5, CurveSide::Inside},
+        {"BackwardGap", 1, 2, 1, 0, 0, -2, 1, false, 1.0, 1.5, CurveSide::Outside},
+        {"NearlyFull", 1, 2, 1, 0, 0, 6.2, 1, false, 3.0, 1.5, CurveSide::Inside},
+        {"NearlyFullGap", 1, 2, 1, 0, 0, 6.2, 1, false, 6.24, 1.5, CurveSide::Unsure},
+        {"TiltedFlattened", 1, 2, 0.4, 1.1, 0.5, 3, 1.3, false, 2.0, 1.3, CurveSide::Inside},
+        {"TiltedFlattenedGap", 1, 2, 0.4, 1.1, 0.5, 3, 1.3, false, 4.0, 1.3, CurveSide::Outside},
+        {"EvenBand", 2, 2, 0.8, -0.7, 1.0, 4, 1.2, false, 3.0, 1.2, CurveSide::Inside},
+        {"EvenBandInTheHole", 2, 2, 0.8, -0.7, 1.0, 4, 1.2, false, 3.0, 0.5, CurveSide::Outside},
+        {"SmallestSweep", 1, 2, 1, 0, 0, 0.5, 1, false, 0.25, 1.5, CurveSide::Inside},
+        {"TooSmallASweep", 1, 2, 1, 0, 0, 0.49, 1, false, 0.25, 1.5, CurveSide::Unsure},
+        {"ThinnestAllowedHole", 1, 2, 1, 0, 0, 2, 0.5, false, mid, 1.5, CurveSide::Inside},
+        {"TooThinAHole", 1, 2, 1, 0, 0, 2, 0.49, false, mid, 1.5, CurveSide::Unsure},
+        {"ThinWall", 1, 2, 1, 0, 0, 2, 1.97, false, mid, 1.005, CurveSide::Unsure},
+        {"FlattenedToTheLimit", 1, 2, 0.5, 0, 0, 2, 1, false, mid, 1.5, CurveSide::Inside},
+        {"FlattenedTooFar", 1, 2, 0.49, 0, 0, 2, 1, false, mid, 1.5, CurveSide::Unsure},
+        {"InnerRadiusBeyondTheOuter", 1, 2, 1, 0, 0, 2, 2.5, false, mid, 0.9, CurveSide::Unsure},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RingShape shape = Ring(c.form, 3, -1, c.cr, c.he, c.ka, c.sa, c.da, c.ri);
+        ASSERT_TRUE(shape.hatchable);
+        const Point2 p = CurvePoint(shape, c.outer, c.sa + c.t, c.rho);
+        EXPECT_EQ(RingSectorSide(shape, shape.untilt, p.x, p.y), c.expected);
+        EXPECT_EQ(MidpointInside(shape, p.x, p.y), OutlineInside(shape, p.x, p.y));
+    }
+}
+
+// Random ring sectors of every form, size, flatness, tilt and sweep, near and far from the origin, with points
+// across their bands, near their curves and sides and around them: wherever the test answers, the summed angles
+// give that answer, and it answers a good share of the points spread over and around the bands.
+TEST(RingSectorSide, AgreesWithTheSummedAnglesWhereverItAnswers) {
+    std::mt19937_64 random(20261215);
+    const auto uniform = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(random); };
+    int32_t answered = 0;
+    int32_t total = 0;
+    for (int32_t solid = 0; solid < 400; ++solid) {
+        const double r = std::pow(10.0, uniform(-4.5, 5.0));
+        const double he = solid % 3 == 0 ? 1.0 : std::pow(10.0, uniform(-0.8, 0.8));
+        const double sweep = solid % 5 == 0 ? uniform(0.3, 0.7) : uniform(0.5, 6.28);
+        const double da = solid % 2 == 0 ? sweep : -sweep;
+        const double ri = r * (solid % 7 == 0 ? uniform(0.9, 0.999) : uniform(0.2, 0.9));
+        const double cx = uniform(-1, 1) * std::pow(10.0, uniform(0, 6)) * r;
+        const double cy = uniform(-1, 1) * r * 10;
+        RingShape shape = Ring(1 + solid % 2, cx, cy, r, he, uniform(-7, 7), uniform(-7, 7), da, ri);
+        ASSERT_TRUE(shape.hatchable);
+        if (shape.full) continue;
+        for (int32_t k = 0; k < 150; ++k) {
+            const double t = shape.s + uniform(-0.3, 1.3) * shape.da;
+            // Across the band and beyond both curves, at frame radii close to each curve, and across a radial side.
+            Point2 p = k % 4 == 0   ? BandPoint(shape, t, uniform(-1.2, 1.6))
+                       : k % 4 == 1 ? CurvePoint(shape, true, t, uniform(0.95, 1.05))
+                       : k % 4 == 2 ? CurvePoint(shape, false, t, uniform(0.95, 1.05))
+                                    : BandPoint(shape, shape.s + (k % 8 == 3 ? 0.0 : shape.da), uniform(-0.2, 1.2));
+            if (k % 4 == 3) {
+                const Point2 inner = BandPoint(shape, shape.s, 0.0);
+                const Point2 outer = BandPoint(shape, shape.s, 1.0);
+                const double off = std::pow(10.0, uniform(-13, -1)) * (k % 16 < 8 ? 1.0 : -1.0);
+                p = {p.x - off * (outer.y - inner.y), p.y + off * (outer.x - inner.x)};
+            }
+            const CurveSide side = RingSectorSide(shape, shape.untilt, p.x, p.y);
+            // The spread points measure how much is answered; the others lie near the boundary on purpose.
+            total += k % 4 == 0;
+            if (side == CurveSide::Unsure) continue;
+            answered += k % 4 == 0;
+            ASSERT_EQ(side == CurveSide::Inside, OutlineInside(shape, p.x, p.y))
+                << solid << " " << k << " " << std::to_string(p.x) << " " << std::to_string(p.y);
+        }
+    }
+    EXPECT_GT(answered, total / 4);
+}
+
+}  // namespace
+}  // namespace hatsol::hatch
