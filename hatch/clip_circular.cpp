@@ -273,10 +273,10 @@ void BuildOutline(RingShape& shape) {
 }
 
 bool MidpointInside(CircleShape& shape, double mx, double my) {
-    if (shape.form == CircularForm::WholeCurve) {
-        const CurveSide side = WholeCurveSide(shape.cx, shape.cy, shape.cr, shape.he, shape.untilt, mx, my);
-        if (side != CurveSide::Unsure) return side == CurveSide::Inside;
-    }
+    const CurveSide side = shape.form == CircularForm::WholeCurve
+                               ? WholeCurveSide(shape.cx, shape.cy, shape.cr, shape.he, shape.untilt, mx, my)
+                               : CircularSectorSide(shape, shape.untilt, mx, my);
+    if (side != CurveSide::Unsure) return side == CurveSide::Inside;
     BuildOutline(shape);
     const Outline& o = shape.outline;
     return PointInPolygon(static_cast<int32_t>(o.ax.size()), o.ax, o.ay, mx, my) == PolygonSide::Inside;

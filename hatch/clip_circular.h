@@ -45,7 +45,8 @@ void BuildOutline(RingShape& shape);
 
 // True when the midpoint (mx, my) of a piece lies inside the prepared solid by the summed-angle test on its outline
 // (a full ring: inside the outer curve's and outside the inner curve's), built here if not yet. Points
-// clearly inside or outside a whole curve or a ring sector are answered from the true curves, with the same result.
+// clearly inside or outside a whole curve, a sector, a segment or a ring sector are answered from the true curves, with
+// the same result.
 bool MidpointInside(CircleShape& shape, double mx, double my);
 bool MidpointInside(RingShape& shape, double mx, double my);
 

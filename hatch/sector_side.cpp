@@ -81,4 +81,48 @@ CurveSide RingSectorSide(const RingGeometry& g, Turn untilt, double px, double p
     return CurveSide::Unsure;
 }
 
+CurveSide CircularSectorSide(const CircularGeometry& g, Turn untilt, double px, double py) {
+    const double r = g.cr;
+    const bool sector = g.form == CircularForm::Sector;
+    if (!sector && g.form != CircularForm::Segment) return CurveSide::Unsure;
+    // Written so that a NaN anywhere leaves the answer Unsure.
+    if (!(r > 0.0 && g.he >= 0.25 && g.he <= 4.0)) return CurveSide::Unsure;
+    const double sweep = std::fabs(g.da);
+    if (!(sweep >= kSmallestSectorSweep && sweep < kFullTurn)) return CurveSide::Unsure;
+    const double wide = r * std::fmax(1.0, g.he);
+    const double narrow = r * std::fmin(1.0, g.he);
+    const double size = std::fabs(g.cx) + std::fabs(g.cy) + wide + std::fabs(px) + std::fabs(py);
+    if (!(narrow >= 1e-4 && size <= 1e5 * narrow)) return CurveSide::Unsure;
+    const double dx = px - g.cx;
+    const double dy = py - g.cy;
+    const double pp = dx * dx + dy * dy;
+    if (!(pp <= 4.0 * wide * wide)) return CurveSide::Unsure;
+    const double ax = g.a.x - g.cx;
+    const double ay = g.a.y - g.cy;
+    const double bx = g.b.x - g.cx;
+    const double by = g.b.y - g.cy;
+    const double x = untilt.cos * dx - untilt.sin * dy;
+    const double y = untilt.sin * dx + untilt.cos * dy;
+    const double curve = FrameRadiusSquared(x, y, r, g.he);
+    constexpr double kWithin = (1.0 - kCurveMargin) * (1.0 - kCurveMargin);
+    constexpr double kBeyond = (1.0 + kCurveMargin) * (1.0 + kCurveMargin);
+    if (curve >= kBeyond) return CurveSide::Outside;
+    if (!(curve <= kWithin)) return CurveSide::Unsure;
+    if (sector) {
+        // Near the centre the point is near both radii, whatever its direction.
+        if (!(pp >= kCentreClearance * kCentreClearance * narrow * narrow)) return CurveSide::Unsure;
+        if (!ClearOfSide(dx, dy, pp, ax, ay, ax, ay) || !ClearOfSide(dx, dy, pp, bx, by, bx, by)) {
+            return CurveSide::Unsure;
+        }
+        return WithinSweep(dx, dy, ax, ay, bx, by, g.da) ? CurveSide::Inside : CurveSide::Outside;
+    }
+    // A segment: the arc runs to the right of its chord from A to B when it turns counter-clockwise.
+    const double cx = bx - ax;
+    const double cy = by - ay;
+    const double side = Cross(cx, cy, dx - ax, dy - ay);
+    const double chord = cx * cx + cy * cy;
+    if (!(side * side >= kCurveMargin * kCurveMargin * narrow * narrow * chord)) return CurveSide::Unsure;
+    return (side < 0.0) == (g.da > 0.0) ? CurveSide::Inside : CurveSide::Outside;
+}
+
 }  // namespace hatsol::hatch

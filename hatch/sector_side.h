@@ -1,7 +1,8 @@
 #pragma once
 
-// The answer of the summed-angle test on a ring sector's outline, found from the point's place against the true
-// curves and radial sides instead of an arc cosine per edge, wherever that place decides it for certain.
+// The answer of the summed-angle test on the outline of a sector, a segment or a ring sector, found from the point's
+// place against the true curves and straight sides instead of an arc cosine per edge, wherever that place decides it
+// for certain.
 #include "hatch/hatched_solid.h"
 #include "hatch/plane_geometry.h"
 #include "hatch/winding_number.h"
@@ -18,6 +19,8 @@ inline constexpr double kCurveMargin = 0.02;
 // ... and only where the direction from the centre clears the angle between each radial side's two ends by an angle
 // of this sine at least.
 inline constexpr double kSideSine = 0.05;
+// A sector's point answers only this share of the narrow semi-axis or further from the centre, where both radii meet.
+inline constexpr double kCentreClearance = 0.5;
 
 // The answer PointInPolygon gives for (px, py) and the outline of the ring sector g (73 points along the outer arc,
 // 73 back along the inner arc, closed; untilt the turn back by its tilt); Unsure near the curves or the radial
@@ -58,5 +61,14 @@ inline constexpr double kSideSine = 0.05;
 // less than 8e-7 radians, 5e-5 degrees: within kWindingTolerance of 360 for a winding number of one, and far from it
 // for zero. The winding counter, when it answers, agrees with the summed angles, so PointInPolygon answers the same.
 CurveSide RingSectorSide(const RingGeometry& g, Turn untilt, double px, double py);
+
+// The same for a sector or a segment (any other form: Unsure), by the same argument with one arc. A sector's radii
+// are sides whose wedges are single directions; a point at least 0.5 narrow from the centre and clear of them by the
+// sine 0.05 is 0.025 narrow from them, and the ray from it along p meets the arc (once, inside the curve) exactly
+// when p lies in the arc's range. A segment is the convex part of the ellipse on the arc's side of the chord (the right
+// side of A -> B for a counter-clockwise arc); a point 0.02 narrow or further from the chord's line, and clear of the
+// curve by the frame margin, lies inside or outside it with the same distances, and the one chord edge (at most 2 W
+// long, seen from 0.005 W at least) adds less than 4e-7 radians if its sign flips.
+CurveSide CircularSectorSide(const CircularGeometry& g, Turn untilt, double px, double py);
 
 }  // namespace hatsol::hatch

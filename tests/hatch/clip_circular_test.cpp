@@ -244,14 +244,18 @@ TEST(ClipCircular, OutlineIsBuiltOnceAndReused) {
     EXPECT_TRUE(shape.outline.ax.empty());
     EXPECT_TRUE(HatchShape(shape, 0, {40, 2, -40, 2}, work).empty());  // misses: no outline needed
     EXPECT_TRUE(shape.outline.ax.empty());
+    // A midpoint well inside the true sector is answered from it: still no outline.
     EXPECT_EQ(HatchShape(shape, 0, {40, 0.5, -40, 0.5}, work).size(), 1u);
+    EXPECT_TRUE(shape.outline.ax.empty());
+    // Close to the arc only the outline can tell.
+    EXPECT_EQ(HatchShape(shape, 0, {40, 0.99, -40, 0.99}, work).size(), 1u);
     // The arc points, the centre and the first point again.
     ASSERT_EQ(shape.outline.ax.size(), static_cast<std::size_t>(kArcOutlinePoints) + 2);
     const std::vector<double> first = shape.outline.ax;
-    const std::vector<Piece> pieces = HatchShape(shape, 0, {40, 0.25, -40, 0.25}, work);
+    const std::vector<Piece> pieces = HatchShape(shape, 0, {40, 0.985, -40, 0.985}, work);
     EXPECT_EQ(shape.outline.ax, first);
     ASSERT_EQ(pieces.size(), 1u);
-    EXPECT_NEAR(pieces[0].x2, std::sqrt(1 - 0.0625), 1e-9);
+    EXPECT_NEAR(pieces[0].x2, std::sqrt(1 - 0.985 * 0.985), 1e-9);
 }
 
 // The sweep's index lets a line visit a circular solid only within the shadow the solid casts across the lines

@@ -20,8 +20,14 @@ RingShape Ring(int form, double cx, double cy, double cr, double he, double ka, 
     return PrepareRingShape({form == 2 ? RingForm::EvenBand : RingForm::SameFlatness, cx, cy, cr, he, ka, sa, da, ri});
 }
 
+// A circular solid record: form (0 sector, 5 segment, -1 corner region), cx, cy, cr, he, ka, sa, da.
+CircleShape Circular(int fl, double cx, double cy, double cr, double he, double ka, double sa, double da) {
+    return PrepareCircleShape({CircularFormOf(fl), cx, cy, cr, he, ka, sa, da});
+}
+
 // The answer of the plain summed angles (no fast path at all) on the shape's outline.
-bool OutlineInside(RingShape& shape, double x, double y) {
+template <typename Shape>
+bool OutlineInside(Shape& shape, double x, double y) {
     BuildOutline(shape);
     const Outline& o = shape.outline;
     return reference_engine::PointInPolygon(static_cast<int32_t>(o.ax.size()), o.ax, o.ay, x, y) ==
@@ -130,6 +136,96 @@ TEST(RingSectorSide, AgreesWithTheSummedAnglesWhereverItAnswers) {
             }
             const CurveSide side = RingSectorSide(shape, shape.untilt, p.x, p.y);
             // The spread points measure how much is answered; the others lie near the boundary on purpose.
+            total += k % 4 == 0;
+            if (side == CurveSide::Unsure) continue;
+            answered += k % 4 == 0;
+            ASSERT_EQ(side == CurveSide::Inside, OutlineInside(shape, p.x, p.y))
+                << solid << " " << k << " " << std::to_string(p.x) << " " << std::to_string(p.y);
+        }
+    }
+    EXPECT_GT(answered, total / 4);
+}
+
+// The same for sectors and segments: each guard and margin from both sides.
+TEST(CircularSectorSide, AnswersOnlyInsideItsGuardsAndMargins) {
+    struct Case {
+        const char* name;
+        int fl;
+        double he, ka, sa, da;
+        double t, rho;  // the point at parameter sa + t and frame radius rho
+        CurveSide expected;
+    };
+    const Case cases[] = {
+        {"SectorInside", 0, 1, 0, 0, 2, 1, 0.7, CurveSide::Inside},
+        {"SectorNearTheCentre", 0, 1, 0, 0, 2, 1, 0.49, CurveSide::Unsure},
+        {"SectorClearOfTheCentre", 0, 1, 0, 0, 2, 1, 0.51, CurveSide::Inside},
+        {"SectorBesideARadius", 0, 1, 0, 0, 2, 0.06, 0.7, CurveSide::Inside},
+        {"SectorAtARadius", 0, 1, 0, 0, 2, 0.04, 0.7, CurveSide::Unsure},
+        {"SectorOutsideTheSweep", 0, 1, 0, 0, 2, 3, 0.7, CurveSide::Outside},
+        {"SectorInTheCurveMargin", 0, 1, 0, 0, 2, 1, 0.981, CurveSide::Unsure},
+        {"SectorBeyondTheCurve", 0, 1, 0, 0, 2, 1, 1.021, CurveSide::Outside},
+        {"SectorPastAHalfTurn", 0, 1, 0, 0, 5, 4, 0.7, CurveSide::Inside},
+        {"SectorGapPastAHalfTurn", 0, 1, 0, 0, 5, 5.6, 0.7, CurveSide::Outside},
+        {"SectorBackward", 0, 1, 0, 0, -2, -1, 0.7, CurveSide::Inside},
+        {"SectorSmallestSweep", 0, 1, 0, 0, 0.5, 0.25, 0.7, CurveSide::Inside},
+        {"SectorTooSmallASweep", 0, 1, 0, 0, 0.49, 0.25, 0.7, CurveSide::Unsure},
+        {"SectorTiltedFlattened", 0, 0.3, 1, 2, 3, 1.5, 0.7, CurveSide::Inside},
+        {"SectorFlattestAllowed", 0, 0.25, 1, 2, 3, 1.5, 0.7, CurveSide::Inside},
+        {"SectorTooFlat", 0, 0.24, 1, 2, 3, 1.5, 0.7, CurveSide::Unsure},
+        {"SectorTooSlender", 0, 4.1, 1, 2, 3, 1.5, 0.7, CurveSide::Unsure},
+        {"SegmentInside", 5, 1, 0, 0, 2, 1, 0.9, CurveSide::Inside},
+        {"SegmentBeyondTheChord", 5, 1, 0, 0, 2, 1, 0.3, CurveSide::Outside},
+        {"SegmentAtTheChord", 5, 1, 0, 0, 2, 1, 0.545, CurveSide::Unsure},
+        {"SegmentClearOfTheChord", 5, 1, 0, 0, 2, 1, 0.565, CurveSide::Inside},
+        {"MajorSegmentAtTheCentre", 5, 1, 0, 0, 5, 2.5, 0.0, CurveSide::Inside},
+        {"MajorSegmentGap", 5, 1, 0, 0, 5, 5.64, 0.95, CurveSide::Outside},
+        {"SegmentBackward", 5, 0.6, -2, 1, -2, -1, 0.9, CurveSide::Inside},
+        {"CornerRegion", -1, 1, 0, 0, 2, 1, 0.9, CurveSide::Unsure},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CircleShape shape = Circular(c.fl, 3, -1, 2, c.he, c.ka, c.sa, c.da);
+        ASSERT_TRUE(shape.hatchable);
+        const Point2 p = EllipsePoint(shape.cx, shape.cy, c.rho * shape.cr, shape.he, shape.tilt, c.sa + c.t);
+        EXPECT_EQ(CircularSectorSide(shape, shape.untilt, p.x, p.y), c.expected);
+        EXPECT_EQ(MidpointInside(shape, p.x, p.y), OutlineInside(shape, p.x, p.y));
+    }
+}
+
+// Random sectors and segments, as the ring sectors above, with points across and around them, near the curve, near
+// the centre and across the straight sides.
+TEST(CircularSectorSide, AgreesWithTheSummedAnglesWhereverItAnswers) {
+    std::mt19937_64 random(20261216);
+    const auto uniform = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(random); };
+    int32_t answered = 0;
+    int32_t total = 0;
+    for (int32_t solid = 0; solid < 400; ++solid) {
+        const double r = std::pow(10.0, uniform(-4.5, 5.0));
+        const double he = solid % 3 == 0 ? 1.0 : std::pow(10.0, uniform(-0.8, 0.8));
+        const double sweep = solid % 5 == 0 ? uniform(0.3, 0.7) : uniform(0.5, 6.28);
+        const double cx = uniform(-1, 1) * std::pow(10.0, uniform(0, 6)) * r;
+        const double cy = uniform(-1, 1) * r * 10;
+        CircleShape shape = Circular(solid % 2 == 0 ? 0 : 5, cx, cy, r, he, uniform(-7, 7), uniform(-7, 7),
+                                     solid % 4 < 2 ? sweep : -sweep);
+        ASSERT_TRUE(shape.hatchable);
+        for (int32_t k = 0; k < 150; ++k) {
+            const double t = shape.s + uniform(-0.3, 1.3) * shape.da;
+            const double rho = k % 4 == 1 ? uniform(0.95, 1.05) : uniform(0.0, 1.3);
+            Point2 p = EllipsePoint(shape.cx, shape.cy, rho * r, he, shape.tilt, t);
+            if (k % 8 == 5) {
+                // Close to the centre, where a sector's radii meet.
+                const double near = std::pow(10.0, uniform(-13, -1)) * r;
+                p = {shape.cx + near * std::cos(t), shape.cy + near * std::sin(t)};
+            } else if (k % 4 >= 2) {
+                // Across a radius, or across the chord, by shrinking distances.
+                const Point2 from = shape.form == CircularForm::Sector ? Point2{shape.cx, shape.cy} : shape.a;
+                const Point2 to = k % 4 == 2 ? shape.a : shape.b;
+                const double along = uniform(-0.2, 1.2);
+                const double off = std::pow(10.0, uniform(-13, -1)) * (k % 8 < 4 ? 1.0 : -1.0);
+                p = {from.x + along * (to.x - from.x) - off * (to.y - from.y),
+                     from.y + along * (to.y - from.y) + off * (to.x - from.x)};
+            }
+            const CurveSide side = CircularSectorSide(shape, shape.untilt, p.x, p.y);
             total += k % 4 == 0;
             if (side == CurveSide::Unsure) continue;
             answered += k % 4 == 0;
