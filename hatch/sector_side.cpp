@@ -30,7 +30,7 @@ bool ClearOfSide(double px, double py, double pp, double ax, double ay, double b
 // True when the direction p, clear of both radial sides, lies among the directions the arc from a to b spans over
 // the swept angle da (negative: clockwise).
 bool WithinSweep(double px, double py, double ax, double ay, double bx, double by, double da) {
-    // Counter-clockwise from `from` to `to`.
+    // Counter-clockwise from (fx, fy) to (tx, ty).
     const auto between = [&](double fx, double fy, double tx, double ty, bool overHalfTurn) {
         const bool afterFrom = Cross(fx, fy, px, py) > 0.0;
         const bool beforeTo = Cross(px, py, tx, ty) > 0.0;

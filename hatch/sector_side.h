@@ -9,8 +9,8 @@
 
 namespace hatsol::hatch {
 
-// The smallest swept angle of a ring sector the test answers for: shorter chords subtend angles too small for the
-// error bound below.
+// The smallest swept angle of a sector, segment or ring sector the tests answer for: shorter chords subtend angles too
+// small for the error bound below.
 inline constexpr double kSmallestSectorSweep = 0.5;
 // The narrowest semi-axis of either curve, as a share of the outer curve's widest one.
 inline constexpr double kSmallestNarrowShare = 0.25;
@@ -55,11 +55,13 @@ inline constexpr double kCentreClearance = 0.5;
 // near a chord line of it; from outside, chord lines pass near T only around the two tangents from T to that curve,
 // at most one chord each (the chords turn by at least 0.4 degrees). So at most two chords (below 0.0873 W) and the two
 // sides (below W, seen from at least 0.049 narrow away) can flip: below 2e-7 radians in all. An arc cosine of a cosine
-// off by 1e-15 is off by 7e-8 radians at most, and by 1.5e-15 / sin(theta) once sin(theta) >= 6.3e-8; the edges whose
-// subtended sine is below 1e-6 lie within 0.013 R of the frame of a chord line (by the chord's length and D),
-// so about the same tangents, and the sum of all these errors stays below 6e-7 radians. In all the sum is off by
-// less than 8e-7 radians, 5e-5 degrees: within kWindingTolerance of 360 for a winding number of one, and far from it
-// for zero. The winding counter, when it answers, agrees with the summed angles, so PointInPolygon answers the same.
+// off by 1e-15 is off by 7e-8 radians at most, and by 1.5e-15 / sin(theta) once sin(theta) >= 6.3e-8. Seen from
+// inside a curve, each of its chords subtends a sine of 9e-7 at least (L 0.019 g R / D^2): 2.5e-7 radians for all.
+// Seen from outside, a chord's sine grows with the distance of its line from T, which grows by about 0.2 R per
+// radian of turn away from the two tangents: 2.5e-7 radians for all but the two nearest, and 7e-8 for each of those
+// and of the sides. In all the sum is off by less than 1e-6 radians, 6e-5 degrees: within kWindingTolerance of 360
+// for a winding number of one, and far from it for zero. The winding counter, when it answers, agrees with the summed
+// angles, so PointInPolygon answers the same.
 CurveSide RingSectorSide(const RingGeometry& g, Turn untilt, double px, double py);
 
 // The same for a sector or a segment (any other form: Unsure), by the same argument with one arc. A sector's radii
