@@ -81,6 +81,69 @@ double ClipCalls(const jww::TJGdata& JG, const app::HatchSettings& settings) {
     return static_cast<double>(count.total) * app::ConvertibleSolidCount(JG);
 }
 
+// The pieces of one sweep: how many, how many with two distinct ends (those the writer puts as a line record), and
+// the first that lies in no converted solid.
+class PieceTally final : public hatch::PieceSink {
+public:
+    explicit PieceTally(const jww::TJGdata& JG) : JG_(JG) {}
+    void Receive(const hatch::HatchPiece& piece) override {
+        ++pieces;
+        if (!jww::PointsCoincide(piece.x1, piece.y1, piece.x2, piece.y2)) ++withLength;
+        if (strayEntry < 0 && !hatch::HatchedSolidAt(JG_, piece.entry)) strayEntry = piece.entry;
+    }
+    int64_t pieces = 0;
+    int64_t withLength = 0;
+    int32_t strayEntry = -1;
+
+private:
+    const jww::TJGdata& JG_;
+};
+
+// The result lines from begin to end as a file of their own, in the result's encoding, read back by the reader.
+std::optional<jww::TJGdata> ReadBackPart(const jww::TJGdata& JG, const std::vector<std::string_view>& lines,
+                                         std::size_t begin, std::size_t end, const std::string& path) {
+    jww::TJGdata part;
+    part.MojiCode = JG.MojiCode;
+    part.S_Init();
+    for (std::size_t i = begin; i < end; ++i) part.SendMem(std::string(lines[i]));
+    jww::TJGdata back;
+    if (!part.SaveTempFile(path) || !back.OpenTempFile(path)) return std::nullopt;
+    return back;
+}
+
+// The hatch part of the result (from firstSweepLine on) against a sweep of its own: one line record for each piece
+// with two distinct ends and nothing else, and no piece outside the converted solids. The outlines, which follow the
+// pieces, are not told apart here, so a run with them is left out.
+std::string HatchPartFault(const jww::TJGdata& JG, const app::HatchSettings& settings,
+                           const std::vector<std::string_view>& lines, std::size_t firstSweepLine,
+                           const std::string& path) {
+    if (settings.Outline) return {};
+    PieceTally tally(JG);
+    hatch::HatchSelection(JG, settings, tally);
+    if (tally.strayEntry >= 0) {
+        return "a hatch piece lies in selection entry " + std::to_string(tally.strayEntry) + ", no converted solid";
+    }
+    const std::optional<jww::TJGdata> back = ReadBackPart(JG, lines, firstSweepLine, lines.size(), path);
+    if (!back) return "the hatch part cannot be read back";
+    const int32_t entities = back->EntN - back->EntLineN;
+    if (back->EntLineN != tally.withLength || entities != 0) {
+        return std::to_string(tally.pieces) + " hatch pieces (" + std::to_string(tally.withLength) +
+               " of some length) read back as " + std::to_string(back->EntLineN) + " lines and " +
+               std::to_string(entities) + " other entities";
+    }
+    return {};
+}
+
+// The part before the hatch lines: "hd" first, then what WriteBackFault accounts for.
+std::string WriteBackPartFault(const jww::TJGdata& JG, const std::vector<std::string_view>& lines,
+                               std::size_t firstSweepLine, const std::string& path) {
+    if (lines.empty() || lines.front() != "hd") return "the result does not start with hd";
+    const std::optional<jww::TJGdata> back = ReadBackPart(JG, lines, 0, firstSweepLine, path);
+    if (!back) return "the written-back part cannot be read back";
+    if (std::string fault = WriteBackFault(JG, *back); !fault.empty()) return "writing back: " + fault;
+    return {};
+}
+
 bool IsNonFiniteWord(std::string_view word) { return word == "NAN" || word == "INF" || word == "-INF"; }
 
 // Dimensions whose text may read as a non-finite number: those given such a text, and those without text whose
@@ -159,7 +222,8 @@ std::string CheckRun(std::string_view bytes) {
         return {};
     }
     const int32_t allowedNonFiniteTexts = NonFiniteDimensionTexts(JG);
-    if (!app::BuildResultCommands(JG, settings)) {
+    const std::optional<int32_t> firstSweepLine = app::BuildResultCommands(JG, settings);
+    if (!firstSweepLine) {
         return JG.t_MemN == 0 ? std::string() : "a refused run left commands in the buffer";
     }
     if (!JG.SaveTempFile(path)) {
@@ -185,7 +249,16 @@ std::string CheckRun(std::string_view bytes) {
         return "the result's " + std::to_string(lineRecords) + " line records read back as " +
                std::to_string(back.EntLineN) + " lines";
     }
-    return {};
+    const std::vector<std::string_view> memLines = JG.MemLines();
+    if (memLines.size() != static_cast<std::size_t>(JG.t_MemN)) {
+        return "a command line of the result holds a line break";
+    }
+    const std::string partPath = folder.File("PART.TXT");
+    const auto split = static_cast<std::size_t>(*firstSweepLine);
+    if (std::string fault = WriteBackPartFault(JG, memLines, split, partPath); !fault.empty()) {
+        return fault;
+    }
+    return HatchPartFault(JG, settings, memLines, split, partPath);
 }
 
 }  // namespace hatsol::fuzz
