@@ -27,6 +27,16 @@ std::string CheckReader(std::string_view bytes);
 // exactly the sweep's pieces, each of a converted solid.
 std::string CheckRun(std::string_view bytes);
 
+// The run written to a target of the kind the first line names, in a private folder: "file", "missing", "fifo",
+// "socket", "folder" or "loop", then after a blank a chain of symbolic links that leads there, one letter per link:
+// "r" relative, "a" absolute, upper case when the next node lies in a subfolder ("file rA": a relative link to an
+// absolute link to a file; "loop": the last link leads back to the first). The rest is the exchange file, run with
+// the dialog's first-start values. Only a regular file is replaced, the links staying as they were and the file
+// holding the result; anything else (a pipe, a socket, a folder, a dangling link, a loop) is refused with the reason
+// the writer gives, and a run that writes nothing leaves the folder as it was: the same kinds, link texts and file
+// contents, and no temporary file.
+std::string CheckTarget(std::string_view bytes);
+
 // The settings file reader and the comma text on raw bytes: a settings file read, saved and read again gives the
 // same values, and every comma text read, written and read again gives the same items.
 std::string CheckSettings(std::string_view bytes);

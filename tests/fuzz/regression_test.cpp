@@ -29,6 +29,7 @@ constexpr Harness kHarnesses[] = {
     {"run", CheckRun},
     {"settings", CheckSettings},
     {"options", CheckOptions},
+    {"target", CheckTarget},
 };
 
 // The dialog line that the run harness reads first: spacing 1, angle 0, width -1, current colour and line type.
@@ -59,7 +60,8 @@ std::string Read(const fs::path& file) {
 
 std::vector<fs::path> Drawings() {
     std::vector<fs::path> drawings{Source("examples/sample_plan.txt")};
-    for (const char* folder : {"tests/fixtures", "tests/fixtures/cli", "tests/wine/fixtures", "tests/fuzz/seeds/reader"}) {
+    for (const char* folder :
+         {"tests/fixtures", "tests/fixtures/cli", "tests/wine/fixtures", "tests/fuzz/seeds/reader"}) {
         const std::vector<fs::path> files = FilesIn(Source(folder), {".txt"});
         drawings.insert(drawings.end(), files.begin(), files.end());
     }
@@ -101,6 +103,15 @@ TEST(FuzzSeeds, SettingsFilesAndCommandLinesPassTheirChecks) {
     for (const fs::path& file : commandLines) {
         SCOPED_TRACE(file.string());
         EXPECT_EQ(CheckOptions(Read(file)), "");
+    }
+}
+
+TEST(FuzzSeeds, ResultTargetsPassTheTargetCheck) {
+    const std::vector<fs::path> seeds = FilesIn(Source("tests/fuzz/seeds/target"));
+    ASSERT_GE(seeds.size(), 10u);
+    for (const fs::path& file : seeds) {
+        SCOPED_TRACE(file.string());
+        EXPECT_EQ(CheckTarget(Read(file)), "");
     }
 }
 

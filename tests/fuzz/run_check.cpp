@@ -14,6 +14,7 @@
 #include "hatch/hatch.h"
 #include "jww/entity_geometry.h"
 #include "jww/list_items.h"
+#include "run_budget.h"
 #include "tests/temp_folder.h"
 #include "util/code_page.h"
 #include "util/file_ops.h"
@@ -22,11 +23,6 @@
 namespace hatsol::fuzz {
 
 namespace {
-
-// Hatch lines times solids: each solid clips every line. Far below the sweep's own limit, so that one input
-// stays within some tens of milliseconds under the sanitizers (writing and reading back the pieces costs more than
-// clipping them); larger sweeps are the benchmarks' business.
-constexpr double kMaxClipCalls = 3'000.0;
 
 struct RunInput {
     app::HatchDialogValues dialog;
@@ -62,23 +58,6 @@ std::optional<RunInput> SplitInput(std::string_view bytes) {
     input.dialog.recolorSxf = (rules & 2) != 0;
     input.drawing = bytes.substr(lineEnd + 1);
     return input;
-}
-
-// Stops the sweep at its first report and keeps the number of lines it was going to step.
-class LineCount final : public hatch::SweepProgress, public hatch::PieceSink {
-public:
-    bool Continue(int64_t /*linesDone*/, int64_t linesTotal) override {
-        total = linesTotal;
-        return false;
-    }
-    void Receive(const hatch::HatchPiece& /*piece*/) override {}
-    int64_t total = 0;  // stays 0 when the sweep does not fit and never starts
-};
-
-double ClipCalls(const jww::TJGdata& JG, const app::HatchSettings& settings) {
-    LineCount count;
-    hatch::HatchSelection(JG, settings, count, &count);
-    return static_cast<double>(count.total) * app::ConvertibleSolidCount(JG);
 }
 
 // The pieces of one sweep: how many, how many with two distinct ends (those the writer puts as a line record), and
@@ -218,7 +197,7 @@ std::string CheckRun(std::string_view bytes) {
         return {};
     }
     const app::HatchSettings settings = app::MakeHatchSettings(JG, input->dialog);
-    if (!(ClipCalls(JG, settings) <= kMaxClipCalls)) {
+    if (!RunFitsFuzzBudget(JG, settings)) {
         return {};
     }
     const int32_t allowedNonFiniteTexts = NonFiniteDimensionTexts(JG);
