@@ -7,8 +7,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
 harnesses=(reader run settings options target)
-# The run harness reads the dialog's values from the first line: spacing|angle|width|colour|line type|rules.
-dialog_lines=("1|0|-1|0|0|0" "0.5|45|0|3|2|1" "2|-30|5|200|40|3" "0.01|90|30000|-1|-1|2")
+# The run harness reads the dialog's values from the first line: spacing|angle|width|colour|line type|rules, and
+# optionally |lines per group|gap|cross|outline.
+dialog_lines=("1|0|-1|0|0|0" "0.5|45|0|3|2|1" "2|-30|5|200|40|3" "0.01|90|30000|-1|-1|2" "1|30|-1|0|0|0|2|0.3|1|0"
+  "0.5|0|0|0|0|0|3|0.1|0|1")
 
 echo "== fuzz: build"
 cmake --preset fuzz >/dev/null

@@ -20,7 +20,8 @@ std::string CheckReader(std::string_view bytes);
 
 // The whole confirmed run on raw bytes. The first line holds the dialog's values, separated by "|": spacing,
 // angle and width texts, the colour and line type list indexes and the two rules as a number (bit 0 the pen
-// colours, bit 1 the SXF colours); the rest is the exchange file. Inputs the dialog would refuse stop there, as
+// colours, bit 1 the SXF colours), optionally followed by the lines per group, the gap text and the cross hatch and
+// outline switches (0 or 1); the rest is the exchange file. Inputs the dialog would refuse stop there, as
 // do sweeps too long for a fuzzing budget. The result must hold no NaN or infinity in its numbers (nor as a
 // dimension length that fits a double), and it must read back with the reader, line for line. It starts with "hd",
 // and nothing that "hd" deletes is lost (WriteBackFault over the part before the hatch lines); the hatch part holds

@@ -25,15 +25,14 @@ struct Harness {
 };
 
 constexpr Harness kHarnesses[] = {
-    {"reader", CheckReader},
-    {"run", CheckRun},
-    {"settings", CheckSettings},
-    {"options", CheckOptions},
-    {"target", CheckTarget},
+    {"reader", CheckReader},   {"run", CheckRun},       {"settings", CheckSettings},
+    {"options", CheckOptions}, {"target", CheckTarget},
 };
 
 // The dialog line that the run harness reads first: spacing 1, angle 0, width -1, current colour and line type.
 constexpr std::string_view kDefaultDialogLine = "1|0|-1|0|0|0\n";
+// Groups of three lines 0.1 apart at spacing 0.5 and 30 degrees, cross hatched, with the outlines.
+constexpr std::string_view kGroupsDialogLine = "0.5|30|-1|0|0|0|3|0.1|1|1\n";
 
 fs::path Source(std::string_view relative) { return fs::path(HATSOL_SOURCE_DIR) / relative; }
 
@@ -88,6 +87,7 @@ TEST(FuzzSeeds, DrawingsPassTheReaderAndRunChecks) {
         const std::string bytes = Read(file);
         EXPECT_EQ(CheckReader(bytes), "");
         EXPECT_EQ(CheckRun(std::string(kDefaultDialogLine) + bytes), "");
+        EXPECT_EQ(CheckRun(std::string(kGroupsDialogLine) + bytes), "");
     }
 }
 

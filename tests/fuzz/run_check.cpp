@@ -35,6 +35,7 @@ int32_t ListIndex(std::string_view text, int32_t itemCount) {
     return index >= -1 && index < itemCount ? index : -1;
 }
 
+// Six fields, and four more when given: lines per group, gap, cross hatch and outline (0 or 1 each).
 std::optional<RunInput> SplitInput(std::string_view bytes) {
     const std::size_t lineEnd = bytes.find('\n');
     if (lineEnd == std::string_view::npos) {
@@ -42,7 +43,7 @@ std::optional<RunInput> SplitInput(std::string_view bytes) {
     }
     std::vector<std::string_view> fields;
     std::string_view rest = bytes.substr(0, lineEnd);
-    while (fields.size() < 6) {
+    while (fields.size() < 10) {
         const std::size_t bar = rest.find('|');
         fields.push_back(rest.substr(0, bar));
         rest = bar == std::string_view::npos ? std::string_view() : rest.substr(bar + 1);
@@ -56,6 +57,12 @@ std::optional<RunInput> SplitInput(std::string_view bytes) {
     const int32_t rules = util::TextToInt(fields[5]);
     input.dialog.recolorStd = (rules & 1) != 0;
     input.dialog.recolorSxf = (rules & 2) != 0;
+    input.dialog.lines = util::TextToInt(fields[6]);
+    if (!fields[7].empty()) {
+        input.dialog.gapText = fields[7];
+    }
+    input.dialog.cross = util::TextToInt(fields[8]) != 0;
+    input.dialog.outline = util::TextToInt(fields[9]) != 0;
     input.drawing = bytes.substr(lineEnd + 1);
     return input;
 }
@@ -193,7 +200,10 @@ std::string CheckRun(std::string_view bytes) {
     jww::TJGdata JG;
     JG.OpenTempFile(path);
     JG.S_Init();
-    if (app::CheckConfirmation(JG, input->dialog.spacingText, input->dialog.widthText) != app::ConfirmOutcome::Passed) {
+    // The typed values with the gap, then the selection, but not whether the sweep fits: a refused sweep must leave
+    // the buffer empty, which is checked below.
+    if (app::CheckTypedValues(input->dialog) != app::ConfirmOutcome::Passed ||
+        app::CheckConfirmation(JG, input->dialog.spacingText, input->dialog.widthText) != app::ConfirmOutcome::Passed) {
         return {};
     }
     const app::HatchSettings settings = app::MakeHatchSettings(JG, input->dialog);
