@@ -6,9 +6,11 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
-harnesses=(reader run settings options)
-# The run harness reads the dialog's values from the first line: spacing|angle|width|colour|line type|rules.
-dialog_lines=("1|0|-1|0|0|0" "0.5|45|0|3|2|1" "2|-30|5|200|40|3" "0.01|90|30000|-1|-1|2")
+harnesses=(reader run settings options target)
+# The run harness reads the dialog's values from the first line: spacing|angle|width|colour|line type|rules, and
+# optionally |lines per group|gap|cross|outline.
+dialog_lines=("1|0|-1|0|0|0" "0.5|45|0|3|2|1" "2|-30|5|200|40|3" "0.01|90|30000|-1|-1|2" "1|30|-1|0|0|0|2|0.3|1|0"
+  "0.5|0|0|0|0|0|3|0.1|0|1")
 
 echo "== fuzz: build"
 cmake --preset fuzz >/dev/null
@@ -28,13 +30,15 @@ for f in "${drawings[@]}"; do
 done
 cp tests/wine/fixtures/*.dat "$work/corpus/settings/"
 cp tests/fixtures/cli/*.args "$work/corpus/options/"
+# The target harness reads the kind of target and its chain of links from the first line.
+cp tests/fuzz/seeds/target/* "$work/corpus/target/"
 for h in "${harnesses[@]}"; do
   if [ -d "tests/fuzz/regressions/$h" ]; then
     cp tests/fuzz/regressions/"$h"/* "$work/corpus/$h/" 2>/dev/null || true
   fi
 done
 
-# The reader and the run create a small file per input; a memory-backed folder keeps that cheap.
+# The reader, the run and the targets create small files per input; a memory-backed folder keeps that cheap.
 if [ -d /dev/shm ] && [ -w /dev/shm ]; then
   export TMPDIR=/dev/shm
 fi

@@ -20,10 +20,23 @@ std::string CheckReader(std::string_view bytes);
 
 // The whole confirmed run on raw bytes. The first line holds the dialog's values, separated by "|": spacing,
 // angle and width texts, the colour and line type list indexes and the two rules as a number (bit 0 the pen
-// colours, bit 1 the SXF colours); the rest is the exchange file. Inputs the dialog would refuse stop there, as
+// colours, bit 1 the SXF colours), optionally followed by the lines per group, the gap text and the cross hatch and
+// outline switches (0 or 1); the rest is the exchange file. Inputs the dialog would refuse stop there, as
 // do sweeps too long for a fuzzing budget. The result must hold no NaN or infinity in its numbers (nor as a
-// dimension length that fits a double), and it must read back with the reader, line for line.
+// dimension length that fits a double), and it must read back with the reader, line for line. It starts with "hd",
+// and nothing that "hd" deletes is lost (WriteBackFault over the part before the hatch lines); the hatch part holds
+// exactly the sweep's pieces, each of a converted solid.
 std::string CheckRun(std::string_view bytes);
+
+// The run written to a target of the kind the first line names, in a private folder: "file", "missing", "fifo",
+// "socket", "folder" or "loop", then after a blank a chain of symbolic links that leads there, one letter per link:
+// "r" relative, "a" absolute, upper case when the next node lies in a subfolder ("file rA": a relative link to an
+// absolute link to a file; "loop": the last link leads back to the first). The rest is the exchange file, run with
+// the dialog's first-start values. Only a regular file is replaced, the links staying as they were and the file
+// holding the result; anything else (a pipe, a socket, a folder, a dangling link, a loop) is refused with the reason
+// the writer gives, and a run that writes nothing leaves the folder as it was: the same kinds, link texts and file
+// contents, and no temporary file.
+std::string CheckTarget(std::string_view bytes);
 
 // The settings file reader and the comma text on raw bytes: a settings file read, saved and read again gives the
 // same values, and every comma text read, written and read again gives the same items.
@@ -33,12 +46,17 @@ std::string CheckSettings(std::string_view bytes);
 // indexes inside the dialog's lists or a message.
 std::string CheckOptions(std::string_view bytes);
 
+// What the written-back part of a result lost, kind by kind: JG is the drawing as read, back the result's lines
+// before the hatch lines, read back with the reader. Every selected entity of a kind that the run writes back must
+// come back as one of its kind, unless its geometry has no record (a line of no length, a text without characters,
+// ...); every curve must come back whole and in order; entities of the hatched kinds must not come back, and must be
+// exactly the solids that the hatch converts.
+std::string WriteBackFault(const jww::TJGdata& JG, const jww::TJGdata& back);
+
 // The reader's own consistency over a read drawing: counts equal list sizes, the selection order lists every
 // entity exactly once in the order of its list, and every text is valid UTF-8.
 std::string DrawingFault(const jww::TJGdata& JG);
 
-inline std::string_view Bytes(const uint8_t* data, size_t size) {
-    return {reinterpret_cast<const char*>(data), size};
-}
+inline std::string_view Bytes(const uint8_t* data, size_t size) { return {reinterpret_cast<const char*>(data), size}; }
 
 }  // namespace hatsol::fuzz

@@ -25,14 +25,14 @@ struct Harness {
 };
 
 constexpr Harness kHarnesses[] = {
-    {"reader", CheckReader},
-    {"run", CheckRun},
-    {"settings", CheckSettings},
-    {"options", CheckOptions},
+    {"reader", CheckReader},   {"run", CheckRun},       {"settings", CheckSettings},
+    {"options", CheckOptions}, {"target", CheckTarget},
 };
 
 // The dialog line that the run harness reads first: spacing 1, angle 0, width -1, current colour and line type.
 constexpr std::string_view kDefaultDialogLine = "1|0|-1|0|0|0\n";
+// Groups of three lines 0.1 apart at spacing 0.5 and 30 degrees, cross hatched, with the outlines.
+constexpr std::string_view kGroupsDialogLine = "0.5|30|-1|0|0|0|3|0.1|1|1\n";
 
 fs::path Source(std::string_view relative) { return fs::path(HATSOL_SOURCE_DIR) / relative; }
 
@@ -59,7 +59,8 @@ std::string Read(const fs::path& file) {
 
 std::vector<fs::path> Drawings() {
     std::vector<fs::path> drawings{Source("examples/sample_plan.txt")};
-    for (const char* folder : {"tests/fixtures", "tests/fixtures/cli", "tests/wine/fixtures", "tests/fuzz/seeds/reader"}) {
+    for (const char* folder :
+         {"tests/fixtures", "tests/fixtures/cli", "tests/wine/fixtures", "tests/fuzz/seeds/reader"}) {
         const std::vector<fs::path> files = FilesIn(Source(folder), {".txt"});
         drawings.insert(drawings.end(), files.begin(), files.end());
     }
@@ -86,6 +87,7 @@ TEST(FuzzSeeds, DrawingsPassTheReaderAndRunChecks) {
         const std::string bytes = Read(file);
         EXPECT_EQ(CheckReader(bytes), "");
         EXPECT_EQ(CheckRun(std::string(kDefaultDialogLine) + bytes), "");
+        EXPECT_EQ(CheckRun(std::string(kGroupsDialogLine) + bytes), "");
     }
 }
 
@@ -101,6 +103,15 @@ TEST(FuzzSeeds, SettingsFilesAndCommandLinesPassTheirChecks) {
     for (const fs::path& file : commandLines) {
         SCOPED_TRACE(file.string());
         EXPECT_EQ(CheckOptions(Read(file)), "");
+    }
+}
+
+TEST(FuzzSeeds, ResultTargetsPassTheTargetCheck) {
+    const std::vector<fs::path> seeds = FilesIn(Source("tests/fuzz/seeds/target"));
+    ASSERT_GE(seeds.size(), 10u);
+    for (const fs::path& file : seeds) {
+        SCOPED_TRACE(file.string());
+        EXPECT_EQ(CheckTarget(Read(file)), "");
     }
 }
 

@@ -14,6 +14,7 @@
 #include "hatch/hatch.h"
 #include "jww/entity_geometry.h"
 #include "jww/list_items.h"
+#include "run_budget.h"
 #include "tests/temp_folder.h"
 #include "util/code_page.h"
 #include "util/file_ops.h"
@@ -22,11 +23,6 @@
 namespace hatsol::fuzz {
 
 namespace {
-
-// Hatch lines times solids: each solid clips every line. Far below the sweep's own limit, so that one input
-// stays within some tens of milliseconds under the sanitizers (writing and reading back the pieces costs more than
-// clipping them); larger sweeps are the benchmarks' business.
-constexpr double kMaxClipCalls = 3'000.0;
 
 struct RunInput {
     app::HatchDialogValues dialog;
@@ -39,6 +35,7 @@ int32_t ListIndex(std::string_view text, int32_t itemCount) {
     return index >= -1 && index < itemCount ? index : -1;
 }
 
+// Six fields, and four more when given: lines per group, gap, cross hatch and outline (0 or 1 each).
 std::optional<RunInput> SplitInput(std::string_view bytes) {
     const std::size_t lineEnd = bytes.find('\n');
     if (lineEnd == std::string_view::npos) {
@@ -46,7 +43,7 @@ std::optional<RunInput> SplitInput(std::string_view bytes) {
     }
     std::vector<std::string_view> fields;
     std::string_view rest = bytes.substr(0, lineEnd);
-    while (fields.size() < 6) {
+    while (fields.size() < 10) {
         const std::size_t bar = rest.find('|');
         fields.push_back(rest.substr(0, bar));
         rest = bar == std::string_view::npos ? std::string_view() : rest.substr(bar + 1);
@@ -60,25 +57,77 @@ std::optional<RunInput> SplitInput(std::string_view bytes) {
     const int32_t rules = util::TextToInt(fields[5]);
     input.dialog.recolorStd = (rules & 1) != 0;
     input.dialog.recolorSxf = (rules & 2) != 0;
+    input.dialog.lines = util::TextToInt(fields[6]);
+    if (!fields[7].empty()) {
+        input.dialog.gapText = fields[7];
+    }
+    input.dialog.cross = util::TextToInt(fields[8]) != 0;
+    input.dialog.outline = util::TextToInt(fields[9]) != 0;
     input.drawing = bytes.substr(lineEnd + 1);
     return input;
 }
 
-// Stops the sweep at its first report and keeps the number of lines it was going to step.
-class LineCount final : public hatch::SweepProgress, public hatch::PieceSink {
+// The pieces of one sweep: how many, how many with two distinct ends (those the writer puts as a line record), and
+// the first that lies in no converted solid.
+class PieceTally final : public hatch::PieceSink {
 public:
-    bool Continue(int64_t /*linesDone*/, int64_t linesTotal) override {
-        total = linesTotal;
-        return false;
+    explicit PieceTally(const jww::TJGdata& JG) : JG_(JG) {}
+    void Receive(const hatch::HatchPiece& piece) override {
+        ++pieces;
+        if (!jww::PointsCoincide(piece.x1, piece.y1, piece.x2, piece.y2)) ++withLength;
+        if (strayEntry < 0 && !hatch::HatchedSolidAt(JG_, piece.entry)) strayEntry = piece.entry;
     }
-    void Receive(const hatch::HatchPiece& /*piece*/) override {}
-    int64_t total = 0;  // stays 0 when the sweep does not fit and never starts
+    int64_t pieces = 0;
+    int64_t withLength = 0;
+    int32_t strayEntry = -1;
+
+private:
+    const jww::TJGdata& JG_;
 };
 
-double ClipCalls(const jww::TJGdata& JG, const app::HatchSettings& settings) {
-    LineCount count;
-    hatch::HatchSelection(JG, settings, count, &count);
-    return static_cast<double>(count.total) * app::ConvertibleSolidCount(JG);
+// The result lines from begin to end as a file of their own, in the result's encoding, read back by the reader.
+std::optional<jww::TJGdata> ReadBackPart(const jww::TJGdata& JG, const std::vector<std::string_view>& lines,
+                                         std::size_t begin, std::size_t end, const std::string& path) {
+    jww::TJGdata part;
+    part.MojiCode = JG.MojiCode;
+    part.S_Init();
+    for (std::size_t i = begin; i < end; ++i) part.SendMem(std::string(lines[i]));
+    jww::TJGdata back;
+    if (!part.SaveTempFile(path) || !back.OpenTempFile(path)) return std::nullopt;
+    return back;
+}
+
+// The hatch part of the result (from firstSweepLine on) against a sweep of its own: one line record for each piece
+// with two distinct ends and nothing else, and no piece outside the converted solids. The outlines, which follow the
+// pieces, are not told apart here, so a run with them is left out.
+std::string HatchPartFault(const jww::TJGdata& JG, const app::HatchSettings& settings,
+                           const std::vector<std::string_view>& lines, std::size_t firstSweepLine,
+                           const std::string& path) {
+    if (settings.Outline) return {};
+    PieceTally tally(JG);
+    hatch::HatchSelection(JG, settings, tally);
+    if (tally.strayEntry >= 0) {
+        return "a hatch piece lies in selection entry " + std::to_string(tally.strayEntry) + ", no converted solid";
+    }
+    const std::optional<jww::TJGdata> back = ReadBackPart(JG, lines, firstSweepLine, lines.size(), path);
+    if (!back) return "the hatch part cannot be read back";
+    const int32_t entities = back->EntN - back->EntLineN;
+    if (back->EntLineN != tally.withLength || entities != 0) {
+        return std::to_string(tally.pieces) + " hatch pieces (" + std::to_string(tally.withLength) +
+               " of some length) read back as " + std::to_string(back->EntLineN) + " lines and " +
+               std::to_string(entities) + " other entities";
+    }
+    return {};
+}
+
+// The part before the hatch lines: "hd" first, then what WriteBackFault accounts for.
+std::string WriteBackPartFault(const jww::TJGdata& JG, const std::vector<std::string_view>& lines,
+                               std::size_t firstSweepLine, const std::string& path) {
+    if (lines.empty() || lines.front() != "hd") return "the result does not start with hd";
+    const std::optional<jww::TJGdata> back = ReadBackPart(JG, lines, 0, firstSweepLine, path);
+    if (!back) return "the written-back part cannot be read back";
+    if (std::string fault = WriteBackFault(JG, *back); !fault.empty()) return "writing back: " + fault;
+    return {};
 }
 
 bool IsNonFiniteWord(std::string_view word) { return word == "NAN" || word == "INF" || word == "-INF"; }
@@ -151,15 +200,19 @@ std::string CheckRun(std::string_view bytes) {
     jww::TJGdata JG;
     JG.OpenTempFile(path);
     JG.S_Init();
-    if (app::CheckConfirmation(JG, input->dialog.spacingText, input->dialog.widthText) != app::ConfirmOutcome::Passed) {
+    // The typed values with the gap, then the selection, but not whether the sweep fits: a refused sweep must leave
+    // the buffer empty, which is checked below.
+    if (app::CheckTypedValues(input->dialog) != app::ConfirmOutcome::Passed ||
+        app::CheckConfirmation(JG, input->dialog.spacingText, input->dialog.widthText) != app::ConfirmOutcome::Passed) {
         return {};
     }
     const app::HatchSettings settings = app::MakeHatchSettings(JG, input->dialog);
-    if (!(ClipCalls(JG, settings) <= kMaxClipCalls)) {
+    if (!RunFitsFuzzBudget(JG, settings)) {
         return {};
     }
     const int32_t allowedNonFiniteTexts = NonFiniteDimensionTexts(JG);
-    if (!app::BuildResultCommands(JG, settings)) {
+    const std::optional<int32_t> firstSweepLine = app::BuildResultCommands(JG, settings);
+    if (!firstSweepLine) {
         return JG.t_MemN == 0 ? std::string() : "a refused run left commands in the buffer";
     }
     if (!JG.SaveTempFile(path)) {
@@ -185,7 +238,16 @@ std::string CheckRun(std::string_view bytes) {
         return "the result's " + std::to_string(lineRecords) + " line records read back as " +
                std::to_string(back.EntLineN) + " lines";
     }
-    return {};
+    const std::vector<std::string_view> memLines = JG.MemLines();
+    if (memLines.size() != static_cast<std::size_t>(JG.t_MemN)) {
+        return "a command line of the result holds a line break";
+    }
+    const std::string partPath = folder.File("PART.TXT");
+    const auto split = static_cast<std::size_t>(*firstSweepLine);
+    if (std::string fault = WriteBackPartFault(JG, memLines, split, partPath); !fault.empty()) {
+        return fault;
+    }
+    return HatchPartFault(JG, settings, memLines, split, partPath);
 }
 
 }  // namespace hatsol::fuzz
