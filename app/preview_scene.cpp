@@ -536,6 +536,7 @@ StreamedScene StreamPreviewScene(const jww::TJGdata& JG, const HatchSettings& se
             WidenBy(box, figures.contextPoints);
         };
     };
+    // The coarse walk finds the size that sets how finely curves are sampled, the fine one the box of the picture.
     int32_t leftOut = 0;
     SceneBox coarse;
     if (!StreamFigures(JG, ChordBudget::Coarse(), limits, BuildPass::Box, leftOut, widen(coarse))) return streamed;
@@ -543,14 +544,16 @@ StreamedScene StreamPreviewScene(const jww::TJGdata& JG, const HatchSettings& se
     if (!StreamFigures(JG, budget, limits, BuildPass::Box, leftOut, widen(streamed.box))) return streamed;
 
     sink.Begin(streamed.box);
-    const bool drawn = StreamFigures(JG, budget, limits, BuildPass::Figures, leftOut,
-                                     [&sink](const Figures& figures) {
-                                         for (const ScenePolyline& polyline : figures.context) sink.Context(polyline);
-                                         for (const ScenePoint& point : figures.contextPoints) sink.ContextPoint(point);
-                                     }) &&
-                       StreamFigures(JG, budget, limits, BuildPass::Figures, leftOut, [&sink](const Figures& figures) {
-                           for (const ScenePolyline& polyline : figures.solids) sink.Solid(polyline);
-                       });
+    const auto drawContext = [&sink](const Figures& figures) {
+        for (const ScenePolyline& polyline : figures.context) sink.Context(polyline);
+        for (const ScenePoint& point : figures.contextPoints) sink.ContextPoint(point);
+    };
+    const auto drawSolids = [&sink](const Figures& figures) {
+        for (const ScenePolyline& polyline : figures.solids) sink.Solid(polyline);
+    };
+    // A walk for each, since the context lies under every solid.
+    const bool drawn = StreamFigures(JG, budget, limits, BuildPass::Figures, leftOut, drawContext) &&
+                       StreamFigures(JG, budget, limits, BuildPass::Figures, leftOut, drawSolids);
     if (!drawn) return streamed;
     streamed.leftOut = leftOut;
 
