@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <initializer_list>
 #include <numbers>
 #include <optional>
@@ -295,14 +296,24 @@ bool StopsAt(const PreviewLimits& limits, BuildPass pass, int64_t done) {
     return Cancelled(limits);
 }
 
+// Adds the figures of each selected entity in turn to figures and calls take(figures) after each; false when the
+// build is cancelled on the way.
+template <typename Take>
+bool WalkFigures(const jww::TJGdata& JG, const ChordBudget& budget, const PreviewLimits& limits, BuildPass pass,
+                 Figures& figures, Take take) {
+    for (int32_t i = 0; i < JG.EntN && static_cast<std::size_t>(i) < JG.EntNo.size(); ++i) {
+        if (StopsAt(limits, pass, i)) return false;
+        AddEntity(JG, i, budget, figures);
+        take(figures);
+    }
+    return true;
+}
+
 // The figures of every selected entity, or none when the build is cancelled on the way.
 std::optional<Figures> CollectFigures(const jww::TJGdata& JG, const ChordBudget& budget, const PreviewLimits& limits,
                                       BuildPass pass) {
     Figures figures;
-    for (int32_t i = 0; i < JG.EntN && static_cast<std::size_t>(i) < JG.EntNo.size(); ++i) {
-        if (StopsAt(limits, pass, i)) return std::nullopt;
-        AddEntity(JG, i, budget, figures);
-    }
+    if (!WalkFigures(JG, budget, limits, pass, figures, [](const Figures&) {})) return std::nullopt;
     return figures;
 }
 
@@ -323,19 +334,19 @@ void WidenBy(SceneBox& box, const std::vector<ScenePiece>& pieces) {
     }
 }
 
-// Records the sweep's pieces with the display colour of their colour code, up to the limit, and stops the sweep
-// when the limit is reached or the build is cancelled.
+// Hands the sweep's pieces with the display colour of their colour code to keep, up to the limit, and stops the
+// sweep when the limit is reached or the build is cancelled.
 class PieceRecorder final : public hatch::PieceSink, public hatch::SweepProgress {
 public:
-    PieceRecorder(const jww::TJGdata& JG, const PreviewLimits& limits, PreviewScene& scene)
-        : JG_(JG), limits_(limits), scene_(scene) {}
+    PieceRecorder(const jww::TJGdata& JG, const PreviewLimits& limits, std::function<void(const ScenePiece&)> keep)
+        : JG_(JG), limits_(limits), keep_(std::move(keep)) {}
 
     void Receive(const hatch::HatchPiece& piece) override {
-        ++scene_.piecesProduced;
+        ++produced_;
         // The sweep stops only after the line in progress; its pieces beyond the limit are counted, not kept.
-        if (static_cast<int64_t>(scene_.pieces.size()) >= limits_.maxPieces) return;
+        if (kept_ >= limits_.maxPieces) return;
         if (!Drawable(piece.x1, piece.y1) || !Drawable(piece.x2, piece.y2)) {
-            ++scene_.leftOut;
+            ++leftOut_;
             return;
         }
         if (piece.colour != lastColour_ || !haveColour_) {
@@ -343,7 +354,8 @@ public:
             lastColour_ = piece.colour;
             haveColour_ = true;
         }
-        scene_.pieces.push_back({piece.x1, piece.y1, piece.x2, piece.y2, lastRgb_});
+        ++kept_;
+        keep_({piece.x1, piece.y1, piece.x2, piece.y2, lastRgb_});
     }
 
     bool Continue(int64_t linesDone, int64_t /*linesTotal*/) override {
@@ -351,7 +363,7 @@ public:
             outcome_ = SceneHatch::Cancelled;
             return false;
         }
-        if (scene_.piecesProduced > limits_.maxPieces) {
+        if (produced_ > limits_.maxPieces) {
             outcome_ = SceneHatch::Cut;
             return false;
         }
@@ -360,12 +372,20 @@ public:
 
     // Complete, or why the sweep was stopped.
     SceneHatch Outcome() const { return outcome_; }
+    // Pieces the sweep produced, also beyond the limit.
+    int64_t Produced() const { return produced_; }
+    int64_t Kept() const { return kept_; }
+    // Pieces not kept because a number is not drawable.
+    int32_t LeftOut() const { return leftOut_; }
 
 private:
     const jww::TJGdata& JG_;
     const PreviewLimits& limits_;
-    PreviewScene& scene_;
+    std::function<void(const ScenePiece&)> keep_;
     SceneHatch outcome_ = SceneHatch::Complete;
+    int64_t produced_ = 0;
+    int64_t kept_ = 0;
+    int32_t leftOut_ = 0;
     bool haveColour_ = false;
     int32_t lastColour_ = 0;
     int32_t lastRgb_ = 0;
@@ -374,9 +394,11 @@ private:
 // Runs the sweep as the result does and records its pieces into the scene.
 void RecordHatch(const jww::TJGdata& JG, const HatchSettings& settings, const PreviewLimits& limits,
                  PreviewScene& scene) {
-    PieceRecorder recorder(JG, limits, scene);
+    PieceRecorder recorder(JG, limits, [&scene](const ScenePiece& piece) { scene.pieces.push_back(piece); });
     const hatch::SweepOutcome outcome = hatch::HatchSelection(JG, settings, recorder, &recorder);
     scene.hatch = outcome == hatch::SweepOutcome::DoesNotFit ? SceneHatch::NotRun : recorder.Outcome();
+    scene.piecesProduced = recorder.Produced();
+    scene.leftOut += recorder.LeftOut();
 }
 
 // The points of one outline record as the result file's reader takes it back; nothing for a record the writer
@@ -401,10 +423,12 @@ std::vector<ScenePoint> RecordPoints(const hatch::BoundaryRecord& record, const 
         record);
 }
 
-// With the outline on, the boundary of every hatched solid as pieces in the display colour of its hatch, after
-// the hatch as the result writes it.
-void AddOutlinePieces(const jww::TJGdata& JG, const HatchSettings& settings, const ChordBudget& budget,
-                      PreviewScene& scene) {
+// With the outline on, hands the boundary of every hatched solid as pieces in the display colour of its hatch to
+// keep, in the order the result writes it after the hatch. A record with a point that is not drawable is left out
+// from there on and counted in leftOut.
+template <typename Keep>
+void ForEachOutlinePiece(const jww::TJGdata& JG, const HatchSettings& settings, const ChordBudget& budget,
+                         int32_t& leftOut, Keep keep) {
     if (!settings.Outline) return;
     const int32_t selected = static_cast<int32_t>(std::min<int64_t>(JG.EntN, static_cast<int64_t>(JG.EntNo.size())));
     for (int32_t i = 0; i < selected; ++i) {
@@ -417,13 +441,35 @@ void AddOutlinePieces(const jww::TJGdata& JG, const HatchSettings& settings, con
                 const ScenePoint& p = points[k - 1];
                 const ScenePoint& q = points[k];
                 if (!Drawable(p.x, p.y) || !Drawable(q.x, q.y)) {
-                    ++scene.leftOut;
+                    ++leftOut;
                     break;
                 }
-                scene.pieces.push_back({p.x, p.y, q.x, q.y, rgb});
+                keep(ScenePiece{p.x, p.y, q.x, q.y, rgb});
             }
         }
     }
+}
+
+void AddOutlinePieces(const jww::TJGdata& JG, const HatchSettings& settings, const ChordBudget& budget,
+                      PreviewScene& scene) {
+    ForEachOutlinePiece(JG, settings, budget, scene.leftOut,
+                        [&scene](const ScenePiece& piece) { scene.pieces.push_back(piece); });
+}
+
+// Walks the figures as WalkFigures does, but hands them to take one entity at a time and lets them go, so that a
+// walk holds one entity's figures. leftOut becomes the entities the walk left out.
+template <typename Take>
+bool StreamFigures(const jww::TJGdata& JG, const ChordBudget& budget, const PreviewLimits& limits, BuildPass pass,
+                   int32_t& leftOut, Take take) {
+    Figures figures;
+    const bool walked = WalkFigures(JG, budget, limits, pass, figures, [&take](Figures& one) {
+        take(std::as_const(one));
+        one.solids.clear();
+        one.context.clear();
+        one.contextPoints.clear();
+    });
+    leftOut = figures.leftOut;
+    return walked;
 }
 
 }  // namespace
@@ -476,6 +522,51 @@ PreviewScene BuildPreviewScene(const jww::TJGdata& JG, const HatchSettings& sett
     WidenBy(scene.box, scene.contextPoints);
     WidenBy(scene.box, scene.pieces);
     return scene;
+}
+
+StreamedScene StreamPreviewScene(const jww::TJGdata& JG, const HatchSettings& settings, const PreviewLimits& limits,
+                                 SceneSink& sink) {
+    StreamedScene streamed;
+    streamed.hatch = SceneHatch::Cancelled;
+    if (Cancelled(limits)) return streamed;
+    const auto widen = [](SceneBox& box) {
+        return [&box](const Figures& figures) {
+            WidenBy(box, figures.solids);
+            WidenBy(box, figures.context);
+            WidenBy(box, figures.contextPoints);
+        };
+    };
+    // The coarse walk finds the size that sets how finely curves are sampled, the fine one the box of the picture.
+    int32_t leftOut = 0;
+    SceneBox coarse;
+    if (!StreamFigures(JG, ChordBudget::Coarse(), limits, BuildPass::Box, leftOut, widen(coarse))) return streamed;
+    const ChordBudget budget = ChordBudget::ForBox(coarse);
+    if (!StreamFigures(JG, budget, limits, BuildPass::Box, leftOut, widen(streamed.box))) return streamed;
+
+    sink.Begin(streamed.box);
+    const auto drawContext = [&sink](const Figures& figures) {
+        for (const ScenePolyline& polyline : figures.context) sink.Context(polyline);
+        for (const ScenePoint& point : figures.contextPoints) sink.ContextPoint(point);
+    };
+    const auto drawSolids = [&sink](const Figures& figures) {
+        for (const ScenePolyline& polyline : figures.solids) sink.Solid(polyline);
+    };
+    // A walk for each, since the context lies under every solid.
+    const bool drawn = StreamFigures(JG, budget, limits, BuildPass::Figures, leftOut, drawContext) &&
+                       StreamFigures(JG, budget, limits, BuildPass::Figures, leftOut, drawSolids);
+    if (!drawn) return streamed;
+    streamed.leftOut = leftOut;
+
+    const auto draw = [&sink](const ScenePiece& piece) { sink.Piece(piece); };
+    PieceRecorder recorder(JG, limits, draw);
+    const hatch::SweepOutcome outcome = hatch::HatchSelection(JG, settings, recorder, &recorder);
+    streamed.hatch = outcome == hatch::SweepOutcome::DoesNotFit ? SceneHatch::NotRun : recorder.Outcome();
+    streamed.piecesDrawn = recorder.Kept();
+    streamed.piecesProduced = recorder.Produced();
+    streamed.leftOut += recorder.LeftOut();
+    if (streamed.hatch == SceneHatch::Cancelled) return streamed;
+    ForEachOutlinePiece(JG, settings, budget, streamed.leftOut, draw);
+    return streamed;
 }
 
 }  // namespace hatsol::app

@@ -109,4 +109,37 @@ struct PreviewScene {
 // the cancel flag stops any pass (see PreviewLimits).
 PreviewScene BuildPreviewScene(const jww::TJGdata& JG, const HatchSettings& settings, const PreviewLimits& limits);
 
+// Takes a scene part by part as StreamPreviewScene builds it, in the order a picture draws it: the box first, then
+// the context, the solids and the hatch pieces. Called on the building thread.
+class SceneSink {
+public:
+    virtual ~SceneSink() = default;
+    virtual void Begin(const SceneBox& box) = 0;
+    virtual void Context(const ScenePolyline& polyline) = 0;
+    virtual void ContextPoint(const ScenePoint& point) = 0;
+    // A hole follows the outline it is cut out of.
+    virtual void Solid(const ScenePolyline& polyline) = 0;
+    virtual void Piece(const ScenePiece& piece) = 0;
+};
+
+// How a streamed build ended: what a PreviewScene holds apart from its lists.
+struct StreamedScene {
+    SceneBox box;
+    SceneHatch hatch = SceneHatch::NotRun;
+    int64_t piecesDrawn = 0;  // pieces of the sweep handed to the sink, at most the limit; the outline's not counted
+    int64_t piecesProduced = 0;
+    int32_t leftOut = 0;
+    bool operator==(const StreamedScene&) const = default;
+};
+
+// The scene of BuildPreviewScene handed to sink as it is built instead of held, so that memory stays that of the
+// drawing however many pieces the sweep gives. The box must be known before the first piece, so it is the box of
+// the figures alone, with curves sampled for the box of the coarse figures: the hatch lies inside the solids it is
+// clipped to, and a piece reaches past a sampled curve by less than a chord strays from it (1/4000 of the diagonal).
+// Two walks over the selection find the box (reported as BuildPass::Box), one hands over the context and one the
+// solids (both BuildPass::Figures), then the sweep runs (BuildPass::Hatch). The cap and the cancel flag act as in
+// BuildPreviewScene; nothing reaches sink when the build is cancelled before the box is known.
+StreamedScene StreamPreviewScene(const jww::TJGdata& JG, const HatchSettings& settings, const PreviewLimits& limits,
+                                 SceneSink& sink);
+
 }  // namespace hatsol::app

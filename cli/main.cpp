@@ -112,11 +112,11 @@ int FailOnPreview(const std::string& svgFile, util::WriteError error) {
                                 "\": " + std::string(util::WriteErrorText(error)) + "; nothing was written");
 }
 
-// Makes the preview into its temporary file beside svgFile, where it waits for the result: it takes its place only
-// after the result has, so a result that fails leaves an earlier preview as it was. The scene's own sweep stops at
-// an interrupt.
-int PreparePreview(util::AtomicFileWriter& preview, const jww::TJGdata& JG, const Options& options,
-                   const InterruptGuard& interrupt) {
+// Writes the preview into its temporary file beside svgFile as the scene is built, all but its end, which waits
+// for the result's count of pieces: it takes its place only after the result has, so a result that fails leaves an
+// earlier preview as it was. The scene's own sweep stops at an interrupt.
+int PreparePreview(util::AtomicFileWriter& preview, SvgPreviewWriter& svg, app::StreamedScene& scene,
+                   const jww::TJGdata& JG, const Options& options, const InterruptGuard& interrupt) {
     if (!preview.Open(options.svgFile)) {
         return FailOnPreview(options.svgFile, preview.Error());
     }
@@ -124,11 +124,11 @@ int PreparePreview(util::AtomicFileWriter& preview, const jww::TJGdata& JG, cons
     limits.cancel = &interrupt.Flag();
     app::HatchSettings settings = app::MakeHatchSettings(JG, options.dialog);
     settings.Threads = options.threads;
-    const app::PreviewScene scene = app::BuildPreviewScene(JG, settings, limits);
+    scene = app::StreamPreviewScene(JG, settings, limits, svg);
     if (interrupt.Requested()) {
         return FailInterrupted();
     }
-    if (!preview.Write(MakeSvgPreview(scene))) {
+    if (!svg.Flush()) {
         return FailOnPreview(options.svgFile, preview.Error());
     }
     return kWritten;
@@ -165,8 +165,10 @@ int Run(const std::vector<std::string>& args) {
         return FailOn(outcome, options.exchangeFile, resultFile, util::WriteError::None);
     }
     util::AtomicFileWriter preview;
+    SvgPreviewWriter svg([&preview](std::string_view bytes) { return preview.Write(bytes); });
+    app::StreamedScene scene;
     if (!options.svgFile.empty()) {
-        if (const int status = PreparePreview(preview, JG, options, interrupt); status != kWritten) {
+        if (const int status = PreparePreview(preview, svg, scene, JG, options, interrupt); status != kWritten) {
             return status;
         }
     }
@@ -179,7 +181,7 @@ int Run(const std::vector<std::string>& args) {
         return FailOn(outcome, options.exchangeFile, resultFile, JG.ResultWriteError());
     }
     // The result is in place; an interrupt no longer stops the preview from following it, so the two agree.
-    if (preview.IsOpen() && !preview.Commit()) {
+    if (preview.IsOpen() && !(svg.Finish(scene, piecesWritten) && preview.Commit())) {
         return Fail(kFileError, "the result was written, but not the preview \"" + options.svgFile +
                                     "\": " + std::string(util::WriteErrorText(preview.Error())) +
                                     "; an earlier preview is unchanged");

@@ -2,10 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cstdint>
-#include <string_view>
 #include <utility>
-#include <vector>
 
 #include "app/preview_style.h"
 
@@ -22,31 +19,28 @@ constexpr double kFillOpacity = 0.85;
 // context light against the hatch.
 constexpr double kOutlineStroke = 0.6;
 constexpr double kContextStroke = 0.8;
+// The notes of what the picture leaves out: lines of text in the top margin, which the fitted scene never covers.
+constexpr double kNoteLeft = 8.0;
+constexpr double kNoteFirstBaseline = 20.0;
+constexpr double kNoteLineHeight = 16.0;
+constexpr double kNoteFontSize = 13.0;
+constexpr int32_t kNoteRgb = 0x0000C0;  // dark red, packed R + 256 G + 65536 B
+// The document's text goes out in chunks of about this size.
+constexpr std::size_t kWriteChunk = std::size_t{64} << 10;
 
-// Maps drawing coordinates to canvas pixels: y flipped, the bounds fitted with a margin.
-class Canvas {
-public:
-    Canvas(double minX, double minY, double maxX, double maxY) : minX_(minX), maxY_(maxY) {
-        const double dx = std::max(maxX - minX, app::kMinPreviewExtent);
-        const double dy = std::max(maxY - minY, app::kMinPreviewExtent);
-        margin_ = app::kPreviewMarginShare * std::max(kMaxCanvasWidth, kMaxCanvasHeight);
-        scale_ = std::min((kMaxCanvasWidth - 2 * margin_) / dx, (kMaxCanvasHeight - 2 * margin_) / dy);
-        width_ = dx * scale_ + 2 * margin_;
-        height_ = dy * scale_ + 2 * margin_;
-    }
-    double X(double x) const { return (x - minX_) * scale_ + margin_; }
-    double Y(double y) const { return (maxY_ - y) * scale_ + margin_; }
-    double Width() const { return width_; }
-    double Height() const { return height_; }
-
-private:
-    double minX_;
-    double maxY_;
-    double margin_ = 0.0;
-    double scale_ = 1.0;
-    double width_ = 0.0;
-    double height_ = 0.0;
-};
+SvgCanvas FitCanvas(const app::SceneBox& sceneBox) {
+    const app::SceneBox box = sceneBox.empty ? app::SceneBox{false, 0.0, 0.0, 1.0, 1.0} : sceneBox;
+    const double dx = std::max(box.maxX - box.minX, app::kMinPreviewExtent);
+    const double dy = std::max(box.maxY - box.minY, app::kMinPreviewExtent);
+    SvgCanvas canvas;
+    canvas.minX = box.minX;
+    canvas.maxY = box.maxY;
+    canvas.margin = app::kPreviewMarginShare * std::max(kMaxCanvasWidth, kMaxCanvasHeight);
+    canvas.scale = std::min((kMaxCanvasWidth - 2 * canvas.margin) / dx, (kMaxCanvasHeight - 2 * canvas.margin) / dy);
+    canvas.width = dx * canvas.scale + 2 * canvas.margin;
+    canvas.height = dy * canvas.scale + 2 * canvas.margin;
+    return canvas;
+}
 
 void AppendNumber(std::string& out, double value) {
     char buffer[32];
@@ -65,7 +59,7 @@ void AppendNumber(std::string& out, double value) {
     out += text;
 }
 
-void AppendPoint(std::string& out, const Canvas& canvas, char command, app::ScenePoint p) {
+void AppendPoint(std::string& out, const SvgCanvas& canvas, char command, app::ScenePoint p) {
     out += command;
     AppendNumber(out, canvas.X(p.x));
     out += ',';
@@ -84,25 +78,7 @@ std::string RgbText(int32_t rgb) {
     return text;
 }
 
-// Path data collected per colour, in the order the colours first appear, so the output is deterministic.
-class PathsByColor {
-public:
-    std::string& For(int32_t rgb) {
-        for (auto& [color, data] : paths_) {
-            if (color == rgb) {
-                return data;
-            }
-        }
-        paths_.emplace_back(rgb, std::string());
-        return paths_.back().second;
-    }
-    const std::vector<std::pair<int32_t, std::string>>& All() const { return paths_; }
-
-private:
-    std::vector<std::pair<int32_t, std::string>> paths_;
-};
-
-void AppendPolyline(std::string& out, const Canvas& canvas, const app::ScenePolyline& polyline) {
+void AppendPolyline(std::string& out, const SvgCanvas& canvas, const app::ScenePolyline& polyline) {
     for (std::size_t i = 0; i < polyline.points.size(); ++i) {
         AppendPoint(out, canvas, i == 0 ? 'M' : 'L', polyline.points[i]);
     }
@@ -119,136 +95,259 @@ void AppendAttribute(std::string& svg, const char* name, double value) {
     svg += '"';
 }
 
-std::string Description(const app::PreviewScene& scene) {
+// "2,000,000": a count as people read it.
+std::string GroupedCount(int64_t count) {
+    const std::string digits = std::to_string(count);
     std::string text;
-    if (scene.hatch == app::SceneHatch::Cut) {
-        text += "Only the first " + std::to_string(scene.pieces.size()) + " of " +
-                std::to_string(scene.piecesProduced) + " hatch pieces are drawn. ";
-    } else if (scene.hatch == app::SceneHatch::NotRun) {
-        text += "The hatch could not be computed with these settings. ";
-    }
-    if (scene.leftOut > 0) {
-        text += std::to_string(scene.leftOut) + " entities or pieces with numbers too large to draw are left out. ";
-    }
-    if (!text.empty()) {
-        text.pop_back();
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && digits[i - 1] != '-' && (digits.size() - i) % 3 == 0) text += ',';
+        text += digits[i];
     }
     return text;
 }
 
-// The grey entities that stay, as one path: their lines, and a cross at each point.
-void AppendContext(std::string& svg, const Canvas& canvas, const app::PreviewScene& scene) {
-    std::string data;
-    for (const app::ScenePolyline& polyline : scene.context) {
-        AppendPolyline(data, canvas, polyline);
+// What the scene left out, one sentence each.
+std::vector<std::string> Notes(const app::StreamedScene& scene, int64_t resultPieces) {
+    std::vector<std::string> notes;
+    if (scene.hatch == app::SceneHatch::Cut) {
+        notes.push_back("Hatch cut at " + GroupedCount(scene.piecesDrawn) + " of " + GroupedCount(resultPieces) +
+                        " pieces: the preview shows the first ones; the result holds them all.");
+    } else if (scene.hatch == app::SceneHatch::NotRun) {
+        notes.push_back("The hatch could not be computed with these settings.");
     }
-    for (const app::ScenePoint& p : scene.contextPoints) {
-        AppendPoint(data, canvas, 'M', p);
-        data += 'm';
-        AppendNumber(data, -app::kContextMarkHalf);
-        data += ",0h";
-        AppendNumber(data, 2 * app::kContextMarkHalf);
-        data += 'm';
-        AppendNumber(data, -app::kContextMarkHalf);
-        data += ',';
-        AppendNumber(data, -app::kContextMarkHalf);
-        data += 'v';
-        AppendNumber(data, 2 * app::kContextMarkHalf);
+    if (scene.leftOut > 0) {
+        notes.push_back(std::to_string(scene.leftOut) +
+                        " entities or pieces with numbers too large to draw are left out.");
     }
-    svg += "<g id=\"context\" fill=\"none\" stroke-linejoin=\"round\">\n";
-    if (!data.empty()) {
-        svg += "<path stroke=\"" + RgbText(app::kContextRgb) + "\"";
-        AppendAttribute(svg, "stroke-width", kContextStroke);
-        svg += " d=\"" + data + "\"/>\n";
-    }
-    svg += "</g>\n";
-}
-
-// The solids, one group per colour. One path per solid inside its colour's group: a ring's hole is a second outline
-// of the same path, and even-odd leaves it empty whichever way either outline runs; separate paths keep overlapping
-// solids filled. Solids that are only a segment follow as thick lines.
-void AppendSolids(std::string& svg, const Canvas& canvas, const app::PreviewScene& scene) {
-    PathsByColor fills;
-    PathsByColor segmentSolids;
-    for (std::size_t i = 0; i < scene.solids.size(); ++i) {
-        const app::ScenePolyline& polyline = scene.solids[i];
-        if (!polyline.closed) {
-            AppendPolyline(segmentSolids.For(polyline.rgb), canvas, polyline);
-            continue;
-        }
-        std::string& group = fills.For(polyline.rgb);
-        group += "<path d=\"";
-        AppendPolyline(group, canvas, polyline);
-        while (i + 1 < scene.solids.size() && scene.solids[i + 1].hole) {
-            AppendPolyline(group, canvas, scene.solids[++i]);
-        }
-        group += "\"/>";
-    }
-    svg += "<g id=\"solids\" fill-rule=\"evenodd\" stroke-linejoin=\"round\">\n";
-    for (const auto& [rgb, paths] : fills.All()) {
-        svg += "<g fill=\"" + RgbText(app::ThinnedRgb(rgb, app::kSolidFillStrength)) + "\"";
-        AppendAttribute(svg, "fill-opacity", kFillOpacity);
-        svg += " stroke=\"" + RgbText(rgb) + "\"";
-        AppendAttribute(svg, "stroke-opacity", app::kSolidOutlineStrength);
-        AppendAttribute(svg, "stroke-width", kOutlineStroke);
-        svg += ">" + paths + "</g>\n";
-    }
-    for (const auto& [rgb, data] : segmentSolids.All()) {
-        svg += "<path fill=\"none\" stroke=\"" + RgbText(rgb) + "\"";
-        AppendAttribute(svg, "stroke-opacity", app::kSolidOutlineStrength);
-        svg += " stroke-linecap=\"round\"";
-        AppendAttribute(svg, "stroke-width", app::kSegmentSolidWidth);
-        svg += " d=\"" + data + "\"/>\n";
-    }
-    svg += "</g>\n";
-}
-
-// The hatch pieces over everything, one path per colour.
-void AppendHatch(std::string& svg, const Canvas& canvas, const app::PreviewScene& scene) {
-    PathsByColor hatch;
-    for (const app::ScenePiece& piece : scene.pieces) {
-        std::string& data = hatch.For(piece.rgb);
-        AppendPoint(data, canvas, 'M', {piece.x1, piece.y1});
-        AppendPoint(data, canvas, 'L', {piece.x2, piece.y2});
-    }
-    svg += "<g id=\"hatch\" fill=\"none\" stroke-linecap=\"butt\">\n";
-    for (const auto& [rgb, data] : hatch.All()) {
-        svg += "<path stroke=\"" + RgbText(rgb) + "\"";
-        AppendAttribute(svg, "stroke-width", app::kHatchLineWidth);
-        svg += " d=\"" + data + "\"/>\n";
-    }
-    svg += "</g>\n";
-}
-
-// The document's opening: its size, what the scene left out, and the sheet.
-void AppendHead(std::string& svg, const Canvas& canvas, const app::PreviewScene& scene) {
-    svg += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\"";
-    AppendAttribute(svg, "width", canvas.Width());
-    AppendAttribute(svg, "height", canvas.Height());
-    svg += " viewBox=\"0 0 ";
-    AppendNumber(svg, canvas.Width());
-    svg += ' ';
-    AppendNumber(svg, canvas.Height());
-    svg += "\">\n";
-    const std::string description = Description(scene);
-    if (!description.empty()) {
-        svg += "<desc>" + description + "</desc>\n";
-    }
-    svg += "<rect width=\"100%\" height=\"100%\" fill=\"" + RgbText(app::kSheetRgb) + "\"/>\n";
+    return notes;
 }
 
 }  // namespace
 
-std::string MakeSvgPreview(const app::PreviewScene& scene) {
-    const app::SceneBox box = scene.box.empty ? app::SceneBox{false, 0.0, 0.0, 1.0, 1.0} : scene.box;
-    const Canvas canvas(box.minX, box.minY, box.maxX, box.maxY);
-    std::string svg;
-    AppendHead(svg, canvas, scene);
-    AppendContext(svg, canvas, scene);
-    AppendSolids(svg, canvas, scene);
-    AppendHatch(svg, canvas, scene);
-    svg += "</svg>\n";
-    return svg;
+SvgPreviewWriter::SvgPreviewWriter(ByteWriter write, std::size_t heldBytes)
+    : write_(std::move(write)), heldBytes_(heldBytes) {}
+
+// The document's opening: its size and the sheet.
+void SvgPreviewWriter::Begin(const app::SceneBox& box) {
+    if (begun_) {
+        return;
+    }
+    begun_ = true;
+    canvas_ = FitCanvas(box);
+    out_ += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\"";
+    AppendAttribute(out_, "width", canvas_.width);
+    AppendAttribute(out_, "height", canvas_.height);
+    out_ += " viewBox=\"0 0 ";
+    AppendNumber(out_, canvas_.width);
+    out_ += ' ';
+    AppendNumber(out_, canvas_.height);
+    out_ += "\">\n";
+    out_ += "<rect width=\"100%\" height=\"100%\" fill=\"" + RgbText(app::kSheetRgb) + "\"/>\n";
+}
+
+// The grey entities that stay, as one path: their lines, and a cross at each point.
+void SvgPreviewWriter::Context(const app::ScenePolyline& polyline) {
+    EnterPart(Part::Context);
+    const std::size_t before = contextLines_.size();
+    AppendPolyline(contextLines_, canvas_, polyline);
+    Hold(contextLines_.size() - before);
+    WriteHeldWhenFull();
+}
+
+void SvgPreviewWriter::ContextPoint(const app::ScenePoint& point) {
+    EnterPart(Part::Context);
+    std::string& data = contextMarks_;
+    const std::size_t before = data.size();
+    AppendPoint(data, canvas_, 'M', point);
+    data += 'm';
+    AppendNumber(data, -app::kContextMarkHalf);
+    data += ",0h";
+    AppendNumber(data, 2 * app::kContextMarkHalf);
+    data += 'm';
+    AppendNumber(data, -app::kContextMarkHalf);
+    data += ',';
+    AppendNumber(data, -app::kContextMarkHalf);
+    data += 'v';
+    AppendNumber(data, 2 * app::kContextMarkHalf);
+    Hold(data.size() - before);
+    WriteHeldWhenFull();
+}
+
+// One path per solid inside its colour's group: a ring's hole is a second outline of the same path, and even-odd
+// leaves it empty whichever way either outline runs; separate paths keep overlapping solids filled. Solids that are
+// only a segment follow the groups as thick lines.
+void SvgPreviewWriter::Solid(const app::ScenePolyline& polyline) {
+    EnterPart(Part::Solids);
+    if (polyline.hole && openSolid_) {
+        const std::size_t before = openSolid_->data.size();
+        AppendPolyline(openSolid_->data, canvas_, polyline);
+        Hold(openSolid_->data.size() - before);
+        return;
+    }
+    CloseOpenSolid();
+    // Only here, between solids: a hole must stay in the path of its outline.
+    WriteHeldWhenFull();
+    if (!polyline.closed) {
+        std::string& data = DataFor(segmentSolids_, polyline.rgb);
+        const std::size_t before = data.size();
+        AppendPolyline(data, canvas_, polyline);
+        Hold(data.size() - before);
+        return;
+    }
+    openSolid_ = ColorData{polyline.rgb, "<path d=\""};
+    AppendPolyline(openSolid_->data, canvas_, polyline);
+    Hold(openSolid_->data.size());
+}
+
+// The hatch pieces over everything, one path per colour.
+void SvgPreviewWriter::Piece(const app::ScenePiece& piece) {
+    EnterPart(Part::Hatch);
+    std::string& data = DataFor(hatch_, piece.rgb);
+    const std::size_t before = data.size();
+    AppendPoint(data, canvas_, 'M', {piece.x1, piece.y1});
+    AppendPoint(data, canvas_, 'L', {piece.x2, piece.y2});
+    Hold(data.size() - before);
+    WriteHeldWhenFull();
+}
+
+bool SvgPreviewWriter::Flush() {
+    CloseOpenSolid();
+    WriteHeld();
+    WriteOut();
+    return ok_;
+}
+
+bool SvgPreviewWriter::Finish(const app::StreamedScene& scene, int64_t resultPieces) {
+    Begin(scene.box);
+    EnterPart(Part::End);
+    const std::vector<std::string> notes = Notes(scene, resultPieces);
+    if (!notes.empty()) {
+        std::string description;
+        for (const std::string& note : notes) {
+            description += (description.empty() ? "" : " ") + note;
+        }
+        out_ += "<desc>" + description + "</desc>\n";
+    }
+    for (std::size_t i = 0; i < notes.size(); ++i) {
+        out_ += "<text";
+        AppendAttribute(out_, "x", kNoteLeft);
+        AppendAttribute(out_, "y", kNoteFirstBaseline + kNoteLineHeight * static_cast<double>(i));
+        out_ += " font-family=\"sans-serif\"";
+        AppendAttribute(out_, "font-size", kNoteFontSize);
+        out_ += " fill=\"" + RgbText(kNoteRgb) + "\">" + notes[i] + "</text>\n";
+    }
+    out_ += "</svg>\n";
+    WriteOut();
+    return ok_;
+}
+
+// Closes the parts before part, writing each one's held data and an empty group for a part that got nothing, and
+// opens part.
+void SvgPreviewWriter::EnterPart(Part part) {
+    while (part_ < part) {
+        if (part_ != Part::Head) {
+            CloseOpenSolid();
+            WriteHeld();
+            out_ += "</g>\n";
+        }
+        part_ = static_cast<Part>(static_cast<int>(part_) + 1);
+        switch (part_) {
+            case Part::Context:
+                out_ += "<g id=\"context\" fill=\"none\" stroke-linejoin=\"round\">\n";
+                break;
+            case Part::Solids:
+                out_ += "<g id=\"solids\" fill-rule=\"evenodd\" stroke-linejoin=\"round\">\n";
+                break;
+            case Part::Hatch:
+                out_ += "<g id=\"hatch\" fill=\"none\" stroke-linecap=\"butt\">\n";
+                break;
+            case Part::Head:
+            case Part::End:
+                break;
+        }
+    }
+}
+
+void SvgPreviewWriter::CloseOpenSolid() {
+    if (!openSolid_) {
+        return;
+    }
+    DataFor(fills_, openSolid_->rgb) += openSolid_->data + "\"/>";
+    Hold(3);
+    openSolid_.reset();
+}
+
+void SvgPreviewWriter::WriteHeld() {
+    switch (part_) {
+        case Part::Context:
+            if (!contextLines_.empty() || !contextMarks_.empty()) {
+                out_ += "<path stroke=\"" + RgbText(app::kContextRgb) + "\"";
+                AppendAttribute(out_, "stroke-width", kContextStroke);
+                out_ += " d=\"" + contextLines_ + contextMarks_ + "\"/>\n";
+            }
+            contextLines_.clear();
+            contextMarks_.clear();
+            break;
+        case Part::Solids:
+            for (const ColorData& group : fills_) {
+                out_ += "<g fill=\"" + RgbText(app::ThinnedRgb(group.rgb, app::kSolidFillStrength)) + "\"";
+                AppendAttribute(out_, "fill-opacity", kFillOpacity);
+                out_ += " stroke=\"" + RgbText(group.rgb) + "\"";
+                AppendAttribute(out_, "stroke-opacity", app::kSolidOutlineStrength);
+                AppendAttribute(out_, "stroke-width", kOutlineStroke);
+                out_ += ">" + group.data + "</g>\n";
+            }
+            for (const ColorData& path : segmentSolids_) {
+                out_ += "<path fill=\"none\" stroke=\"" + RgbText(path.rgb) + "\"";
+                AppendAttribute(out_, "stroke-opacity", app::kSolidOutlineStrength);
+                out_ += " stroke-linecap=\"round\"";
+                AppendAttribute(out_, "stroke-width", app::kSegmentSolidWidth);
+                out_ += " d=\"" + path.data + "\"/>\n";
+            }
+            fills_.clear();
+            segmentSolids_.clear();
+            break;
+        case Part::Hatch:
+            for (const ColorData& path : hatch_) {
+                out_ += "<path stroke=\"" + RgbText(path.rgb) + "\"";
+                AppendAttribute(out_, "stroke-width", app::kHatchLineWidth);
+                out_ += " d=\"" + path.data + "\"/>\n";
+            }
+            hatch_.clear();
+            break;
+        case Part::Head:
+        case Part::End:
+            break;
+    }
+    held_ = 0;
+    if (out_.size() >= kWriteChunk) {
+        WriteOut();
+    }
+}
+
+std::string& SvgPreviewWriter::DataFor(std::vector<ColorData>& list, int32_t rgb) {
+    for (ColorData& entry : list) {
+        if (entry.rgb == rgb) {
+            return entry.data;
+        }
+    }
+    list.push_back({rgb, std::string()});
+    return list.back().data;
+}
+
+void SvgPreviewWriter::Hold(std::size_t bytes) { held_ += bytes; }
+
+void SvgPreviewWriter::WriteHeldWhenFull() {
+    if (held_ >= heldBytes_) {
+        WriteHeld();
+    }
+}
+
+void SvgPreviewWriter::WriteOut() {
+    if (ok_ && !out_.empty()) {
+        ok_ = write_(out_);
+    }
+    out_.clear();
 }
 
 }  // namespace hatsol::cli

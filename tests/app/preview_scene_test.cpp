@@ -474,5 +474,136 @@ TEST(PreviewScene, SweepThatCannotRunStillShowsTheSolids) {
     EXPECT_EQ(scene.solids.size(), 1u);
 }
 
+// Keeps what a streamed build hands over as the scene it makes, and the part of the picture of each call in order.
+class SceneCollector final : public SceneSink {
+public:
+    enum class Part { Box, Context, Solid, Piece };
+
+    void Begin(const SceneBox& box) override {
+        parts.push_back(Part::Box);
+        scene.box = box;
+    }
+    void Context(const ScenePolyline& polyline) override {
+        parts.push_back(Part::Context);
+        scene.context.push_back(polyline);
+    }
+    void ContextPoint(const ScenePoint& point) override {
+        parts.push_back(Part::Context);
+        scene.contextPoints.push_back(point);
+    }
+    void Solid(const ScenePolyline& polyline) override {
+        parts.push_back(Part::Solid);
+        scene.solids.push_back(polyline);
+    }
+    void Piece(const ScenePiece& piece) override {
+        parts.push_back(Part::Piece);
+        scene.pieces.push_back(piece);
+    }
+
+    PreviewScene scene;
+    std::vector<Part> parts;
+};
+
+struct Streamed {
+    StreamedScene outcome;
+    SceneCollector sink;
+};
+
+Streamed StreamOf(std::string_view text, const HatchSettings& settings, const PreviewLimits& limits = {}) {
+    TempFolder folder;
+    jww::TJGdata JG;
+    LoadExchangeText(JG, folder, text);
+    Streamed streamed;
+    streamed.outcome = StreamPreviewScene(JG, settings, limits, streamed.sink);
+    return streamed;
+}
+
+// The streamed build hands over exactly the scene the whole build holds, the box first, then context, solids and
+// pieces. Its box is the figures' alone: the pieces lie inside it but for rounding, here at angle 30 a piece end
+// that the whole build's box takes in at x = -1e-14.
+TEST(PreviewScene, StreamedBuildHandsOverTheSceneInDrawingOrder) {
+    constexpr char kMixed[] =
+        "lc3\nso 0 0 2 1 0 0 0 1\nlc5\n0 0 5 5\nch 1 1 1 0 \"ab\nsl -3 -3 -1 -3 -1 -1\nse 5 5 1 1 0 0 0 100\n"
+        "sc 9 1 1.5 0.5 30 0 3 0\n";
+    struct Case {
+        const char* name;
+        const char* drawing;
+        double spacing;
+        bool outline;
+        int64_t maxPieces;
+        SceneHatch hatch;
+    };
+    const Case cases[] = {
+        {"Triangle", "lc1\nsl 0 0 10 0 0 10\n", 0.5, false, kDefaultMaxPieces, SceneHatch::Complete},
+        {"CurvesAndContext", kMixed, 0.3, false, kDefaultMaxPieces, SceneHatch::Complete},
+        {"Outline", kMixed, 0.3, true, kDefaultMaxPieces, SceneHatch::Complete},
+        {"Cut", kMixed, 0.3, true, 5, SceneHatch::Cut},
+        {"LeftOut", "lc1\nsl 0 0 10 0 0 10\nci 0 0 1e308\n0 1 5 1\n", 1.0, false, kDefaultMaxPieces,
+         SceneHatch::Complete},
+        {"NotRun", "lc1\nsl 0 0 1000000 0 0 1000000\n", 0.01, false, kDefaultMaxPieces, SceneHatch::NotRun},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HatchSettings settings = Settings(c.spacing, 30.0, 2);
+        settings.Outline = c.outline;
+        settings.Threads = 1;  // so that a cut sweep produces the same count in both builds
+        const PreviewLimits limits{c.maxPieces, nullptr};
+        const PreviewScene built = SceneOf(c.drawing, settings, limits);
+        const Streamed streamed = StreamOf(c.drawing, settings, limits);
+        ASSERT_EQ(built.hatch, c.hatch);
+
+        const SceneBox& box = streamed.outcome.box;
+        EXPECT_EQ(streamed.sink.scene.box, box);
+        const double rounding = 1e-12 * std::max(built.box.maxX - built.box.minX, built.box.maxY - built.box.minY);
+        EXPECT_NEAR(box.minX, built.box.minX, rounding);
+        EXPECT_NEAR(box.minY, built.box.minY, rounding);
+        EXPECT_NEAR(box.maxX, built.box.maxX, rounding);
+        EXPECT_NEAR(box.maxY, built.box.maxY, rounding);
+
+        PreviewScene handed = streamed.sink.scene;
+        handed.box = built.box;
+        handed.hatch = streamed.outcome.hatch;
+        handed.piecesProduced = streamed.outcome.piecesProduced;
+        handed.leftOut = streamed.outcome.leftOut;
+        EXPECT_EQ(handed, built);
+        EXPECT_EQ(streamed.outcome.piecesDrawn, std::min(built.piecesProduced, c.maxPieces));
+        const std::vector<SceneCollector::Part>& parts = streamed.sink.parts;
+        ASSERT_FALSE(parts.empty());
+        EXPECT_EQ(parts.front(), SceneCollector::Part::Box);
+        EXPECT_EQ(std::count(parts.begin(), parts.end(), SceneCollector::Part::Box), 1);
+        EXPECT_TRUE(std::is_sorted(parts.begin(), parts.end()));
+    }
+}
+
+// Cancelled before the box is known, the streamed build hands over nothing; cancelled in the sweep, it has handed
+// over the first pieces of the whole build.
+TEST(PreviewScene, CancelledStreamStopsWhereItStands) {
+    constexpr char kDrawing[] = "lc1\nsl 0 0 10 0 0 10\nsl 20 0 30 0 30 10 20 10\n0 20 10 20\n";
+    HatchSettings settings = Settings(0.5, 0, 1);
+    settings.Threads = 1;
+    const PreviewScene full = SceneOf(kDrawing, settings);
+    for (const BuildPass pass : {BuildPass::Box, BuildPass::Hatch}) {
+        SCOPED_TRACE(static_cast<int>(pass));
+        std::atomic<bool> cancel{false};
+        PreviewLimits limits;
+        limits.cancel = &cancel;
+        limits.progress = [&](BuildPass at, int64_t done) {
+            if (at == pass && done == 2) cancel.store(true);
+        };
+        const Streamed streamed = StreamOf(kDrawing, settings, limits);
+        ASSERT_TRUE(cancel.load());
+        EXPECT_EQ(streamed.outcome.hatch, SceneHatch::Cancelled);
+        const std::vector<ScenePiece>& pieces = streamed.sink.scene.pieces;
+        if (pass == BuildPass::Box) {
+            EXPECT_TRUE(streamed.sink.parts.empty());
+        } else {
+            EXPECT_EQ(streamed.sink.scene.solids, full.solids);
+            EXPECT_GT(pieces.size(), 0u);
+            EXPECT_LT(pieces.size(), full.pieces.size());
+            EXPECT_EQ(pieces, std::vector<ScenePiece>(full.pieces.begin(), full.pieces.begin() + std::ssize(pieces)));
+        }
+    }
+}
+
 }  // namespace
 }  // namespace hatsol::app

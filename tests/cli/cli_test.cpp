@@ -593,6 +593,19 @@ TEST_F(CliTest, SvgPreviewIsWellFormedAndDrawsEveryHatchPiece) {
     EXPECT_NE(hatch.find("stroke=\"#00c0c0\""), std::string::npos);
 }
 
+// The preview of each fixture whose picture is kept, byte for byte.
+TEST_F(CliTest, FixturePreviewsKeepTheirBytes) {
+    for (const std::string name : {"triangle", "square45", "circle", "curves", "patterns"}) {
+        SCOPED_TRACE(name);
+        WriteBytes(Work() / "JWC_TEMP.TXT", Fixture(name + ".txt"));
+        std::vector<std::string> args = FixtureArgs(name);
+        args.insert(args.end(), {"--svg", "preview.svg"});
+        const Outcome outcome = Run(args);
+        ASSERT_EQ(outcome.status, 0) << outcome.err;
+        EXPECT_EQ(ReadBytes(Work() / "preview.svg"), Fixture(name + ".svg"));
+    }
+}
+
 // The part of the SVG from the group with this id to the end of that group.
 std::string Group(const std::string& svg, const std::string& id) {
     const std::size_t start = svg.find("<g id=\"" + id + "\"");
