@@ -117,12 +117,12 @@ void NoteUnhatched(const hatch::UnhatchedSolids& unhatched, bool outline) {
     const bool one = unhatched.count == 1;
     const std::string what = std::to_string(unhatched.count) + " of " + std::to_string(unhatched.converted) +
                              (unhatched.converted == 1 ? " converted solid" : " converted solids");
-    const std::string fate = outline ? (one ? "it keeps only its outline" : "they keep only their outline")
-                                     : (one ? "it is deleted" : "they are deleted");
+    const char* fate = outline ? (one ? "it keeps only its outline" : "they keep only their outline")
+                               : (one ? "it is deleted" : "they are deleted");
     std::fprintf(stderr,
-                 "hatsol-cli: %s got no hatch line (the spacing is wider than %s, or every line runs along an edge); "
+                 "hatsol-cli: %s got no hatch line (narrower than the spacing, or every line runs along an edge); "
                  "%s\n",
-                 what.c_str(), one ? "it is" : "they are", fate.c_str());
+                 what.c_str(), fate);
 }
 
 int FailOnPreview(const std::string& svgFile, util::WriteError error) {
