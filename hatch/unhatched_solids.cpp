@@ -29,6 +29,7 @@ public:
     std::vector<int32_t> entries;
 };
 
+// The selection positions: EntN, within the entries read.
 int32_t SelectionSize(const jww::TJGdata& JG) {
     return static_cast<int32_t>(std::clamp<int64_t>(JG.EntN, 0, static_cast<int64_t>(JG.EntNo.size())));
 }

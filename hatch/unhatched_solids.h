@@ -19,9 +19,10 @@ struct UnhatchedSolids {
 };
 
 // Passes every piece on to the sink it wraps, unchanged and in the same order, and marks the solid the piece lies
-// in. A piece is marked when it reaches the wrapped sink: one by one, or with its band when TakeBand hands the band
-// over on the calling thread, so the marks are the same whatever the number of threads, and the pieces of a band that
-// a stopped sweep never hands over mark nothing.
+// in; HatchSelection wraps the run's sink in one when its caller asks for the count. A piece is marked when it reaches
+// the wrapped sink: one by one, or with its band when TakeBand hands the band over on the calling thread, so the marks
+// are the same whatever the number of threads, and the pieces of a band that a stopped sweep never hands over mark
+// nothing.
 class UnhatchedSolidsCounter final : public PieceSink {
 public:
     UnhatchedSolidsCounter(const jww::TJGdata& JG, PieceSink& sink);
