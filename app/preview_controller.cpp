@@ -64,6 +64,11 @@ std::string PreviewStatusText(const PreviewScene& scene, int32_t solidCount, dou
         text += kGap;
         text += "（値が大きすぎて描けない " + GroupedCount(scene.leftOut) + " 個を省略）";
     }
+    // Only a whole sweep knows which solids it missed; the result deletes them without a line in their place.
+    if (scene.hatch == SceneHatch::Complete && scene.unhatchedSolids > 0) {
+        text += kGap;
+        text += "ハッチ線のないソリッド " + GroupedCount(scene.unhatchedSolids);
+    }
     return text;
 }
 

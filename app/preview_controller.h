@@ -25,7 +25,8 @@ bool IsPreviewInput(Control control);
 
 // What the status line says about a scene: the convertible solids, the hatch pieces drawn, and the spacing and
 // angle (degrees) as the run uses them; then whether the hatch was cut at the piece limit or could not be computed,
-// and how many entities or pieces were left out of the picture. Numbers of pieces are grouped by thousands.
+// how many entities or pieces were left out of the picture, and, for a complete hatch, how many converted solids
+// get no hatch line. Numbers of pieces are grouped by thousands.
 std::string PreviewStatusText(const PreviewScene& scene, int32_t solidCount, double spacing, double angleDegrees);
 
 class PreviewController {

@@ -395,10 +395,12 @@ private:
 void RecordHatch(const jww::TJGdata& JG, const HatchSettings& settings, const PreviewLimits& limits,
                  PreviewScene& scene) {
     PieceRecorder recorder(JG, limits, [&scene](const ScenePiece& piece) { scene.pieces.push_back(piece); });
-    const hatch::SweepOutcome outcome = hatch::HatchSelection(JG, settings, recorder, &recorder);
+    hatch::UnhatchedSolids unhatched;
+    const hatch::SweepOutcome outcome = hatch::HatchSelection(JG, settings, recorder, &recorder, &unhatched);
     scene.hatch = outcome == hatch::SweepOutcome::DoesNotFit ? SceneHatch::NotRun : recorder.Outcome();
     scene.piecesProduced = recorder.Produced();
     scene.leftOut += recorder.LeftOut();
+    scene.unhatchedSolids = unhatched.count;
 }
 
 // The points of one outline record as the result file's reader takes it back; nothing for a record the writer

@@ -100,6 +100,9 @@ struct PreviewScene {
     int64_t piecesProduced = 0;  // pieces the sweep produced before it ended or was stopped, also beyond the limit
     // Entities and pieces left out of the picture because a number is not finite or lies too far out to draw.
     int32_t leftOut = 0;
+    // Converted solids that no hatch piece lies in, which the result deletes with nothing in their place; counted only
+    // for a Complete hatch.
+    int32_t unhatchedSolids = 0;
     bool operator==(const PreviewScene&) const = default;
 };
 

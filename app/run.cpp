@@ -60,7 +60,11 @@ private:
 }  // namespace
 
 std::optional<int32_t> BuildResultCommands(jww::TJGdata& JG, const HatchSettings& settings,
-                                           hatch::SweepProgress* progress, int64_t* piecesWritten) {
+                                           hatch::SweepProgress* progress, int64_t* piecesWritten,
+                                           hatch::UnhatchedSolids* unhatched) {
+    if (unhatched != nullptr) {
+        *unhatched = {};
+    }
     if (!hatch::HatchFits(JG, settings)) {
         return std::nullopt;
     }
@@ -78,7 +82,7 @@ std::optional<int32_t> BuildResultCommands(jww::TJGdata& JG, const HatchSettings
     int64_t& count = piecesWritten != nullptr ? *piecesWritten : uncounted;
     count = 0;
     ResultWriter writer(JG, count);
-    if (hatch::HatchSelection(JG, settings, writer, progress) != hatch::SweepOutcome::Done) {
+    if (hatch::HatchSelection(JG, settings, writer, progress, unhatched) != hatch::SweepOutcome::Done) {
         return std::nullopt;
     }
     WriteOutlines(JG, settings);
@@ -86,14 +90,14 @@ std::optional<int32_t> BuildResultCommands(jww::TJGdata& JG, const HatchSettings
 }
 
 RunOutcome RunGaibuProc(jww::TJGdata& JG, const HatchSettings& settings, const std::string& exchangeFilePath,
-                        hatch::SweepProgress* progress, int64_t* piecesWritten) {
+                        hatch::SweepProgress* progress, int64_t* piecesWritten, hatch::UnhatchedSolids* unhatched) {
     // The result goes to the file as the sweep produces it, so memory stays set by the drawing however many hatch
     // lines there are; the exchange file itself changes only when the whole result has been written.
     if (!JG.StreamResultTo(exchangeFilePath)) {
         return RunOutcome::WriteFailed;
     }
     StopRecorder recorder(progress);
-    if (!BuildResultCommands(JG, settings, progress != nullptr ? &recorder : nullptr, piecesWritten)) {
+    if (!BuildResultCommands(JG, settings, progress != nullptr ? &recorder : nullptr, piecesWritten, unhatched)) {
         JG.AbandonResult();
         return recorder.Stopped() ? RunOutcome::Cancelled : RunOutcome::TooManyLines;
     }

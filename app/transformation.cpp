@@ -63,14 +63,18 @@ RunOutcome CheckTransformation(const jww::TJGdata& JG, const HatchDialogValues& 
 }
 
 RunOutcome RunTransformation(jww::TJGdata& JG, const HatchDialogValues& values, const std::string& resultPath,
-                             hatch::SweepProgress* progress, int64_t* piecesWritten, int32_t threads) {
+                             hatch::SweepProgress* progress, int64_t* piecesWritten, int32_t threads,
+                             hatch::UnhatchedSolids* unhatched) {
+    if (unhatched != nullptr) {
+        *unhatched = {};
+    }
     const RunOutcome check = CheckTransformation(JG, values);
     if (check != RunOutcome::Passed) {
         return check;
     }
     HatchSettings settings = MakeHatchSettings(JG, values);
     settings.Threads = threads;
-    return RunGaibuProc(JG, settings, resultPath, progress, piecesWritten);
+    return RunGaibuProc(JG, settings, resultPath, progress, piecesWritten, unhatched);
 }
 
 }  // namespace hatsol::app

@@ -17,6 +17,7 @@
 #include "cli/options.h"
 #include "cli/progress_line.h"
 #include "cli/svg_preview.h"
+#include "hatch/unhatched_solids.h"
 #include "jww/jgdata.h"
 #include "util/atomic_file_writer.h"
 #include "util/text_file_lines.h"
@@ -107,6 +108,23 @@ int FailOn(app::RunOutcome outcome, const std::string& exchangeFile, const std::
     return kWritten;
 }
 
+// Told after a written result: the result deletes every converted solid, and one that no hatch line crosses inside
+// gets nothing in its place (or only its outline), which the drawing would otherwise not show until much later.
+void NoteUnhatched(const hatch::UnhatchedSolids& unhatched, bool outline) {
+    if (unhatched.count == 0) {
+        return;
+    }
+    const bool one = unhatched.count == 1;
+    const std::string what = std::to_string(unhatched.count) + " of " + std::to_string(unhatched.converted) +
+                             (unhatched.converted == 1 ? " converted solid" : " converted solids");
+    const char* fate = outline ? (one ? "it keeps only its outline" : "they keep only their outline")
+                               : (one ? "it is deleted" : "they are deleted");
+    std::fprintf(stderr,
+                 "hatsol-cli: %s got no hatch line (narrower than the spacing, or every line runs along an edge); "
+                 "%s\n",
+                 what.c_str(), fate);
+}
+
 int FailOnPreview(const std::string& svgFile, util::WriteError error) {
     return Fail(kFileError, "cannot write the preview \"" + svgFile +
                                 "\": " + std::string(util::WriteErrorText(error)) + "; nothing was written");
@@ -173,9 +191,11 @@ int Run(const std::vector<std::string>& args) {
         }
     }
     int64_t piecesWritten = 0;
+    hatch::UnhatchedSolids unhatched;
     {
         ProgressLine progress(stderr, !options.quiet && StderrIsTerminal(), piecesWritten, interrupt);
-        outcome = app::RunTransformation(JG, options.dialog, resultFile, &progress, &piecesWritten, options.threads);
+        outcome = app::RunTransformation(JG, options.dialog, resultFile, &progress, &piecesWritten, options.threads,
+                                         &unhatched);
     }
     if (outcome != app::RunOutcome::Written) {
         return FailOn(outcome, options.exchangeFile, resultFile, JG.ResultWriteError());
@@ -185,6 +205,9 @@ int Run(const std::vector<std::string>& args) {
         return Fail(kFileError, "the result was written, but not the preview \"" + options.svgFile +
                                     "\": " + std::string(util::WriteErrorText(preview.Error())) +
                                     "; an earlier preview is unchanged");
+    }
+    if (!options.quiet) {
+        NoteUnhatched(unhatched, options.dialog.outline);
     }
     return kWritten;
 }

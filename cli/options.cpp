@@ -277,7 +277,7 @@ std::string UsageText() {
            "  -o, --output PATH  write the result to PATH and leave FILE untouched\n"
            "  --svg PATH       also write a picture of the solids and their hatch (not to FILE or the result)\n"
            "  --threads N      hatch on N threads (default: one per core; 1: on the main thread alone)\n"
-           "  -q, --quiet      no progress line (it is shown only when stderr is a terminal)\n"
+           "  -q, --quiet      no progress line (shown only on a terminal) and no note of unhatched solids\n"
            "  --help, --version\n"
            "\n"
            "Exit status: 0 written; 1 FILE unreadable, or the result or the preview not written; 2 usage error;\n"

@@ -23,7 +23,7 @@ struct Options {
     std::string exchangeFile = kDefaultExchangeFile;
     std::string outputFile;  // empty: replace the exchange file
     std::string svgFile;     // empty: no preview
-    bool quiet = false;      // no progress display, also on a terminal
+    bool quiet = false;      // no progress display, also on a terminal, and no note of unhatched solids
     int threads = 0;         // threads of the sweep; 0: one per core
 };
 

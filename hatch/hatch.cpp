@@ -84,21 +84,27 @@ bool HatchFits(const jww::TJGdata& JG, const HatchSettings& settings) {
 }
 
 SweepOutcome HatchSelection(const jww::TJGdata& JG, const HatchSettings& settings, PieceSink& sink,
-                            SweepProgress* progress) {
+                            SweepProgress* progress, UnhatchedSolids* unhatched) {
+    if (unhatched != nullptr) *unhatched = {};
     // Refused before the first piece, so a run that does not fit hands over nothing.
     if (!HatchFits(JG, settings)) return SweepOutcome::DoesNotFit;
     const std::vector<SweepPlan> plans = PlanSweeps(JG, settings);
     std::optional<RunProgress> runProgress;
     if (progress != nullptr) runProgress.emplace(*progress, static_cast<int64_t>(plans.size()));
+    // Only a caller that asks pays for the marks; the pieces reach sink the same either way.
+    std::optional<UnhatchedSolidsCounter> counter;
+    if (unhatched != nullptr) counter.emplace(JG, sink);
+    PieceSink& target = counter ? static_cast<PieceSink&>(*counter) : sink;
     HatchWork work;
     for (const SweepPlan& plan : plans) {
         HatchSettings sweep = settings;
         sweep.Angle = plan.angle;
         const SweepStart start = PrepareSweep(JG, work, settings.Spacing, plan.angle, plan.rx, plan.ry);
-        const SweepOutcome outcome = RunSweep(JG, work, sink, start, sweep, runProgress ? &*runProgress : nullptr);
+        const SweepOutcome outcome = RunSweep(JG, work, target, start, sweep, runProgress ? &*runProgress : nullptr);
         if (outcome != SweepOutcome::Done) return outcome;
         if (runProgress) runProgress->NextSweep();
     }
+    if (counter) *unhatched = counter->Count();
     return SweepOutcome::Done;
 }
 

@@ -5,12 +5,13 @@
 // indicated point 1, across the box of the solids to hatch; each line meets the solids in selection order.
 //
 // The rest of what the engine offers comes with this header: the run's values (hatch_settings.h), the pieces and
-// their sink (piece_sink.h), progress and outcome (sweep_progress.h), and the hatched solid at each selection
-// position with its geometry (hatched_solid.h).
+// their sink (piece_sink.h), progress and outcome (sweep_progress.h), the hatched solid at each selection position
+// with its geometry (hatched_solid.h), and the count of those the hatch does not reach (unhatched_solids.h).
 #include "hatch/hatch_settings.h"
 #include "hatch/hatched_solid.h"
 #include "hatch/piece_sink.h"
 #include "hatch/sweep_progress.h"
+#include "hatch/unhatched_solids.h"
 #include "jww/jgdata.h"
 
 namespace hatsol::hatch {
@@ -29,8 +30,9 @@ bool HatchFits(const jww::TJGdata& JG, const HatchSettings& settings);
 // indicated point 1 moved k * Gap along the direction's left normal. progress, when given, is told after every line
 // with one count over all sweeps and may stop the run. Returns DoesNotFit (and hands over nothing)
 // when HatchFits is false; Cancelled when progress stopped the sweep, after the pieces of the lines before the stop;
-// Done otherwise. JG is only read.
+// Done otherwise. unhatched, when given, is set to the converted solids and those of them that no piece of the run
+// lies in when the run is Done, and to zeros otherwise. JG is only read.
 SweepOutcome HatchSelection(const jww::TJGdata& JG, const HatchSettings& settings, PieceSink& sink,
-                            SweepProgress* progress = nullptr);
+                            SweepProgress* progress = nullptr, UnhatchedSolids* unhatched = nullptr);
 
 }  // namespace hatsol::hatch

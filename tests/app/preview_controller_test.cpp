@@ -210,17 +210,25 @@ TEST(PreviewStatusText, NamesWhatTheSceneLeftOutAndGroupsLargeCounts) {
         size_t pieces;
         SceneHatch hatch;
         int32_t leftOut;
+        int32_t unhatched;
         std::string expected;
     };
     const std::string head = "ソリッド 1,250　ハッチ線 ";
     const Case cases[] = {
-        {"Complete", 999, SceneHatch::Complete, 0, head + "999 本　間隔 0.25　角度 -15°"},
-        {"Grouped", 1234567, SceneHatch::Complete, 0, head + "1,234,567 本　間隔 0.25　角度 -15°"},
-        {"Cut", 2000, SceneHatch::Cut, 0, head + "2,000 本　間隔 0.25　角度 -15°　（線が多すぎるため途中まで）"},
-        {"NotRun", 0, SceneHatch::NotRun, 0,
+        {"Complete", 999, SceneHatch::Complete, 0, 0, head + "999 本　間隔 0.25　角度 -15°"},
+        {"Grouped", 1234567, SceneHatch::Complete, 0, 0, head + "1,234,567 本　間隔 0.25　角度 -15°"},
+        {"Cut", 2000, SceneHatch::Cut, 0, 0, head + "2,000 本　間隔 0.25　角度 -15°　（線が多すぎるため途中まで）"},
+        {"NotRun", 0, SceneHatch::NotRun, 0, 0,
          head + "0 本　間隔 0.25　角度 -15°　（この値ではハッチ線を計算できません）"},
-        {"LeftOut", 7, SceneHatch::Complete, 3,
+        {"LeftOut", 7, SceneHatch::Complete, 3, 0,
          head + "7 本　間隔 0.25　角度 -15°　（値が大きすぎて描けない 3 個を省略）"},
+        {"Unhatched", 7, SceneHatch::Complete, 0, 1234,
+         head + "7 本　間隔 0.25　角度 -15°　ハッチ線のないソリッド 1,234"},
+        {"LeftOutAndUnhatched", 7, SceneHatch::Complete, 3, 2,
+         head + "7 本　間隔 0.25　角度 -15°　（値が大きすぎて描けない 3 個を省略）　ハッチ線のないソリッド 2"},
+        // A hatch cut short has not shown which solids it misses.
+        {"UnhatchedButCut", 2000, SceneHatch::Cut, 0, 5,
+         head + "2,000 本　間隔 0.25　角度 -15°　（線が多すぎるため途中まで）"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -228,6 +236,7 @@ TEST(PreviewStatusText, NamesWhatTheSceneLeftOutAndGroupsLargeCounts) {
         scene.pieces.resize(c.pieces);
         scene.hatch = c.hatch;
         scene.leftOut = c.leftOut;
+        scene.unhatchedSolids = c.unhatched;
         EXPECT_EQ(PreviewStatusText(scene, 1250, 0.25, -15.0), c.expected);
     }
 }

@@ -416,6 +416,18 @@ TEST(PreviewScene, LimitsCutOrCancelTheHatch) {
     EXPECT_EQ(SceneOf(kTriangle, Settings(0.5, 0, 1), {kDefaultMaxPieces, &going}), full);
 }
 
+// The count comes from the sweep itself, and only a whole sweep gives one.
+TEST(PreviewScene, CountsTheSolidsACompleteHatchMisses) {
+    // Lines at spacing 1 cross the first triangle; on the second they run along its bottom edge or touch a corner.
+    constexpr char kDrawing[] = "lc1\nsl 0 0 10 0 0 10\nsl 20 0 21 0 21 1\n";
+    const PreviewScene full = SceneOf(kDrawing, Settings(1, 0, 1));
+    ASSERT_EQ(full.hatch, SceneHatch::Complete);
+    EXPECT_EQ(full.unhatchedSolids, 1);
+    const PreviewScene cut = SceneOf(kDrawing, Settings(1, 0, 1), {3, nullptr});
+    ASSERT_EQ(cut.hatch, SceneHatch::Cut);
+    EXPECT_EQ(cut.unhatchedSolids, 0);
+}
+
 // A newer request may come at any point of a build. The flag stops whichever pass is running at its next entity or
 // hatch line, and nothing after that is done.
 TEST(PreviewScene, CancelStopsEachPassWhereItStands) {

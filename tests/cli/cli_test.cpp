@@ -197,6 +197,50 @@ TEST_F(CliTest, FixturesGiveTheirExpectedResultInPlace) {
     }
 }
 
+// A solid that no hatch line reaches is deleted without a trace, so a written result says how many; the note changes
+// no byte of the result, and --quiet leaves it out.
+TEST_F(CliTest, SolidsThatGotNoHatchLineAreNamedOnStderr) {
+    const std::string note =
+        "hatsol-cli: 1 of 2 converted solids got no hatch line (narrower than the spacing, or every line runs along an "
+        "edge); ";
+    // With the outline on, both solids' edges follow the triangle's piece, corner to corner; the square keeps only
+    // these.
+    const std::string plain = Fixture("unhatched.expected");
+    const std::string outlined = plain +
+                                 "z1\r\n0 0 10 0\r\nz1\r\n10 0 0 10\r\nz1\r\n0 10 0 0\r\n"
+                                 "z1\r\n6 6 6.1 6\r\nz1\r\n6.1 6 6.1 6.1\r\nz1\r\n6.1 6.1 6 6.1\r\nz1\r\n6 6.1 6 6\r\n";
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        std::string err;
+        const std::string& result;
+        const char* more = "";  // records added to the fixture's drawing
+    };
+    const Case cases[] = {
+        {"Plain", {}, note + "it is deleted\n", plain},
+        {"OneThread", {"--threads", "1"}, note + "it is deleted\n", plain},
+        {"Quiet", {"--quiet"}, "", plain},
+        {"Outline", {"--outline"}, note + "it keeps only its outline\n", outlined},
+        {"QuietOutline", {"-q", "--outline"}, "", outlined},
+        {"TwoSquares",
+         {},
+         "hatsol-cli: 2 of 3 converted solids got no hatch line (narrower than the spacing, or every line runs along "
+         "an edge); they are deleted\n",
+         plain,
+         "sl 7 7 7.1 7 7.1 7.1 7 7.1\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteBytes(Work() / "JWC_TEMP.TXT", Fixture("unhatched.txt") + c.more);
+        std::vector<std::string> args = FixtureArgs("unhatched");
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const Outcome outcome = Run(args);
+        EXPECT_EQ(outcome.status, 0) << outcome.err;
+        EXPECT_EQ(outcome.err, c.err);
+        EXPECT_EQ(ReadBytes(Work() / "JWC_TEMP.TXT"), c.result);
+    }
+}
+
 // One line per group, named, changes no byte of the result, and a gap is then not looked at: it may be anything.
 TEST_F(CliTest, OneLinePerGroupChangesNoByteWhateverTheGap) {
     for (const std::string name : {"triangle", "square45", "circle"}) {
