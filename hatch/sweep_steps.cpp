@@ -139,7 +139,7 @@ std::optional<IndexedSolid> PolygonExtent(const SweepFrame& frame, const ExtentM
     }
     const double size = std::fabs(minX) + std::fabs(maxX) + std::fabs(minY) + std::fabs(maxY);
     const double m = margin.absolute + ExtentMargin::kRelative * (margin.scale + size);
-    return IndexedSolid{entry, low - m, high + m};
+    return IndexedSolid{.entry = entry, .low = low - m, .high = high + m};
 }
 
 // The interval of a circular or ring solid: its shadow on the normal about its centre; nothing when the shape is
@@ -152,7 +152,7 @@ std::optional<IndexedSolid> RoundExtent(const SweepFrame& frame, const ExtentMar
     const double t = frame.Offset(shape.cx, shape.cy);
     const double m = margin.absolute + ExtentMargin::kRelative * (margin.scale + std::fabs(shape.cx) +
                                                                   std::fabs(shape.cy) + std::fabs(shape.reach));
-    return IndexedSolid{entry, t - across - m, t + across + m};
+    return IndexedSolid{.entry = entry, .low = t - across - m, .high = t + across + m};
 }
 
 // Offsets across the hatch direction between which a line can meet the hatched solid at selection position entry,
@@ -229,11 +229,12 @@ LineRange LinesMeetingBox(const SolidBox& box, const SweepFrame& frame, double s
     return range;
 }
 
-// Builds the index of the hatched solids for the lines of the frame and returns its circular and ring solids.
-// lineLow .. lineHigh: the offsets of the lines that meet the box; skew: how far a line may stray across the box
-// from the offset of its midpoint.
+// Builds the index of the hatched solids for the lines of the frame, each with the colour of its pieces under the
+// settings' colour rules, and returns its circular and ring solids. lineLow .. lineHigh: the offsets of the lines
+// that meet the box; skew: how far a line may stray across the box from the offset of its midpoint.
 std::vector<IndexedSolid> BuildSweepIndex(const jww::TJGdata& JG, HatchWork& work, const SweepFrame& frame,
-                                          double spacing, double L, double skew, double lineLow, double lineHigh) {
+                                          const HatchSettings& settings, double L, double skew, double lineLow,
+                                          double lineHigh) {
     SizeShapeList(JG, work);
     const SolidBox& box = work.box;
     const ExtentMargin margin{1e-6 + skew, std::fabs(frame.sx) + std::fabs(frame.sy) + 8.0 * L + std::fabs(box.MinWx) +
@@ -244,14 +245,15 @@ std::vector<IndexedSolid> BuildSweepIndex(const jww::TJGdata& JG, HatchWork& wor
     for (int32_t i = 0; i < selected; ++i) {
         const std::optional<HatchedSolid> solid = HatchedSolidAt(JG, i);
         if (!solid) continue;
-        const std::optional<IndexedSolid> extent = SolidExtent(frame, margin, i, *solid);
+        std::optional<IndexedSolid> extent = SolidExtent(frame, margin, i, *solid);
         if (!extent) continue;
+        extent->colour = HatchColor(solid->att.Col, settings.HatchCol, settings.RecolorStd, settings.RecolorSxf);
         const bool polygon = std::holds_alternative<TriangleSolid>(solid->shape) ||
                              std::holds_alternative<QuadrilateralSolid>(solid->shape);
         if (!polygon) roundAt.push_back(solids.size());
         solids.push_back(*extent);
     }
-    work.index.Build(frame, std::move(solids), spacing, lineLow, lineHigh);
+    work.index.Build(frame, std::move(solids), settings.Spacing, lineLow, lineHigh);
     // Taken from the index, which has widened an interval it could not place to every offset.
     std::vector<IndexedSolid> round;
     round.reserve(roundAt.size());
@@ -259,20 +261,42 @@ std::vector<IndexedSolid> BuildSweepIndex(const jww::TJGdata& JG, HatchWork& wor
     return round;
 }
 
+// Hands the line to a hatched solid of the given shape, whose pieces go to out.
+void HatchShape(HatchWork& work, const PieceTarget& out, const HatchLineFrame& line, const SolidShape& shape) {
+    std::visit(
+        util::Overloaded{
+            [&](const TriangleSolid& s) { HatchTriangle(work, out, line, s); },
+            [&](const QuadrilateralSolid& s) { HatchQuad(work, out, line, s); },
+            [&](const CircularSolid& s) { HatchCircleSolid(work, out, PreparedCircle(work, out.entry, s), line); },
+            [&](const RingSolid& s) { HatchRingSolid(work, out, PreparedRing(work, out.entry, s), line); },
+        },
+        shape);
+}
+
 // Hands the line to the selected solid at selection position entry, when it is a hatched one.
 void HatchEntry(const jww::TJGdata& JG, HatchWork& work, PieceSink& sink, const HatchSettings& settings,
                 const HatchLineFrame& line, int32_t entry) {
     const std::optional<HatchedSolid> solid = HatchedSolidAt(JG, entry);
     if (!solid) return;
-    const PieceTarget out{sink, HatchColor(solid->att.Col, settings.HatchCol, settings.RecolorStd, settings.RecolorSxf),
-                          entry};
-    std::visit(util::Overloaded{
-                   [&](const TriangleSolid& s) { HatchTriangle(work, out, line, s); },
-                   [&](const QuadrilateralSolid& s) { HatchQuad(work, out, line, s); },
-                   [&](const CircularSolid& s) { HatchCircleSolid(work, out, PreparedCircle(work, entry, s), line); },
-                   [&](const RingSolid& s) { HatchRingSolid(work, out, PreparedRing(work, entry, s), line); },
-               },
-               solid->shape);
+    const int32_t colour = HatchColor(solid->att.Col, settings.HatchCol, settings.RecolorStd, settings.RecolorSxf);
+    HatchShape(work, {sink, colour, entry}, line, solid->shape);
+}
+
+// Hands the line to a solid of the index. Its colour comes with it, and a circular or ring solid whose shape the
+// work state holds needs nothing more: most visits read no record.
+void HatchIndexed(const jww::TJGdata& JG, HatchWork& work, PieceSink& sink, const HatchLineFrame& line,
+                  const IndexedSolid& solid) {
+    const PieceTarget out{sink, solid.colour, solid.entry};
+    if (RoundShape* held = work.roundShapes[static_cast<std::size_t>(solid.entry)].get()) {
+        std::visit(util::Overloaded{
+                       [&](CircleShape& shape) { HatchCircleSolid(work, out, shape, line); },
+                       [&](RingShape& shape) { HatchRingSolid(work, out, shape, line); },
+                   },
+                   *held);
+        return;
+    }
+    const std::optional<SolidShape> shape = HatchedShapeAt(JG, solid.entry);
+    if (shape) HatchShape(work, out, line, *shape);
 }
 
 // The unit directions of the lines at one angle: along them forward and backward, and across them to the left
@@ -420,7 +444,7 @@ private:
     std::vector<IndexedSolid> IndexSolids(HatchWork& work) const {
         const double p = settings.Spacing;
         const double L = start.halfLength;
-        return BuildSweepIndex(JG, work, frame, p, L, SkewOf(directions, L), lines.low - p, lines.high + p);
+        return BuildSweepIndex(JG, work, frame, settings, L, SkewOf(directions, L), lines.low - p, lines.high + p);
     }
 };
 
@@ -828,19 +852,21 @@ bool HatchLine(const jww::TJGdata& JG, HatchWork& work, PieceSink& sink, const H
     const double a = settings.Angle;
     // Worked out when the line first meets a solid: a line that meets none costs no trigonometry.
     std::optional<HatchLineFrame> line;
-    const auto hatch = [&](int32_t i) {
-        if (!line) line = FrameOfLine(a, e2x, e2y, e1x, e1y);
-        HatchEntry(JG, work, sink, settings, *line, i);
-    };
     const SweepIndex& index = work.Index();
     if (index.Serves(a)) {
         // The solids the index lists for this line are the only ones it can touch; the others would write nothing.
         const double t = index.Frame().Offset((e2x + e1x) / 2.0, (e2y + e1y) / 2.0);
-        index.ForEachAt(t, hatch);
+        index.ForEachAt(t, [&](const IndexedSolid& solid) {
+            if (!line) line = FrameOfLine(a, e2x, e2y, e1x, e1y);
+            HatchIndexed(JG, work, sink, *line, solid);
+        });
         return true;
     }
     const int32_t selected = SelectionSize(JG);
-    for (int32_t i = 0; i < selected; ++i) hatch(i);
+    for (int32_t i = 0; i < selected; ++i) {
+        if (!line) line = FrameOfLine(a, e2x, e2y, e1x, e1y);
+        HatchEntry(JG, work, sink, settings, *line, i);
+    }
     return true;
 }
 
