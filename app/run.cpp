@@ -18,6 +18,8 @@ public:
         text.Add(piece.colour, piece.x1, piece.y1, piece.x2, piece.y2);
     }
     void Clear() override { text.Clear(); }
+    std::size_t Bytes() const override { return text.Text().size(); }
+    void Reserve(std::size_t bytes) override { text.Reserve(bytes); }
     jww::HatchPieceText text;
 };
 

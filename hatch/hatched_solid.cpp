@@ -16,13 +16,48 @@ const typename List::value_type* Record(const List& list, int32_t count, int32_t
     return &list[static_cast<std::size_t>(no)];
 }
 
-template <typename Entity>
-HatchedSolid Solid(const Entity& r, std::variant<TriangleSolid, QuadrilateralSolid, CircularSolid, RingSolid> shape) {
-    return {r.att, r.Color, shape};
-}
-
 RingSolid RingSolidOf(const jww::TJwwEntSldD& r, RingForm form) {
     return {form, r.cx, r.cy, r.cr, r.he, r.ka, r.sa, r.da, r.ri};
+}
+
+// make(record, shape) for the record of the hatched solid at selection position entry; nothing when HatchedSolidAt
+// gives none.
+template <typename Result, typename Make>
+std::optional<Result> WithHatchedRecord(const jww::TJGdata& JG, int32_t entry, Make make) {
+    if (entry < 0 || entry >= JG.EntN || static_cast<std::size_t>(entry) >= JG.EntNo.size()) return std::nullopt;
+    const jww::TJwwEntNo& at = JG.EntNo[static_cast<std::size_t>(entry)];
+    const jww::EntityKind* kind = jww::FindEntityKind(at.yn);
+    if (kind == nullptr || kind->fate != jww::KindFate::Hatched) return std::nullopt;
+    switch (at.yn) {
+        case jww::kKindSld3:
+            if (const jww::TJwwEntSld3* r = Record(JG.EntSld3, JG.EntSld3N, at.no)) {
+                return make(*r, TriangleSolid{{{{r->x1, r->y1}, {r->x2, r->y2}, {r->x3, r->y3}}}});
+            }
+            break;
+        case jww::kKindSld4:
+            if (const jww::TJwwEntSld4* r = Record(JG.EntSld4, JG.EntSld4N, at.no)) {
+                return make(*r, QuadrilateralSolid{{{{r->x1, r->y1}, {r->x2, r->y2}, {r->x3, r->y3}, {r->x4, r->y4}}}});
+            }
+            break;
+        case jww::kKindSldC:
+            if (const jww::TJwwEntSldC* r = Record(JG.EntSldC, JG.EntSldCN, at.no)) {
+                return make(*r, CircularSolidOf(*r));
+            }
+            break;
+        case jww::kKindSldO:
+            if (const jww::TJwwEntSldD* r = Record(JG.EntSldO, JG.EntSldON, at.no)) {
+                return make(*r, RingSolidOf(*r, RingForm::SameFlatness));
+            }
+            break;
+        case jww::kKindSldG:
+            if (const jww::TJwwEntSldD* r = Record(JG.EntSldG, JG.EntSldGN, at.no)) {
+                return make(*r, RingSolidOf(*r, RingForm::EvenBand));
+            }
+            break;
+        default:
+            break;
+    }
+    return std::nullopt;
 }
 
 // The start parameter brought into 0..2*pi.
@@ -44,41 +79,13 @@ CircularForm CircularFormOf(int32_t fl) {
 }
 
 std::optional<HatchedSolid> HatchedSolidAt(const jww::TJGdata& JG, int32_t entry) {
-    if (entry < 0 || entry >= JG.EntN || static_cast<std::size_t>(entry) >= JG.EntNo.size()) return std::nullopt;
-    const jww::TJwwEntNo& at = JG.EntNo[static_cast<std::size_t>(entry)];
-    const jww::EntityKind* kind = jww::FindEntityKind(at.yn);
-    if (kind == nullptr || kind->fate != jww::KindFate::Hatched) return std::nullopt;
-    switch (at.yn) {
-        case jww::kKindSld3:
-            if (const jww::TJwwEntSld3* r = Record(JG.EntSld3, JG.EntSld3N, at.no)) {
-                return Solid(*r, TriangleSolid{{{{r->x1, r->y1}, {r->x2, r->y2}, {r->x3, r->y3}}}});
-            }
-            break;
-        case jww::kKindSld4:
-            if (const jww::TJwwEntSld4* r = Record(JG.EntSld4, JG.EntSld4N, at.no)) {
-                return Solid(*r,
-                             QuadrilateralSolid{{{{r->x1, r->y1}, {r->x2, r->y2}, {r->x3, r->y3}, {r->x4, r->y4}}}});
-            }
-            break;
-        case jww::kKindSldC:
-            if (const jww::TJwwEntSldC* r = Record(JG.EntSldC, JG.EntSldCN, at.no)) {
-                return Solid(*r, CircularSolidOf(*r));
-            }
-            break;
-        case jww::kKindSldO:
-            if (const jww::TJwwEntSldD* r = Record(JG.EntSldO, JG.EntSldON, at.no)) {
-                return Solid(*r, RingSolidOf(*r, RingForm::SameFlatness));
-            }
-            break;
-        case jww::kKindSldG:
-            if (const jww::TJwwEntSldD* r = Record(JG.EntSldG, JG.EntSldGN, at.no)) {
-                return Solid(*r, RingSolidOf(*r, RingForm::EvenBand));
-            }
-            break;
-        default:
-            break;
-    }
-    return std::nullopt;
+    return WithHatchedRecord<HatchedSolid>(JG, entry, [](const auto& r, const SolidShape& shape) {
+        return HatchedSolid{r.att, r.Color, shape};
+    });
+}
+
+std::optional<SolidShape> HatchedShapeAt(const jww::TJGdata& JG, int32_t entry) {
+    return WithHatchedRecord<SolidShape>(JG, entry, [](const auto&, const SolidShape& shape) { return shape; });
 }
 
 CircularSolid CircularSolidOf(const jww::TJwwEntSldC& r) {

@@ -82,18 +82,24 @@ struct RingSolid {
     bool operator==(const RingSolid&) const = default;
 };
 
+// The shape of a hatched solid.
+using SolidShape = std::variant<TriangleSolid, QuadrilateralSolid, CircularSolid, RingSolid>;
+
 // One hatched solid of the selection.
 struct HatchedSolid {
     jww::TJwwEntAttr att;  // its attributes; the colour code att.Col decides the colour of its hatch
     int32_t rgb = 0;       // its own RGB value (the record's Color), its colour where att.Col is 10
-    std::variant<TriangleSolid, QuadrilateralSolid, CircularSolid, RingSolid> shape;
+    SolidShape shape;
     bool operator==(const HatchedSolid&) const = default;
 };
 
 // The solid at selection position entry when its kind is one the kind table marks Hatched; nothing for another
-// kind, a position outside the selection, or an index past the end of its kind's list. Reads only the record: cheap
-// enough to ask for every line that reaches the solid.
+// kind, a position outside the selection, or an index past the end of its kind's list. Reads only the record.
 std::optional<HatchedSolid> HatchedSolidAt(const jww::TJGdata& JG, int32_t entry);
+
+// The shape alone of the solid HatchedSolidAt gives, for the sweep's lines, which ask for it on every visit and
+// take its colour from elsewhere.
+std::optional<SolidShape> HatchedShapeAt(const jww::TJGdata& JG, int32_t entry);
 
 // The record of a circular solid as a value.
 CircularSolid CircularSolidOf(const jww::TJwwEntSldC& r);

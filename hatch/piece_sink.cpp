@@ -11,6 +11,7 @@ class KeptPieces final : public PieceBand {
 public:
     void Receive(const HatchPiece& piece) override { pieces.push_back(piece); }
     void Clear() override { pieces.clear(); }
+    std::size_t Bytes() const override { return pieces.size() * sizeof(HatchPiece); }
     std::vector<HatchPiece> pieces;
 };
 

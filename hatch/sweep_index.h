@@ -22,10 +22,11 @@ struct SweepFrame {
     double Offset(double x, double y) const { return (x - sx) * nx + (y - sy) * ny; }
 };
 
-// One selected solid in the index: its position in the selection order and the offsets between which a line may
-// touch it (margins for every tolerance and rounding already included).
+// One selected solid in the index: its position in the selection order, the colour of its pieces, and the offsets
+// between which a line may touch it (margins for every tolerance and rounding already included).
 struct IndexedSolid {
     int32_t entry = 0;
+    int32_t colour = 0;  // read once with the solid, so that a line visiting it need not read it again
     double low = 0.0;
     double high = 0.0;
 };
@@ -44,18 +45,18 @@ public:
     bool Serves(double angle) const { return built_ && angle == frame_.angle; }
     const SweepFrame& Frame() const { return frame_; }
 
-    // Calls visit(entry) for every solid whose interval holds the offset t, in selection order. A non-finite
+    // Calls visit(solid) for every solid whose interval holds the offset t, in selection order. A non-finite
     // offset visits every solid.
     template <typename Visit>
     void ForEachAt(double t, Visit visit) const {
         if (!std::isfinite(t)) {
-            for (const IndexedSolid& solid : solids_) visit(solid.entry);
+            for (const IndexedSolid& solid : solids_) visit(solid);
             return;
         }
         const std::size_t bucket = BucketOf(t);
         for (int32_t k = starts_[bucket]; k < starts_[bucket + 1]; ++k) {
             const IndexedSolid& solid = solids_[static_cast<std::size_t>(members_[static_cast<std::size_t>(k)])];
-            if (solid.low <= t && t <= solid.high) visit(solid.entry);
+            if (solid.low <= t && t <= solid.high) visit(solid);
         }
     }
 

@@ -139,7 +139,7 @@ std::optional<IndexedSolid> PolygonExtent(const SweepFrame& frame, const ExtentM
     }
     const double size = std::fabs(minX) + std::fabs(maxX) + std::fabs(minY) + std::fabs(maxY);
     const double m = margin.absolute + ExtentMargin::kRelative * (margin.scale + size);
-    return IndexedSolid{entry, low - m, high + m};
+    return IndexedSolid{.entry = entry, .low = low - m, .high = high + m};
 }
 
 // The interval of a circular or ring solid: its shadow on the normal about its centre; nothing when the shape is
@@ -152,7 +152,7 @@ std::optional<IndexedSolid> RoundExtent(const SweepFrame& frame, const ExtentMar
     const double t = frame.Offset(shape.cx, shape.cy);
     const double m = margin.absolute + ExtentMargin::kRelative * (margin.scale + std::fabs(shape.cx) +
                                                                   std::fabs(shape.cy) + std::fabs(shape.reach));
-    return IndexedSolid{entry, t - across - m, t + across + m};
+    return IndexedSolid{.entry = entry, .low = t - across - m, .high = t + across + m};
 }
 
 // Offsets across the hatch direction between which a line can meet the hatched solid at selection position entry,
@@ -229,11 +229,12 @@ LineRange LinesMeetingBox(const SolidBox& box, const SweepFrame& frame, double s
     return range;
 }
 
-// Builds the index of the hatched solids for the lines of the frame and returns its circular and ring solids.
-// lineLow .. lineHigh: the offsets of the lines that meet the box; skew: how far a line may stray across the box
-// from the offset of its midpoint.
+// Builds the index of the hatched solids for the lines of the frame, each with the colour of its pieces under the
+// settings' colour rules, and returns its circular and ring solids. lineLow .. lineHigh: the offsets of the lines
+// that meet the box; skew: how far a line may stray across the box from the offset of its midpoint.
 std::vector<IndexedSolid> BuildSweepIndex(const jww::TJGdata& JG, HatchWork& work, const SweepFrame& frame,
-                                          double spacing, double L, double skew, double lineLow, double lineHigh) {
+                                          const HatchSettings& settings, double L, double skew, double lineLow,
+                                          double lineHigh) {
     SizeShapeList(JG, work);
     const SolidBox& box = work.box;
     const ExtentMargin margin{1e-6 + skew, std::fabs(frame.sx) + std::fabs(frame.sy) + 8.0 * L + std::fabs(box.MinWx) +
@@ -244,14 +245,15 @@ std::vector<IndexedSolid> BuildSweepIndex(const jww::TJGdata& JG, HatchWork& wor
     for (int32_t i = 0; i < selected; ++i) {
         const std::optional<HatchedSolid> solid = HatchedSolidAt(JG, i);
         if (!solid) continue;
-        const std::optional<IndexedSolid> extent = SolidExtent(frame, margin, i, *solid);
+        std::optional<IndexedSolid> extent = SolidExtent(frame, margin, i, *solid);
         if (!extent) continue;
+        extent->colour = HatchColor(solid->att.Col, settings.HatchCol, settings.RecolorStd, settings.RecolorSxf);
         const bool polygon = std::holds_alternative<TriangleSolid>(solid->shape) ||
                              std::holds_alternative<QuadrilateralSolid>(solid->shape);
         if (!polygon) roundAt.push_back(solids.size());
         solids.push_back(*extent);
     }
-    work.index.Build(frame, std::move(solids), spacing, lineLow, lineHigh);
+    work.index.Build(frame, std::move(solids), settings.Spacing, lineLow, lineHigh);
     // Taken from the index, which has widened an interval it could not place to every offset.
     std::vector<IndexedSolid> round;
     round.reserve(roundAt.size());
@@ -259,20 +261,42 @@ std::vector<IndexedSolid> BuildSweepIndex(const jww::TJGdata& JG, HatchWork& wor
     return round;
 }
 
+// Hands the line to a hatched solid of the given shape, whose pieces go to out.
+void HatchShape(HatchWork& work, const PieceTarget& out, const HatchLineFrame& line, const SolidShape& shape) {
+    std::visit(
+        util::Overloaded{
+            [&](const TriangleSolid& s) { HatchTriangle(work, out, line, s); },
+            [&](const QuadrilateralSolid& s) { HatchQuad(work, out, line, s); },
+            [&](const CircularSolid& s) { HatchCircleSolid(work, out, PreparedCircle(work, out.entry, s), line); },
+            [&](const RingSolid& s) { HatchRingSolid(work, out, PreparedRing(work, out.entry, s), line); },
+        },
+        shape);
+}
+
 // Hands the line to the selected solid at selection position entry, when it is a hatched one.
 void HatchEntry(const jww::TJGdata& JG, HatchWork& work, PieceSink& sink, const HatchSettings& settings,
                 const HatchLineFrame& line, int32_t entry) {
     const std::optional<HatchedSolid> solid = HatchedSolidAt(JG, entry);
     if (!solid) return;
-    const PieceTarget out{sink, HatchColor(solid->att.Col, settings.HatchCol, settings.RecolorStd, settings.RecolorSxf),
-                          entry};
-    std::visit(util::Overloaded{
-                   [&](const TriangleSolid& s) { HatchTriangle(work, out, line, s); },
-                   [&](const QuadrilateralSolid& s) { HatchQuad(work, out, line, s); },
-                   [&](const CircularSolid& s) { HatchCircleSolid(work, out, PreparedCircle(work, entry, s), line); },
-                   [&](const RingSolid& s) { HatchRingSolid(work, out, PreparedRing(work, entry, s), line); },
-               },
-               solid->shape);
+    const int32_t colour = HatchColor(solid->att.Col, settings.HatchCol, settings.RecolorStd, settings.RecolorSxf);
+    HatchShape(work, {sink, colour, entry}, line, solid->shape);
+}
+
+// Hands the line to a solid of the index. Its colour comes with it, and a circular or ring solid whose shape the
+// work state holds needs nothing more: most visits read no record.
+void HatchIndexed(const jww::TJGdata& JG, HatchWork& work, PieceSink& sink, const HatchLineFrame& line,
+                  const IndexedSolid& solid) {
+    const PieceTarget out{sink, solid.colour, solid.entry};
+    if (RoundShape* held = work.roundShapes[static_cast<std::size_t>(solid.entry)].get()) {
+        std::visit(util::Overloaded{
+                       [&](CircleShape& shape) { HatchCircleSolid(work, out, shape, line); },
+                       [&](RingShape& shape) { HatchRingSolid(work, out, shape, line); },
+                   },
+                   *held);
+        return;
+    }
+    const std::optional<SolidShape> shape = HatchedShapeAt(JG, solid.entry);
+    if (shape) HatchShape(work, out, line, *shape);
 }
 
 // The unit directions of the lines at one angle: along them forward and backward, and across them to the left
@@ -420,7 +444,7 @@ private:
     std::vector<IndexedSolid> IndexSolids(HatchWork& work) const {
         const double p = settings.Spacing;
         const double L = start.halfLength;
-        return BuildSweepIndex(JG, work, frame, p, L, SkewOf(directions, L), lines.low - p, lines.high + p);
+        return BuildSweepIndex(JG, work, frame, settings, L, SkewOf(directions, L), lines.low - p, lines.high + p);
     }
 };
 
@@ -458,29 +482,31 @@ private:
     bool cancelled_ = false;
 };
 
-// Hands the pieces of a worker's lines to the worker's current band.
-class BandTarget final : public PieceSink {
-public:
-    explicit BandTarget(PieceBand*& band) : band_(band) {}
-    void Receive(const HatchPiece& piece) override { band_->Receive(piece); }
-
-private:
-    PieceBand*& band_;
-};
-
 // One run of the sweep on worker threads. The lines are cut, in output order, into bands of kBandLines lines; each
-// worker takes the next band, hatches its lines with a work state of its own and collects the pieces in a band of
-// the sink (which may format them there), and the calling thread hands the finished bands to the sink in output
-// order. A band is the same whoever hatches it (a shape made again is the same to the bit), so the result is the same
-// byte for byte whatever the number of threads. At most kBandsPerThread bands per thread are under way or waiting
-// for the sink, so memory stays bounded however long the sweep. Progress is told on the calling thread as lines
-// complete; a stop reaches each worker before its next line.
+// worker takes the next band, hatches its lines with a work state of its own and collects the pieces in bands of the
+// sink (which may format them there), and the calling thread hands them to the sink in output order. A band is the
+// same whoever hatches it (a shape made again is the same to the bit), so the result is the same byte for byte
+// whatever the number of threads.
+//
+// Memory stays bounded however long the sweep and however many pieces a line gives. At most kBandsPerThread bands
+// per thread are under way or waiting. A worker hands its pieces over in parts of about partBytes_, and once the
+// parts waiting for the sink take more than the budget (the settings' PendingBytes), it waits before it goes on;
+// the worker of the band the sink takes next (the head) waits only until the sink has taken its parts, so the head
+// always moves on and the sweep never stalls, and a line across a million solids streams to the sink part by part.
+// Progress is told on the calling thread as lines complete; a stop reaches each worker before its next line, and
+// wakes a waiting one.
 class BandStepper {
 public:
     // A hand-over takes a lock or two, a line of a large drawing thousands of solids: 16 lines make the hand-overs
     // cheap and still keep every thread busy until the last few lines.
     static constexpr int32_t kBandLines = 16;
     static constexpr int32_t kBandsPerThread = 4;
+    // A part is at most this large, and a quarter of a thread's share of the budget at most: large enough that
+    // hand-overs stay rare, small enough that the head's text flows on while the others wait.
+    static constexpr std::size_t kMaxPartBytes = std::size_t{256} << 10;
+    static constexpr int64_t kPartsPerThread = 4;
+    // More than the largest piece takes (a formatted piece: a colour line, "z1" and four numbers of 15 digits).
+    static constexpr std::size_t kPieceRoom = 256;
 
     BandStepper(const SweepPlan& plan, const HatchWork& work, PieceSink& sink, SweepProgress* progress, int32_t threads)
         : plan_(plan),
@@ -488,9 +514,12 @@ public:
           sink_(sink),
           progress_(progress),
           threads_(threads),
+          budget_(static_cast<std::size_t>(plan.settings.PendingBytes > 0 ? plan.settings.PendingBytes
+                                                                          : kPendingBytesPerThread * threads)),
+          partBytes_(
+              std::clamp<std::size_t>(budget_ / static_cast<std::size_t>(kPartsPerThread * threads), 1, kMaxPartBytes)),
           source_(work.box, plan.start, plan.directions, plan.settings.Spacing) {
         slots_.resize(static_cast<std::size_t>(threads) * kBandsPerThread);
-        for (Slot& slot : slots_) slot.band = sink.NewBand();
     }
 
     SweepOutcome Run() {
@@ -509,27 +538,87 @@ public:
     }
 
 private:
+    using Part = std::unique_ptr<PieceBand>;
+
+    // A band of lines under way or waiting for the sink: the parts it has handed over, in output order.
     struct Slot {
-        std::unique_ptr<PieceBand> band;
+        std::vector<Part> parts;
         int64_t seq = -1;
-        bool ready = false;
+        bool finished = false;  // every line hatched: parts holds the rest of the band
+    };
+
+    // What one worker works with: its work state, the band it hatches and the part its pieces go to.
+    struct Worker {
+        HatchWork work;
+        int64_t seq = 0;
+        Part part;
+    };
+
+    // Hands each piece of a worker's lines to its part, and the part to its band once the part is full.
+    class WorkerTarget final : public PieceSink {
+    public:
+        WorkerTarget(BandStepper& stepper, Worker& worker) : stepper_(stepper), worker_(worker) {}
+        void Receive(const HatchPiece& piece) override {
+            worker_.part->Receive(piece);
+            if (worker_.part->Bytes() >= stepper_.partBytes_) stepper_.HandOver(worker_);
+        }
+
+    private:
+        BandStepper& stepper_;
+        Worker& worker_;
     };
 
     Slot& SlotOf(int64_t seq) { return slots_[static_cast<std::size_t>(seq % static_cast<int64_t>(slots_.size()))]; }
 
+    int64_t Capacity() const { return static_cast<int64_t>(slots_.size()); }
+
+    // An empty part: one the sink has done with, or a new one. Called with the lock held.
+    Part SparePart() {
+        if (spare_.empty()) {
+            Part part = sink_.NewBand();
+            // Room for a full part and the piece that fills it.
+            part->Reserve(partBytes_ + kPieceRoom);
+            return part;
+        }
+        Part part = std::move(spare_.back());
+        spare_.pop_back();
+        return part;
+    }
+
+    // Puts the worker's part, when it holds pieces, into its band's slot. Called with the lock held.
+    void AddPart(Worker& worker, Slot& slot) {
+        if (worker.part->Bytes() == 0) return;
+        pendingBytes_ += worker.part->Bytes();
+        slot.parts.push_back(std::move(worker.part));
+        worker.part = SparePart();
+    }
+
+    // The worker's part is full: it joins the parts waiting for the sink, and the worker goes on once the budget or
+    // its place at the head allows. After a stop the result is not written, and the pieces are dropped instead.
+    void HandOver(Worker& worker) {
+        std::unique_lock lock(mutex_);
+        if (stop_) {
+            worker.part->Clear();
+            return;
+        }
+        Slot& slot = SlotOf(worker.seq);
+        AddPart(worker, slot);
+        changed_.notify_all();
+        changed_.wait(
+            lock, [&] { return stop_ || pendingBytes_ <= budget_ || (worker.seq == written_ && slot.parts.empty()); });
+    }
+
     // A worker: takes bands until the lines run out or the sweep stops.
     void Work() {
-        HatchWork work;
-        work.box = work_.box;
-        work.sharedIndex = &work_.Index();
-        SizeShapeList(plan_.JG, work);
-        OutlineRelease release(work, plan_.round);
-        PieceBand* band = nullptr;
-        BandTarget target(band);
+        Worker worker;
+        worker.work.box = work_.box;
+        worker.work.sharedIndex = &work_.Index();
+        SizeShapeList(plan_.JG, worker.work);
+        OutlineRelease release(worker.work, plan_.round);
+        WorkerTarget target(*this, worker);
         std::vector<LinePlace> places;
         places.reserve(kBandLines);
         for (;;) {
-            int64_t seq = 0;
             {
                 std::unique_lock lock(mutex_);
                 changed_.wait(lock, [&] { return stop_ || sourceDone_ || nextBand_ < written_ + Capacity(); });
@@ -545,12 +634,15 @@ private:
                     changed_.notify_all();
                     return;
                 }
-                seq = nextBand_++;
-                band = SlotOf(seq).band.get();
+                worker.seq = nextBand_++;
+                Slot& slot = SlotOf(worker.seq);
+                slot.seq = worker.seq;
+                slot.finished = false;
+                if (!worker.part) worker.part = SparePart();
             }
             for (const LinePlace& place : places) {
                 if (stop_) break;
-                plan_.Hatch(work, target, place);
+                plan_.Hatch(worker.work, target, place);
                 if (!place.start) release.Passed(plan_.frame.Offset(place.px, place.py), place.forward);
                 // Only progress waits for single lines; without it the count needs no lock.
                 if (progress_ == nullptr) {
@@ -565,19 +657,17 @@ private:
             }
             {
                 const std::lock_guard lock(mutex_);
-                Slot& slot = SlotOf(seq);
-                slot.seq = seq;
-                slot.ready = true;
+                Slot& slot = SlotOf(worker.seq);
+                AddPart(worker, slot);
+                slot.finished = true;
             }
             changed_.notify_all();
         }
     }
 
-    int64_t Capacity() const { return static_cast<int64_t>(slots_.size()); }
-
-    // The calling thread: hands the finished bands to the sink in output order and tells progress every count of
-    // lines done, one by one. The last count waits until every band is with the sink, so that progress, told the
-    // whole sweep, sees the whole result.
+    // The calling thread: hands the parts of the head band to the sink in output order, moves on to the next band
+    // once the head is finished and taken, and tells progress every count of lines done, one by one. The last count
+    // waits until every band is with the sink, so that progress, told the whole sweep, sees the whole result.
     void Write() {
         std::unique_lock lock(mutex_);
         int64_t linesTold = 0;
@@ -594,19 +684,37 @@ private:
             }
             return true;
         };
+        std::vector<Part> taken;
         for (;;) {
             changed_.wait(lock, [&] {
-                const Slot& next = SlotOf(written_);
-                return (next.ready && next.seq == written_) || (sourceDone_ && written_ >= bandCount_) ||
-                       (progress_ != nullptr && linesDone_ - 1 > linesTold);
+                const Slot& head = SlotOf(written_);
+                return (head.seq == written_ && (!head.parts.empty() || head.finished)) ||
+                       (sourceDone_ && written_ >= bandCount_) || (progress_ != nullptr && linesDone_ - 1 > linesTold);
             });
-            Slot& next = SlotOf(written_);
-            if (next.ready && next.seq == written_) {
+            Slot& head = SlotOf(written_);
+            if (head.seq == written_ && !head.parts.empty()) {
+                taken.swap(head.parts);
+                // The head's worker waits for exactly this, and goes on formatting while the sink takes the parts.
+                changed_.notify_all();
                 lock.unlock();
-                sink_.TakeBand(*next.band);
-                next.band->Clear();
+                std::size_t bytes = 0;
+                for (const Part& part : taken) {
+                    bytes += part->Bytes();
+                    sink_.TakeBand(*part);
+                    part->Clear();
+                }
                 lock.lock();
-                next.ready = false;
+                pendingBytes_ -= bytes;
+                for (Part& part : taken) {
+                    if (static_cast<int64_t>(spare_.size()) < Capacity()) spare_.push_back(std::move(part));
+                }
+                taken.clear();
+                changed_.notify_all();
+                continue;
+            }
+            if (head.seq == written_ && head.finished) {
+                head.seq = -1;
+                head.finished = false;
                 ++written_;
                 changed_.notify_all();
                 continue;
@@ -623,11 +731,15 @@ private:
     PieceSink& sink_;
     SweepProgress* progress_;
     const int32_t threads_;
+    const std::size_t budget_;
+    const std::size_t partBytes_;
     std::vector<Slot> slots_;
     std::mutex mutex_;
     std::condition_variable changed_;
     // Guarded by mutex_ (stop_ is also read, without it, between a worker's lines).
     LineSource source_;
+    std::vector<Part> spare_;
+    std::size_t pendingBytes_ = 0;  // bytes of the parts in the slots and with the sink
     int64_t nextBand_ = 0;
     int64_t written_ = 0;
     int64_t bandCount_ = 0;
@@ -740,19 +852,21 @@ bool HatchLine(const jww::TJGdata& JG, HatchWork& work, PieceSink& sink, const H
     const double a = settings.Angle;
     // Worked out when the line first meets a solid: a line that meets none costs no trigonometry.
     std::optional<HatchLineFrame> line;
-    const auto hatch = [&](int32_t i) {
-        if (!line) line = FrameOfLine(a, e2x, e2y, e1x, e1y);
-        HatchEntry(JG, work, sink, settings, *line, i);
-    };
     const SweepIndex& index = work.Index();
     if (index.Serves(a)) {
         // The solids the index lists for this line are the only ones it can touch; the others would write nothing.
         const double t = index.Frame().Offset((e2x + e1x) / 2.0, (e2y + e1y) / 2.0);
-        index.ForEachAt(t, hatch);
+        index.ForEachAt(t, [&](const IndexedSolid& solid) {
+            if (!line) line = FrameOfLine(a, e2x, e2y, e1x, e1y);
+            HatchIndexed(JG, work, sink, *line, solid);
+        });
         return true;
     }
     const int32_t selected = SelectionSize(JG);
-    for (int32_t i = 0; i < selected; ++i) hatch(i);
+    for (int32_t i = 0; i < selected; ++i) {
+        if (!line) line = FrameOfLine(a, e2x, e2y, e1x, e1y);
+        HatchEntry(JG, work, sink, settings, *line, i);
+    }
     return true;
 }
 

@@ -49,7 +49,8 @@ bool LineCrossesBox(const SolidBox& box, double e2x, double e2y, double e1x, dou
 int32_t HatchColor(int32_t c, int32_t HatchCol, bool RecolorStd, bool RecolorSxf);
 
 // Hatches every selected solid with the line E2-E1 of the run's direction, in selection order (only those the
-// index lists, when it was built for lines of this angle). False (and nothing done) when the line misses the box.
+// index lists, in the colours it holds for them, when it was built for lines of this angle). False (and nothing
+// done) when the line misses the box.
 // The line-independent shapes of the circular and ring solids are kept in work from line to line, so one work
 // object serves one exchange object; RunSweep starts them afresh.
 bool HatchLine(const jww::TJGdata& JG, HatchWork& work, PieceSink& sink, const HatchSettings& settings, double e2x,

@@ -231,10 +231,16 @@ void TJGdata::SendHatchPieces(const HatchPieceText& pieces) {
     const bool repeatsColour = !w_FlgCol && pieces.FirstColour() == w_Col;
     const std::string_view text = repeatsColour ? pieces.TextAfterFirstColour() : pieces.Text();
     t_MemN += pieces.Lines() - (repeatsColour ? 1 : 0);
-    t_Mem.append(text);
     w_Col = pieces.LastColour();
     w_FlgCol = false;
     w_FlgSCol = false;
+    if (t_Stream.writer && text.size() >= kDirectWriteBytes) {
+        // Large enough to be worth a write of its own: straight from the pieces' text, without a copy in the buffer.
+        FlushMem();
+        WriteEncoded(text);
+        return;
+    }
+    t_Mem.append(text);
     if (t_Stream.writer && t_Mem.size() >= kStreamChunk) FlushMem();
 }
 
@@ -252,7 +258,12 @@ void TJGdata::WriteEncoded(std::string_view text) {
             text.size() > kStreamChunk ? text.find('\n', kStreamChunk) : std::string_view::npos;
         const std::size_t end = lineFeed == std::string_view::npos ? text.size() : lineFeed + 1;
         // A failed write removes the temporary file and refuses every later write; Commit then reports it.
-        writer.Write(util::EncodeText(text.substr(0, end), encoding));
+        const std::string_view piece = text.substr(0, end);
+        if (util::EncodesAsItself(piece, encoding)) {
+            writer.Write(piece);
+        } else {
+            writer.Write(util::EncodeText(piece, encoding));
+        }
         text.remove_prefix(end);
     }
 }

@@ -29,6 +29,8 @@ public:
     void Add(int32_t colour, double x1, double y1, double x2, double y2);
     // Empties the text and keeps its storage.
     void Clear();
+    // Makes room for text of this many bytes.
+    void Reserve(std::size_t bytes) { text_.reserve(bytes); }
     bool Empty() const { return pieces_ == 0; }
     int64_t Pieces() const { return pieces_; }
     int32_t Lines() const { return lines_; }

@@ -238,6 +238,9 @@ inline constexpr int32_t kListBlock = 1000;  // lists grow in blocks of this man
 // Bytes of result text that a streaming command buffer collects before handing them to the file: large enough that
 // writes stay few, small enough that memory is set by the drawing and not by the result.
 inline constexpr std::size_t kStreamChunk = std::size_t{512} * 1024;
+// Hatch pieces formatted elsewhere (SendHatchPieces) of at least this many bytes go to a streaming result's file
+// directly, not through the buffer.
+inline constexpr std::size_t kDirectWriteBytes = std::size_t{64} * 1024;
 // Font of the attribute state before any font record.
 inline constexpr char kDefaultFont[] = "<ＭＳ ゴシック>";
 
@@ -340,7 +343,8 @@ public:
     void S_Attr(bool at1, bool at2, bool at3, bool at4, bool at5);
     void S_Attr(int32_t at1, int32_t at2, int32_t at3, int32_t at4, int32_t at5);
     // Appends hatch pieces formatted elsewhere (HatchPieceText), leaving out their first colour line when S_Col
-    // would have left it out here, and takes their last colour as the colour last written.
+    // would have left it out here, and takes their last colour as the colour last written. While the result streams,
+    // pieces of kDirectWriteBytes or more go to the file at once, after the buffer.
     void SendHatchPieces(const HatchPieceText& pieces);
     // Has the lines from now on written into a temporary file beside fn as they are produced, so that a result of
     // any size needs only kStreamChunk bytes of buffer; SaveTempFile(fn) completes it. Answers false when the

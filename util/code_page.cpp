@@ -316,8 +316,12 @@ std::vector<std::string> SplitLines(std::string_view text) {
     return lines;
 }
 
+bool EncodesAsItself(std::string_view utf8, TextEncoding encoding) {
+    return (encoding == TextEncoding::Utf8 || encoding == TextEncoding::Ansi) && IsAscii(utf8);
+}
+
 std::string EncodeText(std::string_view utf8, TextEncoding encoding) {
-    if ((encoding == TextEncoding::Utf8 || encoding == TextEncoding::Ansi) && IsAscii(utf8)) return std::string(utf8);
+    if (EncodesAsItself(utf8, encoding)) return std::string(utf8);
     switch (encoding) {
         case TextEncoding::Utf8:
             return SanitizeUtf8(utf8);

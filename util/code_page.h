@@ -45,6 +45,10 @@ std::vector<std::string> SplitLines(std::string_view text);
 // encodings and "?" in the ANSI code page.
 std::string EncodeText(std::string_view utf8, TextEncoding encoding);
 
+// True when EncodeText would give back the text unchanged (plain ASCII into UTF-8 or the ANSI code page), so that a
+// writer can write the text itself instead of a copy.
+bool EncodesAsItself(std::string_view utf8, TextEncoding encoding);
+
 // Plain UTF-8 <-> UTF-16 conversions (no byte-order mark, no NUL handling). Invalid sequences and unpaired
 // surrogates become U+FFFD. The Windows front end uses these at its API boundary (wchar_t is 16 bits there).
 std::u16string Utf8ToUtf16(std::string_view utf8);

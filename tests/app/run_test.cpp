@@ -280,29 +280,58 @@ TEST(RunGaibuProc, RefusedOrStoppedRunLeavesTheFileAndNoTemporaryFile) {
 // chunk, many bands on every thread count, and colour changes within lines and where bands meet.
 constexpr char kDenseTriangles[] = "hp1 0 0.005\nlc2\n0 0 100 0\nlc1\nsl 0 0 100 0 0 100\nlc3\nsl 20 10 90 10 20 90\n";
 
-HatchSettings DenseSettings(int32_t threads) {
-    HatchSettings settings = Settings(0.01, 2);
+// A row of 240 narrow triangles, coloured two by two 1 and 2, that each of the 60 hatch lines crosses whole: with a
+// budget of 2 KB for the text waiting, every line gives several times the budget, so the workers of later bands
+// wait for the head, the head hands its band over in parts, and parts end between pieces of one colour and of two.
+std::string RowOfTriangles() {
+    std::string text = "hp1 0 0.05\n";
+    for (int i = 0; i < 240; ++i) {
+        const std::string x = std::to_string(i);
+        text += (i % 4 < 2 ? "lc1\nsl " : "lc2\nsl ") + x + " 0 " + x + ".9 0 " + x + ".45 6\n";
+    }
+    return text;
+}
+
+// A drawing run on worker threads, with the budget of its runs and the lines after which a run is stopped.
+struct ThreadedCase {
+    const char* name;
+    std::string drawing;
+    double spacing;
+    int64_t pendingBytes;  // 0: the default
+    std::vector<int64_t> stops;
+};
+
+std::vector<ThreadedCase> ThreadedCases() {
+    return {{"dense triangles", kDenseTriangles, 0.01, 0, {1, 17, 40, 5000, 9000}},
+            {"row within a small budget", RowOfTriangles(), 0.1, 2048, {1, 17, 40}}};
+}
+
+HatchSettings ThreadedSettings(const ThreadedCase& c, int32_t threads) {
+    HatchSettings settings = Settings(c.spacing, 2);
     settings.HatchCol = 1;
     settings.Threads = threads;
+    settings.PendingBytes = c.pendingBytes;
     return settings;
 }
 
 TEST(RunGaibuProc, ResultIsTheSameOnEveryThreadCount) {
-    std::optional<std::string> single;
-    for (const int32_t threads : {1, 2, 3, 8}) {
-        SCOPED_TRACE(threads);
-        TempFolder folder;
-        jww::TJGdata JG;
-        LoadExchangeText(JG, folder, kDenseTriangles);
-        const std::string path = folder.File("JWC_TEMP.TXT");
-        ASSERT_EQ(RunGaibuProc(JG, DenseSettings(threads), path), RunOutcome::Written);
-        const std::optional<std::string> bytes = util::ReadFileBytes(path);
-        ASSERT_TRUE(bytes.has_value());
-        if (!single) {
-            ASSERT_GT(bytes->size(), jww::kStreamChunk);
-            single = bytes;
+    for (const ThreadedCase& c : ThreadedCases()) {
+        std::optional<std::string> single;
+        for (const int32_t threads : {1, 2, 3, 8}) {
+            SCOPED_TRACE(std::string(c.name) + ", " + std::to_string(threads) + " threads");
+            TempFolder folder;
+            jww::TJGdata JG;
+            LoadExchangeText(JG, folder, c.drawing);
+            const std::string path = folder.File("JWC_TEMP.TXT");
+            ASSERT_EQ(RunGaibuProc(JG, ThreadedSettings(c, threads), path), RunOutcome::Written);
+            const std::optional<std::string> bytes = util::ReadFileBytes(path);
+            ASSERT_TRUE(bytes.has_value());
+            if (!single) {
+                ASSERT_GT(bytes->size(), c.pendingBytes > 0 ? std::size_t{100} * c.pendingBytes : jww::kStreamChunk);
+                single = bytes;
+            }
+            EXPECT_TRUE(*bytes == *single);
         }
-        EXPECT_TRUE(*bytes == *single);
     }
 }
 
@@ -318,21 +347,24 @@ TEST(RunGaibuProc, StopOnWorkerThreadsLeavesTheFileAsItWas) {
             return linesDone != stopAfter;
         }
     };
-    for (const int32_t threads : {2, 3, 8}) {
-        for (const int64_t stopAfter : {1, 17, 40, 5000, 9000}) {
-            SCOPED_TRACE(std::to_string(threads) + " threads, stop after " + std::to_string(stopAfter));
-            TempFolder folder;
-            jww::TJGdata JG;
-            LoadExchangeText(JG, folder, kDenseTriangles);
-            const std::string path = folder.File("JWC_TEMP.TXT");
-            const std::optional<std::string> before = util::ReadFileBytes(path);
-            StopAfter stop;
-            stop.stopAfter = stopAfter;
-            EXPECT_EQ(RunGaibuProc(JG, DenseSettings(threads), path, &stop), RunOutcome::Cancelled);
-            EXPECT_EQ(stop.last, stopAfter);
-            EXPECT_TRUE(stop.monotone);
-            EXPECT_TRUE(util::ReadFileBytes(path) == before);
-            EXPECT_EQ(folder.Names(), std::vector<std::string>{"JWC_TEMP.TXT"});
+    for (const ThreadedCase& c : ThreadedCases()) {
+        for (const int32_t threads : {2, 3, 8}) {
+            for (const int64_t stopAfter : c.stops) {
+                SCOPED_TRACE(std::string(c.name) + ", " + std::to_string(threads) + " threads, stop after " +
+                             std::to_string(stopAfter));
+                TempFolder folder;
+                jww::TJGdata JG;
+                LoadExchangeText(JG, folder, c.drawing);
+                const std::string path = folder.File("JWC_TEMP.TXT");
+                const std::optional<std::string> before = util::ReadFileBytes(path);
+                StopAfter stop;
+                stop.stopAfter = stopAfter;
+                EXPECT_EQ(RunGaibuProc(JG, ThreadedSettings(c, threads), path, &stop), RunOutcome::Cancelled);
+                EXPECT_EQ(stop.last, stopAfter);
+                EXPECT_TRUE(stop.monotone);
+                EXPECT_TRUE(util::ReadFileBytes(path) == before);
+                EXPECT_EQ(folder.Names(), std::vector<std::string>{"JWC_TEMP.TXT"});
+            }
         }
     }
 }

@@ -47,6 +47,8 @@ private:
     struct Band final : PieceBand {
         void Receive(const HatchPiece& p) override { text.Add(p.colour, p.x1, p.y1, p.x2, p.y2); }
         void Clear() override { text.Clear(); }
+        std::size_t Bytes() const override { return text.Text().size(); }
+        void Reserve(std::size_t bytes) override { text.Reserve(bytes); }
         jww::HatchPieceText text;
     };
     jww::TJGdata& JG_;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "jww/hatch_piece_commands.h"
 #include "jww/jgdata.h"
 #include "tests/jww/sent_lines.h"
 #include "tests/temp_folder.h"
@@ -351,11 +352,17 @@ TEST_F(ResultFile, WriteFailingPartWayLeavesTheOriginalFile) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_), std::filesystem::directory_iterator()), 1);
 }
 
-// Lines of every kind of character, enough for several streaming chunks.
+// Lines of every kind of character, enough for several streaming chunks, and now and then hatch pieces formatted
+// apart, in texts below and above kDirectWriteBytes.
 void SendManyLines(TJGdata& jg) {
     jg.SendMem("hd");
     for (int i = 0; i < 100000; ++i) {
         jg.SendMem(i % 1000 == 0 ? "ch 0 0 1 0 \"日本é" + std::to_string(i) : "0 0 100 " + std::to_string(i));
+        if (i % 20000 != 0) continue;
+        HatchPieceText pieces;
+        const int count = i % 40000 == 0 ? 5000 : 3;
+        for (int k = 0; k < count; ++k) pieces.Add(1 + k / 2000, k, 0.5, k, 1.5);
+        jg.SendHatchPieces(pieces);
     }
 }
 
