@@ -24,6 +24,8 @@ public:
         entries.clear();
         band->Clear();
     }
+    std::size_t Bytes() const override { return band->Bytes(); }
+    void Reserve(std::size_t bytes) override { band->Reserve(bytes); }
 
     std::unique_ptr<PieceBand> band;
     std::vector<int32_t> entries;
