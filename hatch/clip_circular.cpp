@@ -112,6 +112,25 @@ double NarrowerReach(double reach, double halfWidth, std::initializer_list<doubl
     return std::isfinite(across) && across < reach ? across : reach;
 }
 
+// The outer curve of a full ring, closed on its own.
+void BuildOuterCurve(RingShape& shape) {
+    if (!shape.outline.ax.empty()) return;
+    shape.outline.ax.reserve(kArcOutlinePoints + 1);
+    shape.outline.ay.reserve(kArcOutlinePoints + 1);
+    AppendArcPoints(shape.outline, shape.cx, shape.cy, shape.cr, shape.he, shape.tilt, shape.s, shape.da / 72.0);
+    CloseOutline(shape.outline);
+}
+
+// The inner curve of a full ring, run backwards and closed on its own.
+void BuildHole(RingShape& shape) {
+    if (!shape.hole.ax.empty()) return;
+    shape.hole.ax.reserve(kArcOutlinePoints + 1);
+    shape.hole.ay.reserve(kArcOutlinePoints + 1);
+    AppendArcPoints(shape.hole, shape.cx, shape.cy, shape.ri, shape.fi, shape.tilt, shape.s + shape.da,
+                    -shape.da / 72.0);
+    CloseOutline(shape.hole);
+}
+
 }  // namespace
 
 CircleShape PrepareCircleShape(const CircularSolid& solid) {
@@ -123,7 +142,7 @@ CircleShape PrepareCircleShape(const CircularSolid& solid) {
     // sa * 180 / pi can overflow for an absurd but finite start angle.
     if (!std::isfinite(shape.s) || !std::isfinite(shape.st)) return shape;
     shape.circle = NearlyEqual(shape.he, 1.0);
-    shape.untilt = TurnOf(-shape.ka);
+    shape.untilt = TurnBack(shape.tilt);
     shape.reach = std::fmax(std::fabs(shape.cr), std::fabs(shape.cr * shape.he));
     if (shape.form == CircularForm::CornerRegion) {
         const double dx = shape.apex.x - shape.cx;
@@ -145,7 +164,7 @@ RingShape PrepareRingShape(const RingSolid& solid) {
     shape.st = StartDirection(shape.s, shape.ka);
     if (!std::isfinite(shape.s) || !std::isfinite(shape.st)) return shape;
     shape.circle = NearlyEqual(shape.he, 1.0);
-    shape.untilt = TurnOf(-shape.ka);
+    shape.untilt = TurnBack(shape.tilt);
     shape.reach = std::fmax(std::fmax(std::fabs(shape.cr), std::fabs(shape.cr * shape.he)),
                             std::fmax(std::fabs(shape.ri), std::fabs(shape.ri * shape.fi)));
     shape.reach = shape.reach + TangencySlack({shape.he, shape.fi});
@@ -237,6 +256,9 @@ void HatchRingSolid(HatchWork& work, const PieceTarget& out, RingShape& shape, c
 void BuildOutline(CircleShape& shape) {
     if (!shape.outline.ax.empty()) return;
     Outline& outline = shape.outline;
+    // The arc's points, the corner or the centre, and the first point again.
+    outline.ax.reserve(kArcOutlinePoints + 2);
+    outline.ay.reserve(kArcOutlinePoints + 2);
     switch (shape.form) {
         case CircularForm::Segment:
             AppendArcPoints(outline, shape.cx, shape.cy, shape.cr, shape.he, shape.tilt, shape.s, shape.da / 72.0);
@@ -262,14 +284,21 @@ void BuildOutline(CircleShape& shape) {
 // A ring sector: once along the outer arc, back along the inner arc, closed.
 // A full ring: the outer curve and the inner curve each closed on its own. Chained into one outline over a radial
 // bridge, every piece whose midpoint fell on the bridge would be judged on the boundary and lost, although the
-// band runs on across it: with vertical lines and a start angle of 0 that is every piece right of the hole.
+// band runs on across it: with vertical lines and a start angle of 0 that is every piece right of the hole. Each is
+// built on its own, as a midpoint first needs it: most midpoints near one curve are far from the other.
 void BuildOutline(RingShape& shape) {
+    if (shape.full) {
+        BuildOuterCurve(shape);
+        BuildHole(shape);
+        return;
+    }
     if (!shape.outline.ax.empty()) return;
+    shape.outline.ax.reserve(2 * kArcOutlinePoints + 1);
+    shape.outline.ay.reserve(2 * kArcOutlinePoints + 1);
     AppendArcPoints(shape.outline, shape.cx, shape.cy, shape.cr, shape.he, shape.tilt, shape.s, shape.da / 72.0);
-    Outline& inner = shape.full ? shape.hole : shape.outline;
-    if (shape.full) CloseOutline(shape.outline);
-    AppendArcPoints(inner, shape.cx, shape.cy, shape.ri, shape.fi, shape.tilt, shape.s + shape.da, -shape.da / 72.0);
-    CloseOutline(inner);
+    AppendArcPoints(shape.outline, shape.cx, shape.cy, shape.ri, shape.fi, shape.tilt, shape.s + shape.da,
+                    -shape.da / 72.0);
+    CloseOutline(shape.outline);
 }
 
 bool MidpointInside(CircleShape& shape, double mx, double my) {
@@ -295,12 +324,12 @@ bool MidpointInside(RingShape& shape, double mx, double my) {
     const CurveSide outerSide = WholeCurveSide(shape.cx, shape.cy, shape.cr, shape.he, shape.untilt, mx, my);
     if (outerSide == CurveSide::Outside) return false;
     if (outerSide == CurveSide::Unsure) {
-        BuildOutline(shape);
+        BuildOuterCurve(shape);
         if (!inside(shape.outline, mx, my)) return false;
     }
     const CurveSide holeSide = WholeCurveSide(shape.cx, shape.cy, shape.ri, shape.fi, shape.untilt, mx, my);
     if (holeSide != CurveSide::Unsure) return holeSide == CurveSide::Outside;
-    BuildOutline(shape);
+    BuildHole(shape);
     const Outline& hole = shape.hole;
     const auto holeSize = static_cast<int32_t>(hole.ax.size());
     // Most pieces of a ring whose hole is small lie far from the hole: answered without the summed angles.

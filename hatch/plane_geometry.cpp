@@ -50,6 +50,9 @@ double PointDistance(double x1, double y1, double x2, double y2) {
 
 Turn TurnOf(double ang) { return {crmath::cos(ang), crmath::sin(ang)}; }
 
+// crmath rounds correctly and works on |x|: its cosine is even and its sine odd, bit for bit.
+Turn TurnBack(Turn turn) { return {turn.cos, -turn.sin}; }
+
 double RotateX(double x, double y, double cx, double cy, Turn turn) {
     return cx + turn.cos * (x - cx) - turn.sin * (y - cy);
 }
@@ -189,7 +192,8 @@ SegmentCross CrossSegments(double ax1, double ay1, double ax2, double ay2, doubl
 
 LineDirection DirectionOf(double x1, double y1, double x2, double y2) {
     const double theta = VectorAngle(x2 - x1, y2 - y1);
-    return {theta, TurnOf(theta), TurnOf(-theta)};
+    const Turn along = TurnOf(theta);
+    return {theta, along, TurnBack(along)};
 }
 
 Crossings CrossLineCircle(double x1, double y1, double x2, double y2, double cx, double cy, double r) {
@@ -255,7 +259,8 @@ Crossings CrossSegmentArc(double x1, double y1, double x2, double y2, double cx,
 
 Crossings CrossLineEllipse(double x1, double y1, double x2, double y2, double cx, double cy, double r, double flat,
                            double tilt) {
-    return CrossLineEllipse(x1, y1, x2, y2, cx, cy, r, flat, TurnOf(tilt), TurnOf(-tilt));
+    const Turn by = TurnOf(tilt);
+    return CrossLineEllipse(x1, y1, x2, y2, cx, cy, r, flat, by, TurnBack(by));
 }
 
 Crossings CrossLineEllipse(double x1, double y1, double x2, double y2, double cx, double cy, double r, double flat,

@@ -119,6 +119,8 @@ double RotateY(double x, double y, double cx, double cy, double ang);
 Point2 RotatePoint(double x, double y, double cx, double cy, double ang);
 // The same rotations by a turn worked out before.
 Turn TurnOf(double ang);
+// The turn by the opposite angle, without a sine or cosine of its own: TurnOf(-ang) to the bit for TurnOf(ang).
+Turn TurnBack(Turn turn);
 double RotateX(double x, double y, double cx, double cy, Turn turn);
 double RotateY(double x, double y, double cx, double cy, Turn turn);
 Point2 RotatePoint(double x, double y, double cx, double cy, Turn turn);

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <numbers>
+#include <random>
 
 namespace hatsol::hatch {
 namespace {
@@ -32,6 +35,30 @@ TEST(PlaneGeometry, VectorAngleSnapsAndWrapsWithTheShortTurn) {
         EXPECT_DOUBLE_EQ(VectorAngle(c.dx, c.dy), c.expected);
     }
     EXPECT_NEAR(VectorAngleDeg(0.0, 1.0), 90.0, 1e-12);
+}
+
+// The turn back is taken from the turn instead of a sine and cosine of its own; it must be the very doubles, also
+// where the sine's argument reduction is hard (huge angles) and at signed zero.
+TEST(PlaneGeometry, TurnBackIsTheTurnByTheOppositeAngle) {
+    const auto bits = [](double v) { return std::bit_cast<uint64_t>(v); };
+    const auto expectSame = [&](double a) {
+        SCOPED_TRACE(a);
+        const Turn back = TurnBack(TurnOf(a));
+        const Turn expected = TurnOf(-a);
+        EXPECT_EQ(bits(back.cos), bits(expected.cos));
+        EXPECT_EQ(bits(back.sin), bits(expected.sin));
+    };
+    for (double a : {0.0, -0.0, 1e-300, kPi / 6, kPi / 2, kPi, 2 * kPi, 6.28318530717958, 1e22, 0x1.fffffffffffffp1023,
+                     -3.5, 5e-324}) {
+        expectSame(a);
+    }
+    std::mt19937_64 random(7);
+    std::uniform_real_distribution<double> angle(-20.0, 20.0);
+    std::uniform_int_distribution<int> exponent(-60, 60);
+    for (int i = 0; i < 20000; ++i) expectSame(std::ldexp(angle(random), exponent(random)));
+    // One direction serves both turns of a line.
+    const LineDirection d = DirectionOf(1.0, 2.0, -3.0, 0.5);
+    EXPECT_EQ(d.back, TurnOf(-d.theta));
 }
 
 TEST(PlaneGeometry, NormalizeDegBringsAnglesIntoOneTurn) {
