@@ -133,12 +133,15 @@ double EllipseParam(double px, double py, double cx, double cy, double r, double
     return EllipseParam(px, py, cx, cy, r, flat, TurnOf(-tilt));
 }
 
-double EllipseParam(double px, double py, double cx, double cy, double /*r*/, double flat, Turn untilt) {
+Point2 EllipseFrameVector(double px, double py, double cx, double cy, double flat, Turn untilt) {
     if (flat <= 0.0) flat = 1.0;
     const Point2 turned = RotatePoint(px, py, cx, cy, untilt);
-    const double u = turned.x - cx;
-    const double v = (turned.y - cy) / flat;
-    return VectorAngle(u, v);
+    return {turned.x - cx, (turned.y - cy) / flat};
+}
+
+double EllipseParam(double px, double py, double cx, double cy, double /*r*/, double flat, Turn untilt) {
+    const Point2 frame = EllipseFrameVector(px, py, cx, cy, flat, untilt);
+    return VectorAngle(frame.x, frame.y);
 }
 
 Point2 ArcTangentApex(double cx, double cy, double r, double flat, double tilt, double start, double sweep) {

@@ -145,6 +145,9 @@ Point2 EllipsePoint(double cx, double cy, double r, double flat, Turn tilt, doub
 double EllipseParam(double px, double py, double cx, double cy, double r, double flat, double tilt);
 // The same with the turn back by the tilt (TurnOf(-tilt)) worked out before.
 double EllipseParam(double px, double py, double cx, double cy, double r, double flat, Turn untilt);
+// The vector whose direction EllipseParam gives: the point seen from the centre, turned back by the tilt, its second
+// component divided by the flatness (a flatness <= 0 taken as 1).
+Point2 EllipseFrameVector(double px, double py, double cx, double cy, double flat, Turn untilt);
 // Where the tangents at the two ends of the elliptic arc from parameter start through sweep meet; the centre when
 // they are parallel (a sweep of pi).
 Point2 ArcTangentApex(double cx, double cy, double r, double flat, double tilt, double start, double sweep);
