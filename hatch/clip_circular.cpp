@@ -59,11 +59,11 @@ struct ArcEnds {
 // and cosine: seen from the centre for a circle (the directions st through st + da), in the ellipse's frame otherwise
 // (the parameters s through s + da). An end point is the curve's point at its parameter up to a few roundings, so
 // its vector points within 4.4e-10 radians of the end's true direction under the guards below: a positive semi-axis
-// and flatness; a tilt of at most 1e3 radians, so that the direction st (s + ka rounded, in degrees and back) is off by
-// 1e-12 at most; and a centre and a curve within 1e4 of the narrow semi-axis, which keeps the cancellation in a - c
-// and the frame's division by the flatness below 4.4e-10 of the vector's length. A circle's flatness lies within
-// 1e-10 of 1, which turns its points by 5e-11 at most. Beyond the guards the ends stay zero vectors, and every answer
-// comes from the arc tangent.
+// and flatness; a tilt of at most 1e3 radians, so that the direction st (s + ka rounded, in degrees and back, snapped
+// within 1e-10 degrees of a full turn) is off by 2e-12 at most; and a centre and a curve within 1e4 of the narrow
+// semi-axis, which keeps the cancellation in a - c and the frame's division by the flatness below 4.4e-10 of the
+// vector's length. A circle's flatness lies within 1e-10 of 1, which turns its points by 5e-11 at most. Beyond the
+// guards the ends stay zero vectors, and every answer comes from the arc tangent.
 SweepRange RangeOf(const ArcEnds& ends, bool circle, double cx, double cy, Turn untilt, double start, double da) {
     SweepRange range{start, da, {}, {}};
     const double narrow = ends.r * std::fmin(1.0, ends.he);

@@ -315,6 +315,18 @@ bool TurnsLeft(TVector2 u, TVector2 w) {
     return 0.0 <= diff && diff <= 180.0;
 }
 
+std::optional<bool> TurnsLeftIfClear(TVector2 u, TVector2 w) {
+    const TVector2 d = SubVector(w, u);
+    const TVector2 m = ScaleVector(u, -1.0);
+    const double dd = d.x * d.x + d.y * d.y;
+    const double mm = m.x * m.x + m.y * m.y;
+    // Written so that a NaN or an infinity anywhere leaves the answer open.
+    if (!(dd >= 1e-26 && dd <= 1e100 && mm >= 1e-26 && mm <= 1e100)) return std::nullopt;
+    const double cross = d.x * m.y - d.y * m.x;
+    if (!(cross * cross >= kTurnClearSine * kTurnClearSine * dd * mm)) return std::nullopt;
+    return cross > 0.0;
+}
+
 SegmentPlace PointOnSegment(TVector2 t, TVector2 v, TVector2 w) {
     const TVector2 d1 = SubVector(w, v);
     const TVector2 d2 = SubVector(t, v);
@@ -375,7 +387,9 @@ PolygonSide PointInPolygon(int32_t n, std::span<const double> xs, std::span<cons
         const TVector2 w = VectorTo(xs[i], ys[i], px, py);
         double a = VectorsAngleDeg(u, w);
         if (std::fabs(a - 180.0) <= kStraightAngleSnap) a = 0.0;
-        if (!TurnsLeft(u, w)) a = -a;
+        // Most edges of an outline turn clearly one way; only the others need the two direction angles.
+        const std::optional<bool> left = TurnsLeftIfClear(u, w);
+        if (!(left ? *left : TurnsLeft(u, w))) a = -a;
         sum = sum + a;
         u = w;
     }
