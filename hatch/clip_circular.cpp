@@ -6,6 +6,7 @@
 #include "hatch/clip_polygon.h"
 #include "hatch/plane_geometry.h"
 #include "hatch/sector_side.h"
+#include "hatch/sweep_range.h"
 #include "hatch/winding_number.h"
 
 namespace hatsol::hatch {
@@ -44,21 +45,64 @@ struct Tilt {
     Turn back;
 };
 
+// The end points of a shape's arc on its outer curve (semi-axis r, flatness he, tilt ka), which give the directions
+// of the ends of every arc of the shape.
+struct ArcEnds {
+    Point2 a;
+    Point2 b;
+    double r = 0.0;
+    double he = 1.0;
+    double ka = 0.0;
+};
+
+// The range of an arc's crossings, the directions of its ends taken from the shape's end points instead of a sine
+// and cosine: seen from the centre for a circle (the directions st through st + da), in the ellipse's frame otherwise
+// (the parameters s through s + da). An end point is the curve's point at its parameter up to a few roundings, so
+// its vector points within 4.4e-10 radians of the end's true direction under the guards below: a positive semi-axis
+// and flatness; a tilt of at most 1e3 radians, so that the direction st (s + ka rounded, in degrees and back, snapped
+// within 1e-10 degrees of a full turn) is off by 2e-12 at most; and a centre and a curve within 1e4 of the narrow
+// semi-axis, which keeps the cancellation in a - c and the frame's division by the flatness below 4.4e-10 of the
+// vector's length. A circle's flatness lies within 1e-10 of 1, which turns its points by 5e-11 at most. Beyond the
+// guards the ends stay zero vectors, and every answer comes from the arc tangent.
+SweepRange RangeOf(const ArcEnds& ends, bool circle, double cx, double cy, Turn untilt, double start, double da) {
+    SweepRange range{start, da, {}, {}};
+    const double narrow = ends.r * std::fmin(1.0, ends.he);
+    const double wide = ends.r * std::fmax(1.0, ends.he);
+    if (!(ends.r > 0.0 && ends.he > 0.0 && std::fabs(ends.ka) <= 1e3 &&
+          std::fabs(cx) + std::fabs(cy) + wide <= 1e4 * narrow)) {
+        return range;
+    }
+    if (circle) {
+        range.from = {ends.a.x - cx, ends.a.y - cy};
+        range.to = {ends.b.x - cx, ends.b.y - cy};
+    } else {
+        range.from = EllipseFrameVector(ends.a.x, ends.a.y, cx, cy, ends.he, untilt);
+        range.to = EllipseFrameVector(ends.b.x, ends.b.y, cx, cy, ends.he, untilt);
+    }
+    return range;
+}
+
 // Crossings of the line with the arc of semi-axis r and flatness f that starts at parameter s (direction st in
 // the circle case) and sweeps da.
 void AddArcCrossings(HatchWork& work, const HatchLineFrame& line, bool circle, double cx, double cy, double r, double f,
-                     Tilt tilt, double s, double st, double da) {
+                     Tilt tilt, double s, double st, double da, const ArcEnds& ends) {
     if (circle) {
-        AddCrossings(work, CrossSegmentArc(line.e2x, line.e2y, line.e1x, line.e1y, cx, cy, r, st, da, line.direction),
-                     line.toFrame);
+        const Crossings c = CrossSegmentCircle(line.e2x, line.e2y, line.e1x, line.e1y, cx, cy, r, line.direction);
+        if (c.count == 0) return;
+        const SweepRange range = RangeOf(ends, true, cx, cy, tilt.back, st, da);
+        for (int32_t i = 0; i < c.count; ++i) {
+            const Point2 p = i == 0 ? c.p1 : c.p2;
+            if (DirectionInRange(range, p.x - cx, p.y - cy)) AddCrossPoint(work, p.x, p.y, line.toFrame);
+        }
         return;
     }
     const Crossings c = CrossLineEllipse(line.e2x, line.e2y, line.e1x, line.e1y, cx, cy, r, f, tilt.by, tilt.back);
+    if (c.count == 0) return;
+    const SweepRange range = RangeOf(ends, false, cx, cy, tilt.back, s, da);
     for (int32_t i = 0; i < c.count; ++i) {
         const Point2 p = i == 0 ? c.p1 : c.p2;
-        if (AngleInSweep(EllipseParam(p.x, p.y, cx, cy, r, f, tilt.back), s, da)) {
-            AddCrossPoint(work, p.x, p.y, line.toFrame);
-        }
+        const Point2 q = EllipseFrameVector(p.x, p.y, cx, cy, f, tilt.back);
+        if (DirectionInRange(range, q.x, q.y)) AddCrossPoint(work, p.x, p.y, line.toFrame);
     }
 }
 
@@ -112,6 +156,25 @@ double NarrowerReach(double reach, double halfWidth, std::initializer_list<doubl
     return std::isfinite(across) && across < reach ? across : reach;
 }
 
+// The outer curve of a full ring, closed on its own.
+void BuildOuterCurve(RingShape& shape) {
+    if (!shape.outline.ax.empty()) return;
+    shape.outline.ax.reserve(kArcOutlinePoints + 1);
+    shape.outline.ay.reserve(kArcOutlinePoints + 1);
+    AppendArcPoints(shape.outline, shape.cx, shape.cy, shape.cr, shape.he, shape.tilt, shape.s, shape.da / 72.0);
+    CloseOutline(shape.outline);
+}
+
+// The inner curve of a full ring, run backwards and closed on its own.
+void BuildHole(RingShape& shape) {
+    if (!shape.hole.ax.empty()) return;
+    shape.hole.ax.reserve(kArcOutlinePoints + 1);
+    shape.hole.ay.reserve(kArcOutlinePoints + 1);
+    AppendArcPoints(shape.hole, shape.cx, shape.cy, shape.ri, shape.fi, shape.tilt, shape.s + shape.da,
+                    -shape.da / 72.0);
+    CloseOutline(shape.hole);
+}
+
 }  // namespace
 
 CircleShape PrepareCircleShape(const CircularSolid& solid) {
@@ -123,7 +186,7 @@ CircleShape PrepareCircleShape(const CircularSolid& solid) {
     // sa * 180 / pi can overflow for an absurd but finite start angle.
     if (!std::isfinite(shape.s) || !std::isfinite(shape.st)) return shape;
     shape.circle = NearlyEqual(shape.he, 1.0);
-    shape.untilt = TurnOf(-shape.ka);
+    shape.untilt = TurnBack(shape.tilt);
     shape.reach = std::fmax(std::fabs(shape.cr), std::fabs(shape.cr * shape.he));
     if (shape.form == CircularForm::CornerRegion) {
         const double dx = shape.apex.x - shape.cx;
@@ -145,7 +208,7 @@ RingShape PrepareRingShape(const RingSolid& solid) {
     shape.st = StartDirection(shape.s, shape.ka);
     if (!std::isfinite(shape.s) || !std::isfinite(shape.st)) return shape;
     shape.circle = NearlyEqual(shape.he, 1.0);
-    shape.untilt = TurnOf(-shape.ka);
+    shape.untilt = TurnBack(shape.tilt);
     shape.reach = std::fmax(std::fmax(std::fabs(shape.cr), std::fabs(shape.cr * shape.he)),
                             std::fmax(std::fabs(shape.ri), std::fabs(shape.ri * shape.fi)));
     shape.reach = shape.reach + TangencySlack({shape.he, shape.fi});
@@ -174,9 +237,10 @@ void HatchCircleSolid(HatchWork& work, const PieceTarget& out, CircleShape& shap
         return;
     }
     const Tilt tilt{shape.tilt, shape.untilt};
+    const ArcEnds ends{shape.a, shape.b, shape.cr, shape.he, shape.ka};
     const auto arc = [&] {
         AddArcCrossings(work, line, shape.circle, shape.cx, shape.cy, shape.cr, shape.he, tilt, shape.s, shape.st,
-                        shape.da);
+                        shape.da, ends);
     };
     const auto side = [&](Point2 u, Point2 v) { AddSideCrossing(work, line, u, v); };
     const Point2 centre{shape.cx, shape.cy};
@@ -220,10 +284,11 @@ void HatchRingSolid(HatchWork& work, const PieceTarget& out, RingShape& shape, c
         return;
     }
     const Tilt tilt{shape.tilt, shape.untilt};
-    AddArcCrossings(work, line, shape.circle, shape.cx, shape.cy, shape.cr, shape.he, tilt, shape.s, shape.st,
-                    shape.da);
-    AddArcCrossings(work, line, shape.circle, shape.cx, shape.cy, shape.ri, shape.fi, tilt, shape.s, shape.st,
-                    shape.da);
+    const ArcEnds ends{shape.outerStart, shape.outerEnd, shape.cr, shape.he, shape.ka};
+    AddArcCrossings(work, line, shape.circle, shape.cx, shape.cy, shape.cr, shape.he, tilt, shape.s, shape.st, shape.da,
+                    ends);
+    AddArcCrossings(work, line, shape.circle, shape.cx, shape.cy, shape.ri, shape.fi, tilt, shape.s, shape.st, shape.da,
+                    ends);
     if (!shape.full) {
         // Both radial sides run from the outer curve to the inner one.
         AddSideCrossing(work, line, shape.outerStart, shape.innerStart);
@@ -237,6 +302,9 @@ void HatchRingSolid(HatchWork& work, const PieceTarget& out, RingShape& shape, c
 void BuildOutline(CircleShape& shape) {
     if (!shape.outline.ax.empty()) return;
     Outline& outline = shape.outline;
+    // The arc's points, the corner or the centre, and the first point again.
+    outline.ax.reserve(kArcOutlinePoints + 2);
+    outline.ay.reserve(kArcOutlinePoints + 2);
     switch (shape.form) {
         case CircularForm::Segment:
             AppendArcPoints(outline, shape.cx, shape.cy, shape.cr, shape.he, shape.tilt, shape.s, shape.da / 72.0);
@@ -262,14 +330,21 @@ void BuildOutline(CircleShape& shape) {
 // A ring sector: once along the outer arc, back along the inner arc, closed.
 // A full ring: the outer curve and the inner curve each closed on its own. Chained into one outline over a radial
 // bridge, every piece whose midpoint fell on the bridge would be judged on the boundary and lost, although the
-// band runs on across it: with vertical lines and a start angle of 0 that is every piece right of the hole.
+// band runs on across it: with vertical lines and a start angle of 0 that is every piece right of the hole. Each is
+// built on its own, as a midpoint first needs it: most midpoints near one curve are far from the other.
 void BuildOutline(RingShape& shape) {
+    if (shape.full) {
+        BuildOuterCurve(shape);
+        BuildHole(shape);
+        return;
+    }
     if (!shape.outline.ax.empty()) return;
+    shape.outline.ax.reserve(2 * kArcOutlinePoints + 1);
+    shape.outline.ay.reserve(2 * kArcOutlinePoints + 1);
     AppendArcPoints(shape.outline, shape.cx, shape.cy, shape.cr, shape.he, shape.tilt, shape.s, shape.da / 72.0);
-    Outline& inner = shape.full ? shape.hole : shape.outline;
-    if (shape.full) CloseOutline(shape.outline);
-    AppendArcPoints(inner, shape.cx, shape.cy, shape.ri, shape.fi, shape.tilt, shape.s + shape.da, -shape.da / 72.0);
-    CloseOutline(inner);
+    AppendArcPoints(shape.outline, shape.cx, shape.cy, shape.ri, shape.fi, shape.tilt, shape.s + shape.da,
+                    -shape.da / 72.0);
+    CloseOutline(shape.outline);
 }
 
 bool MidpointInside(CircleShape& shape, double mx, double my) {
@@ -295,12 +370,12 @@ bool MidpointInside(RingShape& shape, double mx, double my) {
     const CurveSide outerSide = WholeCurveSide(shape.cx, shape.cy, shape.cr, shape.he, shape.untilt, mx, my);
     if (outerSide == CurveSide::Outside) return false;
     if (outerSide == CurveSide::Unsure) {
-        BuildOutline(shape);
+        BuildOuterCurve(shape);
         if (!inside(shape.outline, mx, my)) return false;
     }
     const CurveSide holeSide = WholeCurveSide(shape.cx, shape.cy, shape.ri, shape.fi, shape.untilt, mx, my);
     if (holeSide != CurveSide::Unsure) return holeSide == CurveSide::Outside;
-    BuildOutline(shape);
+    BuildHole(shape);
     const Outline& hole = shape.hole;
     const auto holeSize = static_cast<int32_t>(hole.ax.size());
     // Most pieces of a ring whose hole is small lie far from the hole: answered without the summed angles.

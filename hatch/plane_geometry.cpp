@@ -50,6 +50,9 @@ double PointDistance(double x1, double y1, double x2, double y2) {
 
 Turn TurnOf(double ang) { return {crmath::cos(ang), crmath::sin(ang)}; }
 
+// crmath rounds correctly and works on |x|: its cosine is even and its sine odd, bit for bit.
+Turn TurnBack(Turn turn) { return {turn.cos, -turn.sin}; }
+
 double RotateX(double x, double y, double cx, double cy, Turn turn) {
     return cx + turn.cos * (x - cx) - turn.sin * (y - cy);
 }
@@ -130,12 +133,15 @@ double EllipseParam(double px, double py, double cx, double cy, double r, double
     return EllipseParam(px, py, cx, cy, r, flat, TurnOf(-tilt));
 }
 
-double EllipseParam(double px, double py, double cx, double cy, double /*r*/, double flat, Turn untilt) {
+Point2 EllipseFrameVector(double px, double py, double cx, double cy, double flat, Turn untilt) {
     if (flat <= 0.0) flat = 1.0;
     const Point2 turned = RotatePoint(px, py, cx, cy, untilt);
-    const double u = turned.x - cx;
-    const double v = (turned.y - cy) / flat;
-    return VectorAngle(u, v);
+    return {turned.x - cx, (turned.y - cy) / flat};
+}
+
+double EllipseParam(double px, double py, double cx, double cy, double /*r*/, double flat, Turn untilt) {
+    const Point2 frame = EllipseFrameVector(px, py, cx, cy, flat, untilt);
+    return VectorAngle(frame.x, frame.y);
 }
 
 Point2 ArcTangentApex(double cx, double cy, double r, double flat, double tilt, double start, double sweep) {
@@ -189,7 +195,8 @@ SegmentCross CrossSegments(double ax1, double ay1, double ax2, double ay2, doubl
 
 LineDirection DirectionOf(double x1, double y1, double x2, double y2) {
     const double theta = VectorAngle(x2 - x1, y2 - y1);
-    return {theta, TurnOf(theta), TurnOf(-theta)};
+    const Turn along = TurnOf(theta);
+    return {theta, along, TurnBack(along)};
 }
 
 Crossings CrossLineCircle(double x1, double y1, double x2, double y2, double cx, double cy, double r) {
@@ -255,7 +262,8 @@ Crossings CrossSegmentArc(double x1, double y1, double x2, double y2, double cx,
 
 Crossings CrossLineEllipse(double x1, double y1, double x2, double y2, double cx, double cy, double r, double flat,
                            double tilt) {
-    return CrossLineEllipse(x1, y1, x2, y2, cx, cy, r, flat, TurnOf(tilt), TurnOf(-tilt));
+    const Turn by = TurnOf(tilt);
+    return CrossLineEllipse(x1, y1, x2, y2, cx, cy, r, flat, by, TurnBack(by));
 }
 
 Crossings CrossLineEllipse(double x1, double y1, double x2, double y2, double cx, double cy, double r, double flat,
@@ -305,6 +313,18 @@ bool TurnsLeft(TVector2 u, TVector2 w) {
     double diff = VectorDirDeg(m) - VectorDirDeg(d);
     if (diff < 0.0) diff = diff + 360.0;
     return 0.0 <= diff && diff <= 180.0;
+}
+
+std::optional<bool> TurnsLeftIfClear(TVector2 u, TVector2 w) {
+    const TVector2 d = SubVector(w, u);
+    const TVector2 m = ScaleVector(u, -1.0);
+    const double dd = d.x * d.x + d.y * d.y;
+    const double mm = m.x * m.x + m.y * m.y;
+    // Written so that a NaN or an infinity anywhere leaves the answer open.
+    if (!(dd >= 1e-26 && dd <= 1e100 && mm >= 1e-26 && mm <= 1e100)) return std::nullopt;
+    const double cross = d.x * m.y - d.y * m.x;
+    if (!(cross * cross >= kTurnClearSine * kTurnClearSine * dd * mm)) return std::nullopt;
+    return cross > 0.0;
 }
 
 SegmentPlace PointOnSegment(TVector2 t, TVector2 v, TVector2 w) {
@@ -367,7 +387,9 @@ PolygonSide PointInPolygon(int32_t n, std::span<const double> xs, std::span<cons
         const TVector2 w = VectorTo(xs[i], ys[i], px, py);
         double a = VectorsAngleDeg(u, w);
         if (std::fabs(a - 180.0) <= kStraightAngleSnap) a = 0.0;
-        if (!TurnsLeft(u, w)) a = -a;
+        // Most edges of an outline turn clearly one way; only the others need the two direction angles.
+        const std::optional<bool> left = TurnsLeftIfClear(u, w);
+        if (!(left ? *left : TurnsLeft(u, w))) a = -a;
         sum = sum + a;
         u = w;
     }

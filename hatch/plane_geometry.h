@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <numbers>
+#include <optional>
 #include <span>
 
 namespace hatsol::hatch {
@@ -36,6 +37,9 @@ inline constexpr double kTangencyQuantum = 1e-10;
 // Grid on which segment slopes and x extents are snapped (vertical, parallel), and the margin by which a crossing
 // may lie beyond a segment's end and still count as on it.
 inline constexpr double kSegmentQuantum = 1e-8;
+// The sine by which the turn TurnsLeft measures must clear 0 and 180 degrees for its answer to come from a cross
+// product (TurnsLeftIfClear): far above the errors of its direction angles (2.1e-10 radians).
+inline constexpr double kTurnClearSine = 1e-8;
 // The winding sum of an inside point is 360 degrees up to this; anything else is outside.
 inline constexpr double kWindingTolerance = 1e-4;
 // PointInPolygon tests whether a point lies on an edge only when it is within this share of the sizes of the point
@@ -119,6 +123,8 @@ double RotateY(double x, double y, double cx, double cy, double ang);
 Point2 RotatePoint(double x, double y, double cx, double cy, double ang);
 // The same rotations by a turn worked out before.
 Turn TurnOf(double ang);
+// The turn by the opposite angle, without a sine or cosine of its own: TurnOf(-ang) to the bit for TurnOf(ang).
+Turn TurnBack(Turn turn);
 double RotateX(double x, double y, double cx, double cy, Turn turn);
 double RotateY(double x, double y, double cx, double cy, Turn turn);
 Point2 RotatePoint(double x, double y, double cx, double cy, Turn turn);
@@ -143,6 +149,9 @@ Point2 EllipsePoint(double cx, double cy, double r, double flat, Turn tilt, doub
 double EllipseParam(double px, double py, double cx, double cy, double r, double flat, double tilt);
 // The same with the turn back by the tilt (TurnOf(-tilt)) worked out before.
 double EllipseParam(double px, double py, double cx, double cy, double r, double flat, Turn untilt);
+// The vector whose direction EllipseParam gives: the point seen from the centre, turned back by the tilt, its second
+// component divided by the flatness (a flatness <= 0 taken as 1).
+Point2 EllipseFrameVector(double px, double py, double cx, double cy, double flat, Turn untilt);
 // Where the tangents at the two ends of the elliptic arc from parameter start through sweep meet; the centre when
 // they are parallel (a sweep of pi).
 Point2 ArcTangentApex(double cx, double cy, double r, double flat, double tilt, double start, double sweep);
@@ -189,6 +198,20 @@ double VectorsAngleDeg(TVector2 u, TVector2 w);
 // True when, seen from the point T with u = T - V(i-1) and w = T - V(i), the turn from V(i-1) to V(i) is
 // counter-clockwise or straight.
 bool TurnsLeft(TVector2 u, TVector2 w);
+// TurnsLeft's answer from the sign of one cross product, where the turn it measures clears 0 and 180 degrees by an
+// angle of sine kTurnClearSine; nothing otherwise (then TurnsLeft must decide).
+//
+// TurnsLeft takes the counter-clockwise angle gamma from d = w - u to m = -u as the difference of their direction
+// angles in degrees, wrapped by 360, and asks whether it lies in 0 .. 180. Each direction angle is the true direction
+// up to whole turns within 1.0001e-10 radians (the correctly rounded arc tangent, the snap by kAngleSnap, the wrap by
+// kWrapTurn, 6.5e-15 short of 2 pi); the conversion by kShortRadiansPerDegree, whose pi has 15 digits, is off by
+// 1.2e-15 of the angle, and 360 degrees are kWrapTurn radians to that precision; the difference and the wrap round by
+// 3e-14 degrees. So the wrapped difference is gamma within 1.2e-8 degrees (2.1e-10 radians) once gamma clears 0,
+// 180 and 360 by more, and TurnsLeft answers whether gamma lies in 0 .. 180. Vectors of a squared length of at least
+// 1e-26 are no zero vectors to VectorAngle; lengths below 1e50 keep the products below finite and normal. Where
+// d x m is at least kTurnClearSine |d| |m| in size (off by 3.1e-16 |d| |m| at most, so its sign is exact), gamma
+// clears them by 1e-8 radians, and its sine, the sign of d x m, tells the answer.
+std::optional<bool> TurnsLeftIfClear(TVector2 u, TVector2 w);
 // Where T lies on the segment V-W; a zero-length segment holds no point.
 SegmentPlace PointOnSegment(TVector2 t, TVector2 v, TVector2 w);
 // Where (px, py) lies relative to the closed chain of the first n entries of xs, ys (the last entry repeats the

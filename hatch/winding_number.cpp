@@ -7,70 +7,8 @@
 
 namespace hatsol::hatch {
 
-namespace {
-
-constexpr double kClearSineSquared = kClearSine * kClearSine;
-// An edge shorter than 1e-9 of the point's distance is negligible: it subtends at most 1e-9 radians.
-constexpr double kNegligibleRatioSquared = 1e-18;
-// |u| * |w| at least 1e-11, ten times kZeroLengthProduct, below which VectorsAngle gives 0.
-constexpr double kSmallestLengthProductSquared = 1e-22;
-// |v| at least 1e-13, so that a component clears kZeroVectorLimit of VectorAngle.
-constexpr double kSmallestLengthSquared = 1e-26;
-
-enum class EdgeKind { Clear, Negligible, Unclear };
-
-// Classifies the edge seen from the point through u and w (uu = |u|^2, ww = |w|^2); cross gets u x w.
-EdgeKind Classify(double ux, double uy, double uu, double wx, double wy, double ww, double& cross) {
-    // TurnsLeft looks at d = w - u, computed as here.
-    const double dx = wx - ux;
-    const double dy = wy - uy;
-    const double dd = dx * dx + dy * dy;
-    const double uw = uu * ww;
-    const double ud = uu * dd;
-    // Every length finite: an infinite or NaN one makes a product infinite or NaN.
-    if (!std::isfinite(uw) || !std::isfinite(ud)) return EdgeKind::Unclear;
-    // The sine of the subtended angle keeps acos well conditioned; the sine between d and -u keeps the direction
-    // angles of TurnsLeft clear of 0 and 180 degrees. Both crosses are off by a few units in the last place of
-    // |u| |w| or |u| |d| at most, so their signs are exact.
-    cross = ux * wy - uy * wx;
-    const double turn = ux * dy - uy * dx;
-    if (cross * cross >= kClearSineSquared * uw && turn * turn >= kClearSineSquared * ud &&
-        uw >= kSmallestLengthProductSquared && uu >= kSmallestLengthSquared && dd >= kSmallestLengthSquared) {
-        return EdgeKind::Clear;
-    }
-    // A negligible edge must not cross the horizontal through the point, whose crossings need the sign of cross.
-    if (dd <= kNegligibleRatioSquared * uu && (uy <= 0.0) == (wy <= 0.0)) return EdgeKind::Negligible;
-    return EdgeKind::Unclear;
-}
-
-}  // namespace
-
 WindingCounter::WindingCounter(double ux, double uy)
     : firstX_(ux), firstY_(uy), ux_(ux), uy_(uy), uu_(ux * ux + uy * uy) {}
-
-void WindingCounter::Add(double wx, double wy) {
-    if (!clear_) return;
-    const double ww = wx * wx + wy * wy;
-    double cross = 0.0;
-    switch (Classify(ux_, uy_, uu_, wx, wy, ww, cross)) {
-        case EdgeKind::Unclear:
-            clear_ = false;
-            return;
-        case EdgeKind::Negligible:
-            if (++negligible_ > kMaxNegligibleEdges) clear_ = false;
-            break;
-        case EdgeKind::Clear:
-            // Crossings of the ray to the right of the point (the vectors run from the corners to the point, which
-            // turns the outline by half a turn and keeps its winding number).
-            if (uy_ <= 0.0 && wy > 0.0 && cross > 0.0) ++winding_;
-            if (uy_ > 0.0 && wy <= 0.0 && cross < 0.0) --winding_;
-            break;
-    }
-    if (++edges_ > kMaxClearEdges) clear_ = false;
-    ux_ = wx;
-    uy_ = wy;
-    uu_ = ww;
-}
 
 std::optional<int32_t> WindingCounter::Finish() {
     if (!clear_ || edges_ == 0) return std::nullopt;

@@ -15,6 +15,7 @@
 // and there are not too many edges, the sum lies within 4e-5 degrees of 360 times the winding number, and the test
 // answers inside exactly when that number is 1 or -1. The winding number itself comes from the crossings of the
 // edges with the horizontal ray from the point, whose orientation signs are then exact.
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -34,6 +35,7 @@ inline constexpr int32_t kMaxNegligibleEdges = 8;
 // Counts the winding number edge by edge while the outline is walked: Start with the vector from the first entry
 // to the point, then Add the vector to the point from each following entry (u = T - V(i - 1), w = T - V(i), as the
 // summed angles take them), then Finish.
+// Add is defined here, inline, because it runs once per edge of every outline the summed-angle test walks.
 class WindingCounter {
 public:
     WindingCounter(double ux, double uy);
@@ -43,6 +45,19 @@ public:
     std::optional<int32_t> Finish();
 
 private:
+    static constexpr double kClearSineSquared = kClearSine * kClearSine;
+    // An edge shorter than 1e-9 of the point's distance is negligible: it subtends at most 1e-9 radians.
+    static constexpr double kNegligibleRatioSquared = 1e-18;
+    // |u| * |w| at least 1e-11, ten times kZeroLengthProduct, below which VectorsAngle gives 0.
+    static constexpr double kSmallestLengthProductSquared = 1e-22;
+    // |v| at least 1e-13, so that a component clears kZeroVectorLimit of VectorAngle.
+    static constexpr double kSmallestLengthSquared = 1e-26;
+
+    enum class EdgeKind { Clear, Negligible, Unclear };
+
+    // Classifies the edge seen from the point through u and w (uu = |u|^2, ww = |w|^2); cross gets u x w.
+    static EdgeKind Classify(double ux, double uy, double uu, double wx, double wy, double ww, double& cross);
+
     double firstX_;
     double firstY_;
     double ux_;
@@ -53,6 +68,54 @@ private:
     int32_t winding_ = 0;
     bool clear_ = true;
 };
+
+inline WindingCounter::EdgeKind WindingCounter::Classify(double ux, double uy, double uu, double wx, double wy,
+                                                         double ww, double& cross) {
+    // TurnsLeft looks at d = w - u, computed as here.
+    const double dx = wx - ux;
+    const double dy = wy - uy;
+    const double dd = dx * dx + dy * dy;
+    const double uw = uu * ww;
+    const double ud = uu * dd;
+    // Every length finite: an infinite or NaN one makes a product infinite or NaN.
+    if (!std::isfinite(uw) || !std::isfinite(ud)) return EdgeKind::Unclear;
+    // The sine of the subtended angle keeps acos well conditioned; the sine between d and -u keeps the direction
+    // angles of TurnsLeft clear of 0 and 180 degrees. Both crosses are off by a few units in the last place of
+    // |u| |w| or |u| |d| at most, so their signs are exact.
+    cross = ux * wy - uy * wx;
+    const double turn = ux * dy - uy * dx;
+    if (cross * cross >= kClearSineSquared * uw && turn * turn >= kClearSineSquared * ud &&
+        uw >= kSmallestLengthProductSquared && uu >= kSmallestLengthSquared && dd >= kSmallestLengthSquared) {
+        return EdgeKind::Clear;
+    }
+    // A negligible edge must not cross the horizontal through the point, whose crossings need the sign of cross.
+    if (dd <= kNegligibleRatioSquared * uu && (uy <= 0.0) == (wy <= 0.0)) return EdgeKind::Negligible;
+    return EdgeKind::Unclear;
+}
+
+inline void WindingCounter::Add(double wx, double wy) {
+    if (!clear_) return;
+    const double ww = wx * wx + wy * wy;
+    double cross = 0.0;
+    switch (Classify(ux_, uy_, uu_, wx, wy, ww, cross)) {
+        case EdgeKind::Unclear:
+            clear_ = false;
+            return;
+        case EdgeKind::Negligible:
+            if (++negligible_ > kMaxNegligibleEdges) clear_ = false;
+            break;
+        case EdgeKind::Clear:
+            // Crossings of the ray to the right of the point (the vectors run from the corners to the point, which
+            // turns the outline by half a turn and keeps its winding number).
+            if (uy_ <= 0.0 && wy > 0.0 && cross > 0.0) ++winding_;
+            if (uy_ > 0.0 && wy <= 0.0 && cross < 0.0) --winding_;
+            break;
+    }
+    if (++edges_ > kMaxClearEdges) clear_ = false;
+    ux_ = wx;
+    uy_ = wy;
+    uu_ = ww;
+}
 
 // The winding number about (px, py) of the closed chain of the first n entries of xs, ys (as PointInPolygon
 // reads it; n is clamped to the shorter array), when every edge is clear or negligible; nothing otherwise, and then

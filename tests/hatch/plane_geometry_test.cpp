@@ -3,9 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <numbers>
+#include <optional>
+#include <random>
+#include <utility>
+
+#include "tests/reference_engine/plane_geometry.h"
 
 namespace hatsol::hatch {
 namespace {
@@ -32,6 +39,30 @@ TEST(PlaneGeometry, VectorAngleSnapsAndWrapsWithTheShortTurn) {
         EXPECT_DOUBLE_EQ(VectorAngle(c.dx, c.dy), c.expected);
     }
     EXPECT_NEAR(VectorAngleDeg(0.0, 1.0), 90.0, 1e-12);
+}
+
+// The turn back is taken from the turn instead of a sine and cosine of its own; it must be the very doubles, also
+// where the sine's argument reduction is hard (huge angles) and at signed zero.
+TEST(PlaneGeometry, TurnBackIsTheTurnByTheOppositeAngle) {
+    const auto bits = [](double v) { return std::bit_cast<uint64_t>(v); };
+    const auto expectSame = [&](double a) {
+        SCOPED_TRACE(a);
+        const Turn back = TurnBack(TurnOf(a));
+        const Turn expected = TurnOf(-a);
+        EXPECT_EQ(bits(back.cos), bits(expected.cos));
+        EXPECT_EQ(bits(back.sin), bits(expected.sin));
+    };
+    for (double a : {0.0, -0.0, 1e-300, kPi / 6, kPi / 2, kPi, 2 * kPi, 6.28318530717958, 1e22, 0x1.fffffffffffffp1023,
+                     -3.5, 5e-324}) {
+        expectSame(a);
+    }
+    std::mt19937_64 random(7);
+    std::uniform_real_distribution<double> angle(-20.0, 20.0);
+    std::uniform_int_distribution<int> exponent(-60, 60);
+    for (int i = 0; i < 20000; ++i) expectSame(std::ldexp(angle(random), exponent(random)));
+    // One direction serves both turns of a line.
+    const LineDirection d = DirectionOf(1.0, 2.0, -3.0, 0.5);
+    EXPECT_EQ(d.back, TurnOf(-d.theta));
 }
 
 TEST(PlaneGeometry, NormalizeDegBringsAnglesIntoOneTurn) {
@@ -233,6 +264,67 @@ TEST(PlaneGeometry, TurnsLeftTellsTheTurnSeenFromThePoint) {
     EXPECT_FALSE(TurnsLeft({0.0, -1.0}, {-1.0, 0.0}));
     // Straight on counts as a left turn.
     EXPECT_TRUE(TurnsLeft({-1.0, 0.0}, {-2.0, 0.0}));
+}
+
+// The reference engine's plain TurnsLeft, by the two direction angles.
+bool PlainTurnsLeft(TVector2 u, TVector2 w) { return reference_engine::TurnsLeft({u.x, u.y}, {w.x, w.y}); }
+
+// The cross product answers only where the turn clears 0 and 180 degrees, and then as the direction angles do: near
+// the guards, with vectors crowding the straight and the reversed direction, and tiny, huge and non-finite ones.
+TEST(PlaneGeometry, TurnsLeftIfClearAgreesWithTheDirectionAngles) {
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    // u = -m, w = u + d: the turn from d to m by gamma.
+    const auto turn = [](double dLength, double dAngle, double mLength, double gamma) {
+        const TVector2 d{dLength * std::cos(dAngle), dLength * std::sin(dAngle)};
+        const TVector2 u{-mLength * std::cos(dAngle + gamma), -mLength * std::sin(dAngle + gamma)};
+        return std::pair{u, TVector2{u.x + d.x, u.y + d.y}};
+    };
+    struct Case {
+        const char* name;
+        TVector2 u, w;
+        std::optional<bool> expected;
+    };
+    const auto [leftU, leftW] = turn(1, 0.3, 2, 1.0);
+    const auto [rightU, rightW] = turn(1, 0.3, 2, -1.0);
+    const auto [clearU, clearW] = turn(1, 0.3, 1, 2e-8);
+    const auto [straightU, straightW] = turn(1, 0.3, 1, 5e-9);
+    const auto [backU, backW] = turn(1, 0.3, 1, kPi - 5e-9);
+    const auto [clearBackU, clearBackW] = turn(1, 0.3, 1, kPi + 2e-8);
+    const Case cases[] = {
+        {"Left", leftU, leftW, true},
+        {"Right", rightU, rightW, false},
+        {"ClearOfStraight", clearU, clearW, true},
+        {"NearlyStraight", straightU, straightW, std::nullopt},
+        {"NearlyReversed", backU, backW, std::nullopt},
+        {"ClearOfReversed", clearBackU, clearBackW, false},
+        {"TinyTurn", {-1e-14, 0}, {-1e-14, 1e-14}, std::nullopt},
+        {"SmallestTurn", {-2e-13, 0}, {-2e-13, -2e-13}, true},
+        {"HugeVector", {-1e51, 0}, {-1e51, 1}, std::nullopt},
+        {"Infinite", {-kInf, 0}, {0, 1}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(TurnsLeftIfClear(c.u, c.w), c.expected);
+        if (c.expected) {
+            EXPECT_EQ(*c.expected, PlainTurnsLeft(c.u, c.w));
+        }
+    }
+    std::mt19937_64 random(11);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    int answered = 0;
+    constexpr int kTurns = 200000;
+    for (int i = 0; i < kTurns; ++i) {
+        // Turns anywhere, or within 1e-12 .. 1e-4 radians of straight on or reversed.
+        const double offset = (i % 2 == 0 ? 1.0 : -1.0) * std::pow(10.0, -12.0 + 8.0 * unit(random));
+        const double gamma = i % 3 == 0 ? 2 * kPi * unit(random) : (i % 3 == 1 ? 0.0 : kPi) + offset;
+        const auto [u, w] = turn(std::pow(10.0, -12 + 20 * unit(random)), 7 * unit(random),
+                                 std::pow(10.0, -12 + 20 * unit(random)), gamma);
+        const std::optional<bool> fast = TurnsLeftIfClear(u, w);
+        if (!fast) continue;
+        ++answered;
+        ASSERT_EQ(*fast, PlainTurnsLeft(u, w)) << "gamma " << gamma;
+    }
+    EXPECT_GT(answered, kTurns / 2);
 }
 
 TEST(PlaneGeometry, PointInPolygonByAbsoluteWinding) {
