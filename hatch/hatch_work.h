@@ -58,14 +58,14 @@ struct RingShape : RingGeometry {
 };
 
 // The prepared shape of a circular or a ring solid: about 320 bytes, and once a line has needed its outline, 2 KB
-// more for a circular solid and 4 KB for a ring (outlines of 75 to 147 points in vectors grown by doubling).
+// more for a circular solid and 4 KB for a ring (outlines of 75 to 147 points, reserved at their size).
 using RoundShape = std::variant<CircleShape, RingShape>;
 
 // Bytes of held shapes one work state keeps at most.
 inline constexpr std::size_t kShapeBudget = std::size_t{8} << 20;
 
-// What a held shape takes with its outline (RoundShape): a ring has two outlines of up to 147 points, in vectors of
-// a capacity of 256, a circular solid one of up to 75 in vectors of 128.
+// What a held shape takes with its outline (RoundShape), counted high: a ring has two outlines of up to 147 points,
+// counted as vectors of 256, a circular solid one of up to 75, counted as vectors of 128.
 constexpr std::size_t HeldShapeBytes(const RoundShape& shape) {
     return sizeof(RoundShape) + (shape.index() == 0 ? 2 * 128 : 4 * 256) * sizeof(double);
 }
