@@ -79,9 +79,13 @@ void TJGdata::S_Init() {
     w_SlCol = 0;
 }
 
-void TJGdata::SendMem(const std::string& s) {
-    ++t_MemN;
+void TJGdata::SendMem(std::string_view s) {
     t_Mem.append(s).append("\r\n");
+    MemLinesAdded(1);
+}
+
+void TJGdata::MemLinesAdded(int32_t lines) {
+    t_MemN += lines;
     if (t_Stream.writer && t_Mem.size() >= kStreamChunk) FlushMem();
 }
 

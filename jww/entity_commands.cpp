@@ -1,5 +1,6 @@
 // Entity records: one geometric entity becomes its record line(s) in the command buffer. Degenerate geometry is
 // left out silently; attributes are whatever the attribute commands last wrote.
+#include <array>
 #include <cstdint>
 #include <initializer_list>
 #include <string>
@@ -52,11 +53,27 @@ std::string_view TextKindWord(int32_t no) {
 
 }  // namespace
 
-std::string LineRecordText(double x1, double y1, double x2, double y2) { return Numbers({x1, y1, x2, y2}); }
+void AppendLineRecord(std::string& text, double x1, double y1, double x2, double y2) {
+    // Four numbers, three blanks and CR LF.
+    std::array<char, 4 * util::kRealTextMaxSize + 5> line;
+    char* out = util::WriteRealText(line.data(), x1);
+    *out++ = ' ';
+    out = util::WriteRealText(out, y1);
+    *out++ = ' ';
+    out = util::WriteRealText(out, x2);
+    *out++ = ' ';
+    out = util::WriteRealText(out, y2);
+    *out++ = '\r';
+    *out++ = '\n';
+    // One append from the stack: line records are most of a large result, and a text of their own per record
+    // would cost an allocation and a second copy each.
+    text.append(line.data(), out);
+}
 
 void TJGdata::S_Line(double x1, double y1, double x2, double y2) {
     if (PointsCoincide(x1, y1, x2, y2)) return;
-    SendMem(LineRecordText(x1, y1, x2, y2));
+    AppendLineRecord(t_Mem, x1, y1, x2, y2);
+    MemLinesAdded(1);
 }
 
 void TJGdata::S_PLineStart() { SendMem("pl"); }

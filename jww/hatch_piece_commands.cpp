@@ -22,7 +22,8 @@ void HatchPieceText::Add(int32_t colour, double x1, double y1, double x2, double
     ++pieces_;
     AddLine("z1");
     if (PointsCoincide(x1, y1, x2, y2)) return;
-    AddLine(LineRecordText(x1, y1, x2, y2));
+    AppendLineRecord(text_, x1, y1, x2, y2);
+    ++lines_;
 }
 
 void HatchPieceText::Clear() {

@@ -9,8 +9,8 @@
 
 namespace hatsol::jww {
 
-// The line record from (x1, y1) to (x2, y2) as S_Line writes it.
-std::string LineRecordText(double x1, double y1, double x2, double y2);
+// Appends the line record from (x1, y1) to (x2, y2) as S_Line writes it, ended by CR LF.
+void AppendLineRecord(std::string& text, double x1, double y1, double x2, double y2);
 
 // Writes one hatch piece into the command buffer: its colour code (S_Col in mode 0, which leaves out a colour that
 // repeats the last one), the attribute line "z1" and the line record from (x1, y1) to (x2, y2).

@@ -316,7 +316,7 @@ public:
     // value. Call once before the first command.
     void S_Init();
     // Appends s as one line of the result file, unchecked. While the result streams, a full buffer goes to the file.
-    void SendMem(const std::string& s);
+    void SendMem(std::string_view s);
     // The lines held in the buffer, in the order sent; while the result streams, only those not yet in the file.
     // A line that itself holds CR LF reads back as two.
     std::vector<std::string_view> MemLines() const;
@@ -668,6 +668,9 @@ private:
         bool markWritten = false;                        // the byte-order mark (if any) is in the file
         util::WriteError error = util::WriteError::None;
     };
+    // Counts lines just appended to t_Mem, each ended by CR LF; while the result streams, a full buffer goes to the
+    // file.
+    void MemLinesAdded(int32_t lines);
     // Encodes whole lines of text into the result's encoding and hands them to the streaming writer.
     void WriteEncoded(std::string_view text);
     // Hands the buffer to the streaming writer and empties it.

@@ -36,6 +36,11 @@ TEST(EntityCommands, LinesPointsMarksCirclesArcs) {
         {"line is four numbers", [](TJGdata& jg) { jg.S_Line(0, 0, 100, 50); }, {"0 0 100 50"}},
         {"line shorter than the tolerance", [](TJGdata& jg) { jg.S_Line(1, 1, 1 + 1e-11, 1); }, {}},
         {"short line above the tolerance", [](TJGdata& jg) { jg.S_Line(0, 0, 0, 1e-9); }, {"0 0 0 1E-9"}},
+        {"line of numbers in their longest form",
+         [](TJGdata& jg) {
+             jg.S_Line(-1.23456789012345e-300, -9.87654321098765e-301, -9.87654321098765e300, -2.25e-299);
+         },
+         {"-1.23456789012345E-300 -9.87654321098765E-301 -9.87654321098765E300 -2.25E-299"}},
         {"point", [](TJGdata& jg) { jg.S_Ten(1.5, -2); }, {"pt 1.5 -2"}},
         {"mark", [](TJGdata& jg) { jg.S_Mark(1, 2, 0.5, 45, -7); }, {"pt 1 2 0.5 45 -7"}},
         {"mark code out of range and zero size", [](TJGdata& jg) { jg.S_Mark(1, 2, 1e-11, 0, 12); }, {"pt 1 2 1 0 -3"}},
