@@ -29,6 +29,63 @@ std::string HexText(int32_t value) {
 
 constexpr int32_t kMaxRgb = 16777215;
 
+// Lines of plain ASCII at least this long, between lines that need the encoder, are written as they are rather than
+// encoded with their neighbours: shorter stretches would cost more in encoder start-ups than they save.
+constexpr std::size_t kAsciiStretchWorthAWrite = 4096;
+
+// Where the first byte of 0x80 or more is, or npos.
+std::size_t FirstNonAscii(std::string_view text) {
+    constexpr std::size_t kBlock = 64;
+    std::size_t pos = 0;
+    // Whole blocks first: an OR over a block has no early exit, so it compiles to wide operations.
+    for (; pos + kBlock <= text.size(); pos += kBlock) {
+        unsigned char any = 0;
+        for (std::size_t i = 0; i < kBlock; ++i) any |= static_cast<unsigned char>(text[pos + i]);
+        if (any >= 0x80) break;
+    }
+    for (; pos < text.size(); ++pos) {
+        if (static_cast<unsigned char>(text[pos]) >= 0x80) return pos;
+    }
+    return std::string_view::npos;
+}
+
+// The bytes of the whole lines at the start of text that are plain ASCII; all of text when it is.
+std::size_t AsciiLinesBytes(std::string_view text) {
+    const std::size_t other = FirstNonAscii(text);
+    if (other == std::string_view::npos) return text.size();
+    const std::size_t lineFeed = text.rfind('\n', other);
+    return lineFeed == std::string_view::npos ? 0 : lineFeed + 1;
+}
+
+// The end of the line that starts at or holds pos, after its line feed.
+std::size_t LineEnd(std::string_view text, std::size_t pos) {
+    const std::size_t lineFeed = text.find('\n', pos);
+    return lineFeed == std::string_view::npos ? text.size() : lineFeed + 1;
+}
+
+// Writes whole lines in the given encoding, which must be UTF-8 or the ANSI code page. Both leave ASCII as it is
+// (UTF-8 by its design; the code page 932 maps every byte below 0x80 to the same ASCII character, both ways), so
+// only the lines that hold other bytes go through the encoder, and a large result with one line of Japanese text
+// is not encoded as a whole. UTF-16 would change every byte; the result is never written in it. The cuts are after
+// line feeds, which no multi-byte character contains, so each part encodes exactly as it would within the whole.
+void WriteLines(util::AtomicFileWriter& writer, std::string_view text, util::TextEncoding encoding) {
+    while (!text.empty()) {
+        const std::size_t ascii = AsciiLinesBytes(text);
+        if (ascii > 0) writer.Write(text.substr(0, ascii));
+        text.remove_prefix(ascii);
+        if (text.empty()) return;
+        // Encode up to the next ASCII stretch long enough to be written on its own, or to the end.
+        std::size_t end = LineEnd(text, 0);
+        while (end < text.size()) {
+            const std::size_t next = AsciiLinesBytes(text.substr(end));
+            if (next >= kAsciiStretchWorthAWrite || end + next == text.size()) break;
+            end = LineEnd(text, end + next);
+        }
+        writer.Write(util::EncodeText(text.substr(0, end), encoding));
+        text.remove_prefix(end);
+    }
+}
+
 }  // namespace
 
 // A width of -1 stands for the drawing's current width; anything outside 0..30000 becomes 0.
@@ -262,12 +319,7 @@ void TJGdata::WriteEncoded(std::string_view text) {
             text.size() > kStreamChunk ? text.find('\n', kStreamChunk) : std::string_view::npos;
         const std::size_t end = lineFeed == std::string_view::npos ? text.size() : lineFeed + 1;
         // A failed write removes the temporary file and refuses every later write; Commit then reports it.
-        const std::string_view piece = text.substr(0, end);
-        if (util::EncodesAsItself(piece, encoding)) {
-            writer.Write(piece);
-        } else {
-            writer.Write(util::EncodeText(piece, encoding));
-        }
+        WriteLines(writer, text.substr(0, end), encoding);
         text.remove_prefix(end);
     }
 }

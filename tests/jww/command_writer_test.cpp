@@ -15,6 +15,7 @@
 #include "tests/jww/sent_lines.h"
 #include "tests/temp_folder.h"
 #include "util/atomic_file_writer.h"
+#include "util/code_page.h"
 #include "util/file_ops.h"
 
 namespace hatsol::jww {
@@ -311,6 +312,31 @@ TEST_F(ResultFile, Utf8FileStartsWithTheMark) {
     jg.SendMem("ch 0 0 1 0 \"日本é");
     ASSERT_TRUE(jg.SaveTempFile(path_));
     EXPECT_EQ(Bytes(), "\xEF\xBB\xBFhd\r\nch 0 0 1 0 \"日本é\r\n");
+}
+
+// Long plain ASCII stretches are written as they are and the lines around them encoded: the file is the whole text
+// encoded at once, in either encoding, whether the text other than ASCII comes first, last, alone or close together.
+TEST_F(ResultFile, MixedTextEncodesAsAWhole) {
+    std::vector<std::string> lines = {"ch 0 0 1 0 \"日本"};
+    for (int i = 0; i < 400; ++i) lines.push_back("0 0 100 " + std::to_string(i));
+    lines.push_back("ch 0 0 1 0 \"é");  // no such character in the code page
+    lines.push_back("z1");
+    lines.push_back("cn\"$<ＭＳ ゴシック>");
+    for (int i = 0; i < 3; ++i) lines.push_back("lc" + std::to_string(i));
+    lines.push_back("ch 0 0 1 0 \"\xFF");  // no UTF-8 character
+    for (int i = 0; i < 400; ++i) lines.push_back("0 0 200 " + std::to_string(i));
+    lines.push_back("ch 0 0 1 0 \"末");
+    std::string whole;
+    for (const std::string& line : lines) whole.append(line).append("\r\n");
+    for (const bool utf8 : {false, true}) {
+        SCOPED_TRACE(utf8 ? "UTF-8" : "ANSI");
+        TJGdata jg;
+        jg.MojiCode = utf8;
+        for (const std::string& line : lines) jg.SendMem(line);
+        ASSERT_TRUE(jg.SaveTempFile(path_));
+        EXPECT_EQ(Bytes(), (utf8 ? "\xEF\xBB\xBF" : "") +
+                               util::EncodeText(whole, utf8 ? util::TextEncoding::Utf8 : util::TextEncoding::Ansi));
+    }
 }
 
 // Caps the size of files this process may write, for the life of the object.
