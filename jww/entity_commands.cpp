@@ -14,8 +14,8 @@
 namespace hatsol::jww {
 namespace {
 
-// Blank-separated numbers in the result file's own format, written into one text sized for them all at once: the
-// hatch lines are most of a large result, and a text per number would cost more than its digits.
+// Blank-separated numbers in the result file's own format, written into one text sized for them all at once: a text
+// per number would cost more than its digits.
 std::string Numbers(std::initializer_list<double> values) {
     std::string text;
     text.reserve(values.size() * (util::kRealTextMaxSize + 1));
