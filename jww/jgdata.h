@@ -500,8 +500,13 @@ private:
     }
 
     // Reader steps (reader.cpp).
-    using Fields = std::vector<std::string>;
-    void ParseLine(std::string_view line);
+    // The fields of one line look into it (or into joined) and last only while the line is read.
+    using Fields = std::vector<std::string_view>;
+    struct LineFields {
+        Fields fields;
+        std::string joined;  // a field that a quote splits, put together
+    };
+    void ParseLine(std::string_view line, LineFields& cut);
     void ReadLayerGroup(const Fields& f);
     void ReadLayer(const Fields& f);
     void ReadColour(const Fields& f);

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "jww/jgdata.h"
 #include "util/code_page.h"
@@ -35,34 +36,38 @@ constexpr double kCornerTolerance = 1e-12;
 // empty fields, but a blank after the last value opens one more, empty field that counts. A double quote
 // (dropped) or an equals sign (kept) switches to verbatim mode for the rest of the line, so quoted texts,
 // font names and paths arrive whole. Non-ASCII bytes are ordinary characters, which keeps every cut on a
-// character boundary of the UTF-8 text.
-std::vector<std::string> CutFields(std::string_view line) {
-    std::vector<std::string> fields(1);
-    bool verbatim = false;
+// character boundary of the UTF-8 text. The fields look into the line, apart from a field that a quote splits
+// ("cn\"MS Gothic"): that one is put together in joined.
+void CutFields(std::string_view line, std::vector<std::string_view>& fields, std::string& joined) {
+    fields.clear();
+    std::size_t start = 0;  // where the current field begins
     for (std::size_t pos = 0; pos < line.size(); ++pos) {
         const char c = line[pos];
-        if (verbatim) {
-            // Everything else belongs to the current field: append it in one go.
-            fields.back().append(line.substr(pos));
-            break;
-        }
         if (c == '"') {
-            verbatim = true;
-        } else if (c == '=') {
-            fields.back().push_back(c);
-            verbatim = true;
-        } else if (c == ' ' || c == '\t') {
-            if (!fields.back().empty()) {
-                if (fields.size() == kMaxFields) {
-                    break;
-                }
-                fields.emplace_back();
+            if (pos == start) {
+                fields.push_back(line.substr(pos + 1));
+            } else {
+                joined.assign(line.substr(start, pos - start));
+                joined.append(line.substr(pos + 1));
+                fields.emplace_back(joined);
             }
-        } else {
-            fields.back().push_back(c);
+            return;
+        }
+        if (c == '=') {
+            fields.push_back(line.substr(start));
+            return;
+        }
+        if (c == ' ' || c == '\t') {
+            if (pos > start) {
+                fields.push_back(line.substr(start, pos - start));
+                if (fields.size() == kMaxFields) {
+                    return;
+                }
+            }
+            start = pos + 1;
         }
     }
-    return fields;
+    fields.push_back(line.substr(start));
 }
 
 bool BeginsWith(std::string_view field, std::string_view keyword) { return field.starts_with(keyword); }
@@ -136,7 +141,7 @@ std::optional<Segment> CollapsedTriangle(Point p1, Point p2, Point p3) {
     return std::nullopt;
 }
 
-Point PointAt(const std::vector<std::string>& f, std::size_t xField) {
+Point PointAt(const std::vector<std::string_view>& f, std::size_t xField) {
     return Point{TextToReal(f[xField]), TextToReal(f[xField + 1])};
 }
 
@@ -165,8 +170,9 @@ bool TJGdata::OpenTempFile(const std::string& fn, std::uint64_t memoryFloor, con
     const std::uint64_t memoryLimit = std::max(*fileSize * 2, memoryFloor);
     ReadError error = ReadError::None;
     std::string_view line;
+    LineFields cut;  // reused, so that a line costs no allocation once the longest has been seen
     while (error == ReadError::None && lines.NextLine(line)) {
-        ParseLine(line);
+        ParseLine(line, cut);
         // The count of entities must stay a valid index as well.
         if (t_EntityBytes > memoryLimit || EntN >= std::numeric_limits<int32_t>::max() - 1) {
             error = ReadError::TooLarge;
@@ -199,15 +205,16 @@ bool TJGdata::OpenTempFile(const std::string& fn, std::uint64_t memoryFloor, con
 
 // Applies one line. The rules are tried in a fixed order and the first that fits takes the line; a line
 // that fits none is skipped. Any line of exactly four fields that no keyword took is a line record.
-void TJGdata::ParseLine(std::string_view line) {
-    const Fields f = CutFields(line);
+void TJGdata::ParseLine(std::string_view line, LineFields& cut) {
+    CutFields(line, cut.fields, cut.joined);
+    const Fields& f = cut.fields;
     const std::size_t a = f.size();
-    const std::string& f0 = f[0];
+    const std::string_view f0 = f[0];
     if (a == 1 && f0.empty()) {
         return;
     }
 
-    if (f0.find("file=") != std::string::npos) {
+    if (f0.find("file=") != std::string_view::npos) {
         ZumenFile = DropCharacters(f0, 5);
     } else if (f0 == "hk" && a >= 2) {
         Jikukaku = TextToReal(f[1]);
@@ -506,7 +513,7 @@ void TJGdata::ReadTextKind(const Fields& f) {
 
 // "cc" and one decimal digit 0..8; anything else gives 0.
 void TJGdata::ReadTextBasePoint(const Fields& f) {
-    const std::string& f0 = f[0];
+    const std::string_view f0 = f[0];
     int32_t b = 0;
     if (f0.size() >= 3 && f0[2] >= '0' && f0[2] <= '8') {
         b = f0[2] - '0';
@@ -518,7 +525,7 @@ void TJGdata::ReadTextBasePoint(const Fields& f) {
 // "hp", the point number, an optional suffix ("-", "ln", "ci", "ch"), then x and y. Numbers outside
 // 1..99 drop the record.
 void TJGdata::ReadIndicatedPoint(const Fields& f) {
-    const std::string& f0 = f[0];
+    const std::string_view f0 = f[0];
     std::string number = TextFrom(f0, 2);
     int32_t state = 0;
     constexpr std::string_view kSuffixes[] = {"-", "ln", "ci", "ch"};
@@ -544,7 +551,7 @@ void TJGdata::ReadIndicatedPoint(const Fields& f) {
 
 // "hhp", the number of the indicated point that picks the next entity, and an optional suffix.
 void TJGdata::ReadPickingPoint(const Fields& f) {
-    const std::string& f0 = f[0];
+    const std::string_view f0 = f[0];
     int32_t length = util::TextLength(f0);
     constexpr std::string_view kSuffixes[] = {"ln", "ci", "ch"};
     for (std::string_view suffix : kSuffixes) {

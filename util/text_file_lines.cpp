@@ -25,9 +25,11 @@ bool TextFileLines::NextLine(std::string_view& line) {
         }
     }
     const std::string_view text = text_;
-    const std::size_t lineBreak = text.find_first_of("\r\n", textPos_);
+    // A plain scan: find_first_of looks each character up in the set of breaks, several times the work.
+    std::size_t lineBreak = textPos_;
+    while (lineBreak < text.size() && text[lineBreak] != '\r' && text[lineBreak] != '\n') ++lineBreak;
     ++linesGiven_;
-    if (lineBreak == std::string_view::npos) {
+    if (lineBreak == text.size()) {
         // Only the text's last piece can end without a line break.
         line = text.substr(textPos_);
         textPos_ = text.size();

@@ -52,6 +52,15 @@ std::optional<uint32_t> ReadDecimalToEnd(std::string_view digits) {
     return value;
 }
 
+// The correctly rounded double of an unsigned number in from_chars' grammar that makes up all of plain, negated
+// when negative; 0 when it is beyond the range of double.
+double ReadPlainReal(std::string_view plain, bool negative) {
+    double value = 0.0;
+    const auto result = std::from_chars(plain.data(), plain.data() + plain.size(), value);
+    if (result.ec != std::errc() || result.ptr != plain.data() + plain.size() || !std::isfinite(value)) return 0.0;
+    return negative ? -value : value;
+}
+
 // The number format of the result file works on the magnitude as a decimal integer of a fixed number of
 // significant digits: magnitude = 0.digits × 10^exponent.
 struct EighteenDigits {
@@ -236,14 +245,17 @@ double TextToReal(std::string_view text) {
     while (pos < text.size() && IsDigit(text[pos])) ++pos;
     const std::string_view intDigits = text.substr(intStart, pos - intStart);
     std::string_view fracDigits;
-    if (pos < text.size() && text[pos] == '.') {
+    const bool point = pos < text.size() && text[pos] == '.';
+    if (point) {
         ++pos;
         const std::size_t fracStart = pos;
         while (pos < text.size() && IsDigit(text[pos])) ++pos;
         fracDigits = text.substr(fracStart, pos - fracStart);
     }
     std::string_view exponent;  // sign and digits
+    char exponentMark = 0;
     if (pos < text.size() && (text[pos] == 'E' || text[pos] == 'e')) {
+        exponentMark = text[pos];
         ++pos;
         const std::size_t expStart = pos;
         if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) ++pos;
@@ -255,8 +267,13 @@ double TextToReal(std::string_view text) {
     if (pos != text.size()) return 0.0;
     if (intDigits.empty() && fracDigits.empty()) return 0.0;  // "." and "e5": no digits, value 0
 
-    // from_chars does the correctly rounded conversion; it gets a plain copy in its own grammar ("1.5e-3"),
-    // without the leading blanks and "+" signs it does not accept.
+    // from_chars does the correctly rounded conversion; it gets the number in its own grammar ("1.5e-3"). The
+    // common forms are in it from the first digit on, byte for byte as the copy below would write them, and are
+    // read in place. The others (".5", "5.", "1E3", "1e+3") get that copy: a leading "0" added, a trailing "."
+    // dropped, "e" for "E" and no "+" sign.
+    const bool inItsGrammar =
+        !intDigits.empty() && !(point && fracDigits.empty()) && exponentMark != 'E' && !exponent.starts_with('+');
+    if (inItsGrammar) return ReadPlainReal(text.substr(intStart), negative);
     std::string plain;
     plain.reserve(intDigits.size() + fracDigits.size() + exponent.size() + 4);
     plain.append(intDigits.empty() ? std::string_view("0") : intDigits);
@@ -268,10 +285,7 @@ double TextToReal(std::string_view text) {
         plain.push_back('e');
         plain.append(exponent.starts_with('+') ? exponent.substr(1) : exponent);
     }
-    double value = 0.0;
-    const auto result = std::from_chars(plain.data(), plain.data() + plain.size(), value);
-    if (result.ec != std::errc() || result.ptr != plain.data() + plain.size() || !std::isfinite(value)) return 0.0;
-    return negative ? -value : value;
+    return ReadPlainReal(plain, negative);
 }
 
 char* WriteRealText(char* out, double value) {

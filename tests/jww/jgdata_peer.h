@@ -12,7 +12,10 @@ namespace hatsol::jww {
 class TJGdataPeer {
 public:
     // Applies one line of an exchange file, as the reader does for each line of the file.
-    static void ParseLine(TJGdata& jg, const std::string& line) { jg.ParseLine(line); }
+    static void ParseLine(TJGdata& jg, const std::string& line) {
+        TJGdata::LineFields cut;
+        jg.ParseLine(line, cut);
+    }
     static bool& w_FlgLGrp(TJGdata& jg) { return jg.w_FlgLGrp; }
     static const bool& w_FlgLGrp(const TJGdata& jg) { return jg.w_FlgLGrp; }
     static bool& w_FlgLay(TJGdata& jg) { return jg.w_FlgLay; }

@@ -704,6 +704,18 @@ TEST_F(ReaderFile, EveryLineBreakEndsALine) {
     EXPECT_EQ(Describe(jg), "circle 0 0 1; circle 0 0 2; circle 0 0 3; circle 0 0 4; circle 0 0 5");
 }
 
+// One line's fields never reach into the next: a longer line's fields do not fill up a shorter one, and a font name
+// put together around its quote gives way to the next one.
+TEST_F(ReaderFile, EachLineHasOnlyItsOwnFields) {
+    TJGdata jg;
+    EXPECT_TRUE(jg.OpenTempFile(
+        Write("cn\"$A B\r\nsl 0 0 10 0 10 10 0 10\r\n1 2 3 4\r\ncn\"$C\r\nch 5 6 1 0 \"t u\r\npt 7 8\r\n")));
+    EXPECT_EQ(Describe(jg), "sld4 0 0 10 0 10 10 0 10; line c0 1 2 3 4; text0 5 6 1 0 [t u]; point 7 8");
+    EXPECT_EQ(jg.CurFont, "A B");
+    ASSERT_EQ(jg.EntTextN, 1);
+    EXPECT_EQ(jg.EntText[0].fo, "C");
+}
+
 // Jw_cad never writes a NUL character. The text once ended at one: the line after it was not written back and the
 // second triangle not hatched, while "hd" deleted both. Such a file is refused whole in every encoding, and the
 // NUL's line is named.

@@ -182,6 +182,32 @@ TEST(TextToReal, ReadsTheGrammarWithCorrectRounding) {
     }
 }
 
+// Most numbers are read in place, the others from a rewritten copy; the same number either way gives the same bits.
+TEST(TextToReal, EveryWayOfWritingANumberGivesTheSameBits) {
+    constexpr std::string_view kSameNumbers[][4] = {
+        {"0.5", ".5", "+.5", "0.50"},
+        {"5", "5.", "+5.", " 5"},
+        {"-5", "-5.", "-5.e0", "-5E0"},
+        {"1.5e-3", "1.5E-3", "+1.5e-3", "15e-4"},
+        {"1e2", "1e+2", "1E+2", "100."},
+        {"-0", "-0.", "-.0", "-0e+5"},
+        {"9007199254740993", "9007199254740993.", "+9007199254740993", "9007199254740993E0"},
+        {"0.1000000000000000055511151231257827021181583404541015625",
+         ".1000000000000000055511151231257827021181583404541015625",
+         "+0.1000000000000000055511151231257827021181583404541015625",
+         "1000000000000000055511151231257827021181583404541015625E-55"},
+        {"2.4703282292062328e-324", "2.4703282292062328E-324", "+2.4703282292062328e-324", ".24703282292062328e-323"},
+        {"1.7976931348623158e308", "1.7976931348623158E308", "+1.7976931348623158e+308", "17976931348623158e292"},
+        {"1e309", "1E309", "+1e+309", "0x1p3"},
+    };
+    for (const auto& forms : kSameNumbers) {
+        for (std::string_view form : forms) {
+            SCOPED_TRACE(std::string(form));
+            EXPECT_EQ(std::bit_cast<uint64_t>(TextToReal(form)), std::bit_cast<uint64_t>(TextToReal(forms[0])));
+        }
+    }
+}
+
 TEST(TextToReal, KeepsTheSignOfZero) {
     EXPECT_TRUE(std::signbit(TextToReal("-0")));
     EXPECT_FALSE(std::signbit(TextToReal("0")));
