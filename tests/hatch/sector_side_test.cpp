@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 #include <random>
 #include <string>
@@ -47,6 +48,34 @@ Point2 CurvePoint(const RingShape& g, bool outer, double t, double rho) {
     return outer ? EllipsePoint(g.cx, g.cy, rho * g.cr, g.he, g.tilt, t)
                  : EllipsePoint(g.cx, g.cy, rho * g.ri, g.fi, g.tilt, t);
 }
+
+// Draws the random sizes that both random tests give their sectors: semi-axis from 3e-5 to 1e5, flatness 1 or
+// within a factor 6.3, a sweep from 0.3 to a full turn (tiny ones often), the centre near or far from the origin,
+// and the start and tilt anywhere within a turn or so, as the guards see them.
+class RandomSector {
+public:
+    explicit RandomSector(uint64_t seed) : random_(seed) {}
+
+    double Uniform(double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(random_); }
+
+    struct Sizes {
+        double r, he, sweep, cx, cy, ka, sa;
+    };
+    Sizes Next(int32_t solid) {
+        Sizes z{};
+        z.r = std::pow(10.0, Uniform(-4.5, 5.0));
+        z.he = solid % 3 == 0 ? 1.0 : std::pow(10.0, Uniform(-0.8, 0.8));
+        z.sweep = solid % 5 == 0 ? Uniform(0.3, 0.7) : Uniform(0.5, 6.28);
+        z.cx = Uniform(-1, 1) * std::pow(10.0, Uniform(0, 6)) * z.r;
+        z.cy = Uniform(-1, 1) * z.r * 10;
+        z.ka = Uniform(-7, 7);
+        z.sa = Uniform(-7, 7);
+        return z;
+    }
+
+private:
+    std::mt19937_64 random_;
+};
 
 // Each guard and margin from both sides: the answer where the argument holds, Unsure just past it.
 TEST(RingSectorSide, AnswersOnlyInsideItsGuardsAndMargins) {
@@ -106,19 +135,15 @@ TEST(RingSectorSide, AnswersOnlyInsideItsGuardsAndMargins) {
 // across their bands, near their curves and sides and around them: wherever the test answers, the summed angles
 // give that answer, and it answers a good share of the points spread over and around the bands.
 TEST(RingSectorSide, AgreesWithTheSummedAnglesWhereverItAnswers) {
-    std::mt19937_64 random(20261215);
-    const auto uniform = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(random); };
+    RandomSector random(20261215);
+    const auto uniform = [&](double lo, double hi) { return random.Uniform(lo, hi); };
     int32_t answered = 0;
     int32_t total = 0;
     for (int32_t solid = 0; solid < 400; ++solid) {
-        const double r = std::pow(10.0, uniform(-4.5, 5.0));
-        const double he = solid % 3 == 0 ? 1.0 : std::pow(10.0, uniform(-0.8, 0.8));
-        const double sweep = solid % 5 == 0 ? uniform(0.3, 0.7) : uniform(0.5, 6.28);
-        const double da = solid % 2 == 0 ? sweep : -sweep;
-        const double ri = r * (solid % 7 == 0 ? uniform(0.9, 0.999) : uniform(0.2, 0.9));
-        const double cx = uniform(-1, 1) * std::pow(10.0, uniform(0, 6)) * r;
-        const double cy = uniform(-1, 1) * r * 10;
-        RingShape shape = Ring(1 + solid % 2, cx, cy, r, he, uniform(-7, 7), uniform(-7, 7), da, ri);
+        const RandomSector::Sizes z = random.Next(solid);
+        const double ri = z.r * (solid % 7 == 0 ? uniform(0.9, 0.999) : uniform(0.2, 0.9));
+        RingShape shape =
+            Ring(1 + solid % 2, z.cx, z.cy, z.r, z.he, z.ka, z.sa, solid % 2 == 0 ? z.sweep : -z.sweep, ri);
         ASSERT_TRUE(shape.hatchable);
         if (shape.full) continue;
         for (int32_t k = 0; k < 150; ++k) {
@@ -195,18 +220,16 @@ TEST(CircularSectorSide, AnswersOnlyInsideItsGuardsAndMargins) {
 // Random sectors and segments, as the ring sectors above, with points across and around them, near the curve, near
 // the centre and across the straight sides.
 TEST(CircularSectorSide, AgreesWithTheSummedAnglesWhereverItAnswers) {
-    std::mt19937_64 random(20261216);
-    const auto uniform = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(random); };
+    RandomSector random(20261216);
+    const auto uniform = [&](double lo, double hi) { return random.Uniform(lo, hi); };
     int32_t answered = 0;
     int32_t total = 0;
     for (int32_t solid = 0; solid < 400; ++solid) {
-        const double r = std::pow(10.0, uniform(-4.5, 5.0));
-        const double he = solid % 3 == 0 ? 1.0 : std::pow(10.0, uniform(-0.8, 0.8));
-        const double sweep = solid % 5 == 0 ? uniform(0.3, 0.7) : uniform(0.5, 6.28);
-        const double cx = uniform(-1, 1) * std::pow(10.0, uniform(0, 6)) * r;
-        const double cy = uniform(-1, 1) * r * 10;
-        CircleShape shape = Circular(solid % 2 == 0 ? 0 : 5, cx, cy, r, he, uniform(-7, 7), uniform(-7, 7),
-                                     solid % 4 < 2 ? sweep : -sweep);
+        const RandomSector::Sizes z = random.Next(solid);
+        const double r = z.r;
+        const double he = z.he;
+        CircleShape shape =
+            Circular(solid % 2 == 0 ? 0 : 5, z.cx, z.cy, r, he, z.ka, z.sa, solid % 4 < 2 ? z.sweep : -z.sweep);
         ASSERT_TRUE(shape.hatchable);
         for (int32_t k = 0; k < 150; ++k) {
             const double t = shape.s + uniform(-0.3, 1.3) * shape.da;
