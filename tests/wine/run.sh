@@ -719,7 +719,7 @@ case_progress_cancel() {
     dialog_cy=$(($(window_field "$id" Y) + $(window_field "$id" HEIGHT) / 2))
     keys "$id" Home shift+End
     # Fine enough that the run lasts well past the picture below on two cores.
-    type_text "$id" "0.05"
+    type_text "$id" "0.03"
     keys "$id" Return
     progress=$(find_progress_window "$id" 30) || { stop_program; fail "$name" "no progress window appeared"; return; }
     window_gone "$main_title" 0 && { stop_program; fail "$name" "progress window went away at once"; return; }
@@ -752,7 +752,7 @@ case_progress_cancel() {
     cmp -s "$dir/JWC_TEMP.TXT" "$dir/JWC_TEMP.orig" || { fail "$name" "JWC_TEMP.TXT changed"; return; }
     local spacing
     spacing=$(dat_line "$dir/hatsol.dat" 8)
-    [ "$spacing" = "0.05" ] || { fail "$name" "saved spacing is '$spacing'"; return; }
+    [ "$spacing" = "0.03" ] || { fail "$name" "saved spacing is '$spacing'"; return; }
     local leftovers
     leftovers=$(find "$dir" -mindepth 1 -not -name hatsol.exe -not -name JWC_TEMP.TXT -not -name JWC_TEMP.orig \
         -not -name hatsol.dat | head -n 3)
