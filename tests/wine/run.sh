@@ -225,13 +225,16 @@ wait_exit() {
     return 0
 }
 
-# Ends a case whose program must still be running: kills it so the next case starts clean.
+# Ends a case whose program must still be running: kills it so the next case starts clean. Killing the shell that
+# started it leaves the Windows process running (a preview still computing, say), so every process of the prefix is
+# ended through the wine server as well.
 stop_program() {
     if [ -n "$program_pid" ]; then
         { kill -9 "$program_pid" && wait "$program_pid"; } 2>/dev/null
     fi
     program_pid=""
-    timeout 20 wineserver -w 2>/dev/null
+    timeout 20 "${wine_env[@]}" wineserver -k 2>/dev/null
+    timeout 20 "${wine_env[@]}" wineserver -w 2>/dev/null
 }
 
 # Keys go through the X server's input focus, as a keyboard's would, to the window given first. (Events sent to a
@@ -626,16 +629,16 @@ case_preview_heavy() {
     dir=$work/cases/$name
     mkdir -p "$dir"
     cp "$exe" "$dir/hatsol.exe"
-    # A grid of 100 × 50 triangles, squares and ring sectors, each 8 units across on a 10-unit pitch: ring sectors are
-    # the costliest solids to hatch (whole curves and full rings answer most pieces from the true curve), so the
-    # preview is still computing when the keys arrive.
+    # A grid of 100 × 50 squares and slender ring sectors (flatness 0.2, one set tilted), each 8 units across on a
+    # 10-unit pitch: ring sectors this slender are the costliest solids to hatch (rounder ones, whole curves and full
+    # rings answer most pieces from the true curve), so the preview is still computing when the keys arrive.
     awk 'BEGIN {
         print "hq"; print "lg0"; print "ly0"; print "lc2"; print "lt1"; print "lw0"
         for (row = 0; row < 50; row++) for (col = 0; col < 100; col++) {
             x = col * 10; y = row * 10; kind = (row + col) % 3
-            if (kind == 0) printf "sl %d %d %d %d %d %d\n", x, y, x + 8, y, x + 4, y + 8
+            if (kind == 0) printf "so %d %d 4 0.2 1 0 5.5 2\n", x + 4, y + 4
             else if (kind == 1) printf "sl %d %d %d %d %d %d %d %d\n", x, y, x + 8, y, x + 8, y + 8, x, y + 8
-            else printf "so %d %d 4 1 0 0 5.5 2\n", x + 4, y + 4
+            else printf "so %d %d 4 0.2 0 0 5.5 2\n", x + 4, y + 4
         }
     }' | sed 's/$/\r/' >"$dir/JWC_TEMP.TXT"
     cp "$dir/JWC_TEMP.TXT" "$dir/JWC_TEMP.orig"
