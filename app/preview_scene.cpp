@@ -391,15 +391,33 @@ private:
     int32_t lastRgb_ = 0;
 };
 
-// Runs the sweep as the result does and records its pieces into the scene.
+// What a sweep recorded for a picture gave.
+struct RecordedHatch {
+    SceneHatch hatch = SceneHatch::NotRun;
+    int64_t kept = 0;
+    int64_t produced = 0;
+    int32_t leftOut = 0;
+};
+
+// Runs the sweep as the result does and hands each piece it keeps to keep; unhatched, when set, receives the count of
+// converted solids that no piece reached.
+RecordedHatch RecordHatch(const jww::TJGdata& JG, const HatchSettings& settings, const PreviewLimits& limits,
+                          std::function<void(const ScenePiece&)> keep, hatch::UnhatchedSolids* unhatched = nullptr) {
+    PieceRecorder recorder(JG, limits, std::move(keep));
+    const hatch::SweepOutcome outcome = hatch::HatchSelection(JG, settings, recorder, &recorder, unhatched);
+    return {outcome == hatch::SweepOutcome::DoesNotFit ? SceneHatch::NotRun : recorder.Outcome(), recorder.Kept(),
+            recorder.Produced(), recorder.LeftOut()};
+}
+
+// The sweep into the scene.
 void RecordHatch(const jww::TJGdata& JG, const HatchSettings& settings, const PreviewLimits& limits,
                  PreviewScene& scene) {
-    PieceRecorder recorder(JG, limits, [&scene](const ScenePiece& piece) { scene.pieces.push_back(piece); });
     hatch::UnhatchedSolids unhatched;
-    const hatch::SweepOutcome outcome = hatch::HatchSelection(JG, settings, recorder, &recorder, &unhatched);
-    scene.hatch = outcome == hatch::SweepOutcome::DoesNotFit ? SceneHatch::NotRun : recorder.Outcome();
-    scene.piecesProduced = recorder.Produced();
-    scene.leftOut += recorder.LeftOut();
+    const RecordedHatch recorded = RecordHatch(
+        JG, settings, limits, [&scene](const ScenePiece& piece) { scene.pieces.push_back(piece); }, &unhatched);
+    scene.hatch = recorded.hatch;
+    scene.piecesProduced = recorded.produced;
+    scene.leftOut += recorded.leftOut;
     scene.unhatchedSolids = unhatched.count;
 }
 
@@ -560,12 +578,11 @@ StreamedScene StreamPreviewScene(const jww::TJGdata& JG, const HatchSettings& se
     streamed.leftOut = leftOut;
 
     const auto draw = [&sink](const ScenePiece& piece) { sink.Piece(piece); };
-    PieceRecorder recorder(JG, limits, draw);
-    const hatch::SweepOutcome outcome = hatch::HatchSelection(JG, settings, recorder, &recorder);
-    streamed.hatch = outcome == hatch::SweepOutcome::DoesNotFit ? SceneHatch::NotRun : recorder.Outcome();
-    streamed.piecesDrawn = recorder.Kept();
-    streamed.piecesProduced = recorder.Produced();
-    streamed.leftOut += recorder.LeftOut();
+    const RecordedHatch recorded = RecordHatch(JG, settings, limits, draw);
+    streamed.hatch = recorded.hatch;
+    streamed.piecesDrawn = recorded.kept;
+    streamed.piecesProduced = recorded.produced;
+    streamed.leftOut += recorded.leftOut;
     if (streamed.hatch == SceneHatch::Cancelled) return streamed;
     ForEachOutlinePiece(JG, settings, budget, streamed.leftOut, draw);
     return streamed;
