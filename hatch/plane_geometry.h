@@ -118,6 +118,8 @@ void SwapReals(double& a, double& b);
 bool NearlyEqual(double a, double b);
 bool PointsCoincide(double x1, double y1, double x2, double y2);
 double PointDistance(double x1, double y1, double x2, double y2);
+// The cross product a × b of two vectors: positive when b turns left from a.
+inline double Cross(double ax, double ay, double bx, double by) { return ax * by - ay * bx; }
 double RotateX(double x, double y, double cx, double cy, double ang);
 double RotateY(double x, double y, double cx, double cy, double ang);
 Point2 RotatePoint(double x, double y, double cx, double cy, double ang);

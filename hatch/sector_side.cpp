@@ -7,8 +7,6 @@ namespace hatsol::hatch {
 
 namespace {
 
-double Cross(double ax, double ay, double bx, double by) { return ax * by - ay * bx; }
-
 // The squared frame radius of the point (x, y), given in the untilted frame, against the ellipse of semi-axis r and
 // flatness f: 1 on the curve.
 double FrameRadiusSquared(double x, double y, double r, double f) {

@@ -7,8 +7,6 @@ namespace hatsol::hatch {
 
 namespace {
 
-double Cross(double ax, double ay, double bx, double by) { return ax * by - ay * bx; }
-
 // Squared lengths in this span keep every product below finite and far from the subnormal numbers, and a vector of
 // such a length is no zero vector to VectorAngle (one component is at least 7e-14).
 bool ModerateSquare(double ss) { return ss >= 1e-26 && ss <= 1e100; }
