@@ -33,6 +33,10 @@ namespace fs = std::filesystem;
 constexpr int kTempAttempts = 100;
 constexpr std::string_view kTempMarker = ".hatsol-";
 constexpr std::string_view kTempSuffix = ".tmp";
+#ifdef __linux__
+// What the temporary file gathers before its writing to the disk is started ahead of the flush.
+constexpr std::uint64_t kEarlyWritebackBytes = std::uint64_t{8} << 20;
+#endif
 
 std::string FileNameOf(const std::string& path) { return path.substr(FolderOf(path).size()); }
 
@@ -409,6 +413,8 @@ bool AtomicFileWriter::Open(const std::string& target) {
         }
         fd_ = fd;
         tempPath_ = tempPath;
+        written_ = 0;
+        handedToDisk_ = 0;
         // A replaced file keeps its permissions.
         if (exists) ::fchmod(fd_, existing.st_mode & 07777);
         return true;
@@ -423,7 +429,18 @@ bool AtomicFileWriter::Write(std::string_view bytes) {
         if (written < 0 && errno == EINTR) continue;
         if (written <= 0) return Fail(WriteError::WriteFailed);
         bytes.remove_prefix(static_cast<std::size_t>(written));
+        written_ += static_cast<std::uint64_t>(written);
     }
+#ifdef __linux__
+    // Commit waits until the whole file is on the disk. Started now, the writing of what is already here runs while the
+    // rest is being made, and Commit waits only for the last share: tens of milliseconds less on a result of 40 MB.
+    // Only a start: the flush in Commit still makes the file durable and reports any failure.
+    if (written_ - handedToDisk_ >= kEarlyWritebackBytes) {
+        ::sync_file_range(fd_, static_cast<off_t>(handedToDisk_), static_cast<off_t>(written_ - handedToDisk_),
+                          SYNC_FILE_RANGE_WRITE);
+        handedToDisk_ = written_;
+    }
+#endif
     return true;
 }
 

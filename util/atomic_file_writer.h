@@ -4,6 +4,7 @@
 // folder and the link stays. Only a regular file is ever replaced. Paths are UTF-8. Nothing here throws.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -70,6 +71,9 @@ private:
     void* handle_ = nullptr;  // HANDLE of the temporary file, null when closed
 #else
     int fd_ = -1;
+    // Bytes written to the temporary file, and how many of them have been handed to the disk ahead of the flush.
+    std::uint64_t written_ = 0;
+    std::uint64_t handedToDisk_ = 0;
 #endif
 };
 

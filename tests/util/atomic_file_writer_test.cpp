@@ -74,6 +74,24 @@ TEST_F(AtomicWriter, TargetChangesOnlyAtCommit) {
     EXPECT_FALSE(writer.IsOpen());
 }
 
+// A result of many megabytes goes to the disk in shares while it is written; the shares must not disturb its bytes,
+// nor those of the next write with the same writer.
+TEST_F(AtomicWriter, LargeResultKeepsEveryByte) {
+    AtomicFileWriter writer;
+    for (const std::size_t pieces : {std::size_t{40}, std::size_t{3}}) {
+        std::string expected;
+        ASSERT_TRUE(writer.Open(target_));
+        for (std::size_t i = 0; i < pieces; ++i) {
+            // Pieces of uneven size, so that the shares start inside them.
+            const std::string piece(std::size_t{700'001} + i * 13, static_cast<char>('a' + i % 26));
+            expected += piece;
+            ASSERT_TRUE(writer.Write(piece));
+        }
+        ASSERT_TRUE(writer.Commit());
+        EXPECT_TRUE(Target() == expected) << "a write of " << pieces << " pieces";
+    }
+}
+
 TEST_F(AtomicWriter, AbandonAndDestructionRemoveTheTemporaryFile) {
     {
         AtomicFileWriter writer;
