@@ -45,6 +45,18 @@ void Binary(benchmark::State& state) {
     }
 }
 
+// Both of one angle in one call, against BM_CrSin plus BM_CrCos.
+void BM_CrSinCos(benchmark::State& state) {
+    const std::vector<double> args = Uniform(-10.0, 10.0, 1);
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const hatsol::crmath::SinCos both = hatsol::crmath::sincos(args[i]);
+        benchmark::DoNotOptimize(both.sin);
+        benchmark::DoNotOptimize(both.cos);
+        i = (i + 1) % kCount;
+    }
+}
+
 double LibSin(double x) { return std::sin(x); }
 double LibCos(double x) { return std::cos(x); }
 double LibAtan2(double y, double x) { return std::atan2(y, x); }
@@ -68,6 +80,7 @@ BENCHMARK(BM_CrSin);
 BENCHMARK(BM_LibSin);
 BENCHMARK(BM_CrCos);
 BENCHMARK(BM_LibCos);
+BENCHMARK(BM_CrSinCos);
 BENCHMARK(BM_CrAtan2);
 BENCHMARK(BM_LibAtan2);
 BENCHMARK(BM_CrAcos);

@@ -488,7 +488,7 @@ bool ReduceHuge(double x, int& quadrant, DD& r) {
 // x - k pi/2 as double-double for finite x >= 0, accurate to about 2^-122
 // absolute and 2^-103 relative. Returns false when the fast reduction cannot
 // give that accuracy.
-bool Reduce(double x, Reduced& out) {
+inline bool Reduce(double x, Reduced& out) {
     if (x < 1e6) {
         // k < 2^20, so k times each 33-bit part is exact and x - k*part1 is exact.
         const double k = NearestInteger(x * kTwoOverPi);
@@ -507,9 +507,21 @@ bool Reduce(double x, Reduced& out) {
 // ---------------------------------------------------------------------------
 // sin and cos.
 
-// sin r (or cos r when wantCos) for |r| <= pi/4 (plus a rounding margin) as
-// double-double, relative error below 2^-70.
-DD EvalSinOrCos(DD r, bool wantCos) {
+// What sin r and cos r share for |r| <= pi/4 (plus a rounding margin): r split
+// as a + b with a = i/512 from the table, the table's sin a and cos a, and the
+// tails of b's series.
+struct SinCosParts {
+    double bh;
+    double bl;
+    double sah;
+    double sal;
+    double cah;
+    double cal;
+    double sinTail;  // sin b - b
+    double cosTail;  // cos b - 1
+};
+
+inline SinCosParts SplitReduced(DD r) {
     const double id = NearestInteger(r.hi * 512.0);
     const double bh = r.hi - id * 0x1p-9;  // exact: both are multiples of ulp(r.hi)
     const double bl = r.lo;
@@ -517,8 +529,6 @@ DD EvalSinOrCos(DD r, bool wantCos) {
     const SinCosEntry& e = kSinCosTable[i < 0 ? -i : i];
     const double sah = i < 0 ? -e.sinHi : e.sinHi;
     const double sal = i < 0 ? -e.sinLo : e.sinLo;
-    const double cah = e.cosHi;
-    const double cal = e.cosLo;
 
     // sin b - b and cos b - 1 for |b| <= 2^-10; the bl terms are the first-order
     // corrections for the low part of b.
@@ -526,18 +536,26 @@ DD EvalSinOrCos(DD r, bool wantCos) {
     const double sinTail =
         bh * b2 * (-0x1.5555555555555p-3 + b2 * (0x1.1111111111111p-7 + b2 * -0x1.a01a01a01a01ap-13)) - 0.5 * b2 * bl;
     const double cosTail = b2 * (-0.5 + b2 * (0x1.5555555555555p-5 + b2 * -0x1.6c16c16c16c17p-10)) - bh * bl;
+    return {bh, bl, sah, sal, e.cosHi, e.cosLo, sinTail, cosTail};
+}
 
-    if (!wantCos) {
-        // sin(a + b) = sin a + cos a * b + [sin a (cos b - 1) + cos a (sin b - b)]
-        const DD pc = TwoProd(cah, bh);
-        const DD s0 = TwoSum(sah, pc.hi);
-        const double lo = s0.lo + (pc.lo + (sal + ((cah * bl + cal * bh) + (sah * cosTail + cah * sinTail))));
-        return FastTwoSum(s0.hi, lo);
-    }
+// sin r as double-double, relative error below 2^-70.
+inline DD SinOfParts(const SinCosParts& p) {
+    // sin(a + b) = sin a + cos a * b + [sin a (cos b - 1) + cos a (sin b - b)]
+    const DD pc = TwoProd(p.cah, p.bh);
+    const DD s0 = TwoSum(p.sah, pc.hi);
+    const double lo =
+        s0.lo + (pc.lo + (p.sal + ((p.cah * p.bl + p.cal * p.bh) + (p.sah * p.cosTail + p.cah * p.sinTail))));
+    return FastTwoSum(s0.hi, lo);
+}
+
+// cos r as double-double, relative error below 2^-70.
+inline DD CosOfParts(const SinCosParts& p) {
     // cos(a + b) = cos a - sin a * b + [cos a (cos b - 1) - sin a (sin b - b)]
-    const DD ps = TwoProd(sah, bh);
-    const DD c0 = TwoSum(cah, -ps.hi);
-    const double lo = c0.lo + (-ps.lo + (cal - ((sah * bl + sal * bh) - (cah * cosTail - sah * sinTail))));
+    const DD ps = TwoProd(p.sah, p.bh);
+    const DD c0 = TwoSum(p.cah, -ps.hi);
+    const double lo =
+        c0.lo + (-ps.lo + (p.cal - ((p.sah * p.bl + p.sal * p.bh) - (p.cah * p.cosTail - p.sah * p.sinTail))));
     return FastTwoSum(c0.hi, lo);
 }
 
@@ -578,17 +596,17 @@ double PreciseSinCos(double ax, bool wantCos, bool negate) {
     return ToDouble(sum, negative);
 }
 
-double SinOrCos(double x, bool wantCos) {
-    const double ax = Abs(x);
-    Reduced red{};
-    if (!Reduce(ax, red)) {
-        return PreciseSinCos(ax, wantCos, !wantCos && x < 0.0);
-    }
-    // sin x by quadrant: sin r, cos r, -sin r, -cos r; cos x: cos r, -sin r, -cos r, sin r.
-    const int q = wantCos ? (red.quadrant + 1) & 3 : red.quadrant;
-    DD v = EvalSinOrCos(red.r, (q & 1) != 0);
+// The quadrant that picks the function of r and the sign, from k mod 4 of
+// x = k pi/2 + r. sin x: sin r, cos r, -sin r, -cos r; cos x: cos r, -sin r,
+// -cos r, sin r. An odd result uses cos r, an even one sin r.
+inline int ResultQuadrant(int quadrant, bool wantCos) { return wantCos ? (quadrant + 1) & 3 : quadrant; }
+
+// sin x (or cos x when wantCos) of ax = |x| from the fast value of sin r or
+// cos r that q picks, negated when negate is set (sin of a negative x), or from
+// the precise evaluation when the rounding test fails.
+double RoundSinOrCos(DD v, int q, bool negate, double ax, bool wantCos) {
     bool negative = (q & 2) != 0;
-    if (!wantCos && x < 0.0) {
+    if (negate) {
         negative = !negative;
     }
     if (negative) {
@@ -598,7 +616,76 @@ double SinOrCos(double x, bool wantCos) {
     if (RoundsSafely(v, Abs(v.hi) * kSinCosRelErr + kReductionAbsErr, out)) {
         return out;
     }
-    return PreciseSinCos(ax, wantCos, !wantCos && x < 0.0);
+    return PreciseSinCos(ax, wantCos, negate);
+}
+
+// sin x or cos x for finite x with |x| >= 2^-27.
+double SinOrCos(double x, bool wantCos) {
+    const double ax = Abs(x);
+    const bool negate = !wantCos && x < 0.0;
+    Reduced red{};
+    if (!Reduce(ax, red)) {
+        return PreciseSinCos(ax, wantCos, negate);
+    }
+    const int q = ResultQuadrant(red.quadrant, wantCos);
+    const SinCosParts parts = SplitReduced(red.r);
+    return RoundSinOrCos((q & 1) != 0 ? CosOfParts(parts) : SinOfParts(parts), q, negate, ax, wantCos);
+}
+
+// Both for finite x with |x| >= 2^-26: one reduction and one split, then sin r
+// and cos r each once, which serve sin x and cos x in one order or the other.
+SinCos BothSinAndCos(double x) {
+    const double ax = Abs(x);
+    const bool negate = x < 0.0;
+    Reduced red{};
+    if (!Reduce(ax, red)) {
+        return {PreciseSinCos(ax, false, negate), PreciseSinCos(ax, true, false)};
+    }
+    const int qs = ResultQuadrant(red.quadrant, false);
+    const int qc = ResultQuadrant(red.quadrant, true);
+    const SinCosParts parts = SplitReduced(red.r);
+    const DD sinR = SinOfParts(parts);
+    const DD cosR = CosOfParts(parts);
+    return {RoundSinOrCos((qs & 1) != 0 ? cosR : sinR, qs, negate, ax, false),
+            RoundSinOrCos((qc & 1) != 0 ? cosR : sinR, qc, false, ax, true)};
+}
+
+// The results that need no evaluation. Returns false when x needs one.
+// NaN stays NaN, and infinities give NaN, for sin and cos alike.
+bool NotFinite(double x, double& out) {
+    if (x != x) {
+        out = x + x;
+        return true;
+    }
+    if (Abs(x) == kInf) {
+        out = x - x;  // NaN
+        return true;
+    }
+    return false;
+}
+
+bool SinWithoutEvaluation(double x, double& out) {
+    if (NotFinite(x, out)) {
+        return true;
+    }
+    if (Abs(x) < 0x1p-26) {
+        // |sin x - x| < |x|^3/6 < half an ulp of x, and sin x lies between 0 and x.
+        out = x;
+        return true;
+    }
+    return false;
+}
+
+bool CosWithoutEvaluation(double x, double& out) {
+    if (NotFinite(x, out)) {
+        return true;
+    }
+    if (Abs(x) < 0x1p-27) {
+        // 1 - cos x < x^2/2 < 2^-55, less than half the gap below 1.
+        out = 1.0;
+        return true;
+    }
+    return false;
 }
 
 // ---------------------------------------------------------------------------
@@ -780,33 +867,28 @@ double TinyRatioAngle(double ay, double ax) {
 }  // namespace
 
 double sin(double x) {
-    if (x != x) {
-        return x + x;
-    }
-    const double ax = Abs(x);
-    if (ax == kInf) {
-        return x - x;  // NaN
-    }
-    if (ax < 0x1p-26) {
-        // |sin x - x| < |x|^3/6 < half an ulp of x, and sin x lies between 0 and x.
-        return x;
-    }
-    return SinOrCos(x, false);
+    double out = 0.0;
+    return SinWithoutEvaluation(x, out) ? out : SinOrCos(x, false);
 }
 
 double cos(double x) {
-    if (x != x) {
-        return x + x;
+    double out = 0.0;
+    return CosWithoutEvaluation(x, out) ? out : SinOrCos(x, true);
+}
+
+SinCos sincos(double x) {
+    SinCos both;
+    const bool sinDone = SinWithoutEvaluation(x, both.sin);
+    const bool cosDone = CosWithoutEvaluation(x, both.cos);
+    if (sinDone && cosDone) {
+        return both;
     }
-    const double ax = Abs(x);
-    if (ax == kInf) {
-        return x - x;  // NaN
+    if (sinDone) {
+        // 2^-27 <= |x| < 2^-26: sin x is x, cos x still needs the evaluation.
+        both.cos = SinOrCos(x, true);
+        return both;
     }
-    if (ax < 0x1p-27) {
-        // 1 - cos x < x^2/2 < 2^-55, less than half the gap below 1.
-        return 1.0;
-    }
-    return SinOrCos(x, true);
+    return BothSinAndCos(x);
 }
 
 double atan2(double y, double x) {

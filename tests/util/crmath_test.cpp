@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <iterator>
 #include <limits>
+#include <random>
+#include <vector>
 
 #include "../crmath_hard_cases.h"
 
@@ -122,6 +124,80 @@ TEST(Crmath, MonotonicAcrossTableAndReductionSeams) {
             x = next;
         }
     }
+}
+
+// sincos(x) against sin(x) and cos(x), every bit compared (NaNs too).
+::testing::AssertionResult SinCosAgrees(double x) {
+    const hatsol::crmath::SinCos both = hatsol::crmath::sincos(x);
+    const double s = hatsol::crmath::sin(x);
+    const double c = hatsol::crmath::cos(x);
+    if (std::bit_cast<std::uint64_t>(both.sin) == std::bit_cast<std::uint64_t>(s) &&
+        std::bit_cast<std::uint64_t>(both.cos) == std::bit_cast<std::uint64_t>(c)) {
+        return ::testing::AssertionSuccess();
+    }
+    ::testing::Message text;  // one stream, so that hexfloat holds for every number
+    text << std::hexfloat << "sincos(" << x << ") = {" << both.sin << ", " << both.cos << "}, sin and cos give {" << s
+         << ", " << c << "}";
+    return ::testing::AssertionFailure() << text;
+}
+
+TEST(Crmath, SinCosGivesTheBitsOfSinAndCos) {
+    std::vector<double> xs;
+    const auto withNegative = [&xs](double x) {
+        xs.push_back(x);
+        xs.push_back(-x);
+    };
+    // The hard cases include arguments whose rounding test fails for one of the
+    // two results, so that one takes the precise path and the other does not.
+    for (const HardCase& c : kHardCases) {
+        if (c.function == hatsol::crmath_cases::Function::Sin || c.function == hatsol::crmath_cases::Function::Cos) {
+            withNegative(c.a);
+        }
+    }
+    // More of those, found by checking the rounding test: sin of 0x1.19b806e09d88ap+1
+    // and 0x1.274c1327a1493p+533, cos of 0x1.0c1c8e860bbdbp+3.
+    for (const double x : {0x1.19b806e09d88ap+1, 0x1.274c1327a1493p+533, 0x1.0c1c8e860bbdbp+3}) {
+        withNegative(x);
+    }
+    // Special values, the edges of the tiny-argument shortcuts and of the two reductions.
+    const double specials[] = {
+        0.0, kInf, kNaN, 0x1p-1074, 0x1p-1022, 0x1p-27, 0x1p-26, 1e6, std::numeric_limits<double>::max()};
+    for (const double x : specials) {
+        withNegative(x);
+        withNegative(std::nextafter(x, 0.0));
+    }
+    // A few ulps around multiples of pi/4, from 1 to 2^60 of them: k times the
+    // double nearest pi/4 lies within two ulps of k pi/4.
+    for (int j = 0; j <= 60; ++j) {
+        for (const double k : {std::ldexp(1.0, j) - 1.0, std::ldexp(1.0, j), std::ldexp(1.0, j) + 1.0, j + 2.0}) {
+            double x = k * kQuarterPi;
+            for (int i = 0; i < 3; ++i) {
+                x = std::nextafter(x, 0.0);
+            }
+            for (int i = 0; i < 7; ++i) {
+                withNegative(x);
+                x = std::nextafter(x, kInf);
+            }
+        }
+    }
+    // Random bit patterns over the whole range (mostly huge or tiny), and
+    // random angles of the sizes the geometry meets.
+    std::mt19937_64 rng(20261218);
+    for (int i = 0; i < 200000; ++i) {
+        xs.push_back(std::bit_cast<double>(rng()));
+    }
+    std::uniform_real_distribution<double> angle(-100.0, 100.0);
+    for (int i = 0; i < 100000; ++i) {
+        xs.push_back(angle(rng));
+    }
+    int mismatches = 0;
+    for (const double x : xs) {
+        const ::testing::AssertionResult agrees = SinCosAgrees(x);
+        if (!agrees && ++mismatches <= 5) {
+            ADD_FAILURE() << agrees.message();
+        }
+    }
+    EXPECT_EQ(mismatches, 0);
 }
 
 TEST(Crmath, OddAndEvenSymmetry) {
