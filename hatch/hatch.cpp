@@ -31,8 +31,9 @@ std::vector<SweepPlan> PlanSweeps(const jww::TJGdata& JG, const HatchSettings& s
     std::vector<SweepPlan> plans;
     for (const double a : angles) {
         // The left normal exactly as the sweep steps along it.
-        const double c = crmath::cos(a + kPi / 2.0);
-        const double s = crmath::sin(a + kPi / 2.0);
+        const crmath::SinCos normal = crmath::sincos(a + kPi / 2.0);
+        const double c = normal.cos;
+        const double s = normal.sin;
         for (int32_t k = 0; k < members; ++k) {
             if (k == 0) {
                 plans.push_back({a, rx, ry});

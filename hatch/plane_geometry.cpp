@@ -48,7 +48,10 @@ double PointDistance(double x1, double y1, double x2, double y2) {
     return std::sqrt((x2 - x1) * (x2 - x1) + (y2 - y1) * (y2 - y1));
 }
 
-Turn TurnOf(double ang) { return {crmath::cos(ang), crmath::sin(ang)}; }
+Turn TurnOf(double ang) {
+    const crmath::SinCos sc = crmath::sincos(ang);
+    return {sc.cos, sc.sin};
+}
 
 // crmath rounds correctly and works on |x|: its cosine is even and its sine odd, bit for bit.
 Turn TurnBack(Turn turn) { return {turn.cos, -turn.sin}; }
@@ -123,8 +126,9 @@ Point2 EllipsePoint(double cx, double cy, double r, double flat, double tilt, do
 }
 
 Point2 EllipsePoint(double cx, double cy, double r, double flat, Turn tilt, double t) {
-    const double u = r * crmath::cos(t);
-    const double v = r * flat * crmath::sin(t);
+    const crmath::SinCos sc = crmath::sincos(t);
+    const double u = r * sc.cos;
+    const double v = r * flat * sc.sin;
     // Turn the vector about the origin first, then add the centre.
     return {cx + RotateX(u, v, 0.0, 0.0, tilt), cy + RotateY(u, v, 0.0, 0.0, tilt)};
 }
@@ -149,14 +153,18 @@ Point2 ArcTangentApex(double cx, double cy, double r, double flat, double tilt, 
     const double e = start + sweep;
     constexpr double kHalfPi = std::numbers::pi / 2.0;
     // Points on the tangent lines at both ends, ten units along the tangent, in the ellipse's own frame.
-    const double ax = r * crmath::cos(s);
-    const double ay = r * flat * crmath::sin(s);
-    const double bx = r * crmath::cos(e);
-    const double by = r * flat * crmath::sin(e);
-    const double ax2 = ax + 10.0 * crmath::cos(s + kHalfPi);
-    const double ay2 = ay + 10.0 * (flat * crmath::sin(s + kHalfPi));
-    const double bx2 = bx + 10.0 * crmath::cos(e - kHalfPi);
-    const double by2 = by + 10.0 * (flat * crmath::sin(e - kHalfPi));
+    const crmath::SinCos atStart = crmath::sincos(s);
+    const crmath::SinCos atEnd = crmath::sincos(e);
+    const crmath::SinCos startTangent = crmath::sincos(s + kHalfPi);
+    const crmath::SinCos endTangent = crmath::sincos(e - kHalfPi);
+    const double ax = r * atStart.cos;
+    const double ay = r * flat * atStart.sin;
+    const double bx = r * atEnd.cos;
+    const double by = r * flat * atEnd.sin;
+    const double ax2 = ax + 10.0 * startTangent.cos;
+    const double ay2 = ay + 10.0 * (flat * startTangent.sin);
+    const double bx2 = bx + 10.0 * endTangent.cos;
+    const double by2 = by + 10.0 * (flat * endTangent.sin);
     const SegmentCross cross = CrossSegments(ax, ay, ax2, ay2, bx, by, bx2, by2);
     const Point2 apex = cross.kind == SegmentCrossing::Parallel ? Point2{} : cross.point;
     return {cx + RotateX(apex.x, apex.y, 0.0, 0.0, tilt), cy + RotateY(apex.x, apex.y, 0.0, 0.0, tilt)};

@@ -308,7 +308,10 @@ struct SweepDirections {
     Point2 right;
 };
 
-Point2 UnitVector(double angle) { return {crmath::cos(angle), crmath::sin(angle)}; }
+Point2 UnitVector(double angle) {
+    const crmath::SinCos sc = crmath::sincos(angle);
+    return {sc.cos, sc.sin};
+}
 
 SweepDirections DirectionsOf(double a) {
     constexpr double kPi = std::numbers::pi;
