@@ -877,7 +877,7 @@ double cos(double x) {
 }
 
 SinCos sincos(double x) {
-    SinCos both;
+    SinCos both{};
     const bool sinDone = SinWithoutEvaluation(x, both.sin);
     const bool cosDone = CosWithoutEvaluation(x, both.cos);
     if (sinDone && cosDone) {
