@@ -32,20 +32,23 @@ CurveSide CornerRegionSide(const CircularGeometry& g, Turn untilt, double px, do
     const Point2 a = UnitFrameVector(g.a.x - g.cx, g.a.y - g.cy, untilt, r, rf);
     const Point2 b = UnitFrameVector(g.b.x - g.cx, g.b.y - g.cy, untilt, r, rf);
     const double scale = 1.0 - Dot(a, b);
-    if (!(narrow * scale >= 1e-3)) return CurveSide::Unsure;
+    if (!(narrow * scale >= 1e-2)) return CurveSide::Unsure;
     const Point2 apex = UnitFrameVector(g.apex.x - g.cx, g.apex.y - g.cy, untilt, r, rf);
     if (!(std::fabs(Dot(apex, a) - 1.0) <= kApexSlack && std::fabs(Dot(apex, b) - 1.0) <= kApexSlack)) {
         return CurveSide::Unsure;
     }
     const Point2 q = UnitFrameVector(px - g.cx, py - g.cy, untilt, r, rf);
-    const double margin = kCornerMargin * scale;
+    const double curveMargin = kCornerCurveMargin * scale;
+    const double tangentMargin = kCornerTangentMargin * scale;
     const double radius = Dot(q, q);
     // Inside the curve, or beyond a tangent.
-    if (radius <= 1.0 - margin) return CurveSide::Outside;
+    if (radius <= 1.0 - curveMargin) return CurveSide::Outside;
     const double alongA = Dot(q, a);
     const double alongB = Dot(q, b);
-    if (alongA >= 1.0 + margin || alongB >= 1.0 + margin) return CurveSide::Outside;
-    if (!(radius >= 1.0 + margin && alongA <= 1.0 - margin && alongB <= 1.0 - margin)) return CurveSide::Unsure;
+    if (alongA >= 1.0 + tangentMargin || alongB >= 1.0 + tangentMargin) return CurveSide::Outside;
+    if (!(radius >= 1.0 + curveMargin && alongA <= 1.0 - tangentMargin && alongB <= 1.0 - tangentMargin)) {
+        return CurveSide::Unsure;
+    }
     // Between the curve and both tangents: the region on the apex's side of the chord, the far side of the curve on
     // the other.
     return Dot(q, {a.x + b.x, a.y + b.y}) >= 2.0 - scale ? CurveSide::Inside : CurveSide::Outside;

@@ -270,30 +270,30 @@ TEST(CornerRegionSide, AnswersOnlyInsideItsGuardsAndMargins) {
         double apexShift;
         CurveSide expected;
     };
-    // With a sweep of 1.6 the region's scale is 1 - cos 1.6 = 1.0292 and its margin 0.0206: frame radii from
-    // 1.01024 up (0.98965 down inside the curve), and q.a (= rho cos t here) up to 0.9794 or from 1.0206.
+    // With a sweep of 1.6 the region's scale is 1 - cos 1.6 = 1.0292: frame radii from 1.00257 up (0.99742 down
+    // inside the curve), and q.a (= rho cos t here) up to 0.99897 or from 1.00103.
     const double h = 0.8;  // half the sweep of 1.6
     const Case cases[] = {
         {"Inside", 3, 2, 1, 0, 0, 1.6, h, 1.2, 0, CurveSide::Inside},
-        {"ClearOfTheCurve", 3, 2, 1, 0, 0, 1.6, h, 1.0105, 0, CurveSide::Inside},
-        {"AtTheCurve", 3, 2, 1, 0, 0, 1.6, h, 1.0100, 0, CurveSide::Unsure},
-        {"JustInsideTheCurve", 3, 2, 1, 0, 0, 1.6, h, 0.990, 0, CurveSide::Unsure},
-        {"InsideTheCurve", 3, 2, 1, 0, 0, 1.6, h, 0.9895, 0, CurveSide::Outside},
+        {"ClearOfTheCurve", 3, 2, 1, 0, 0, 1.6, h, 1.0026, 0, CurveSide::Inside},
+        {"AtTheCurve", 3, 2, 1, 0, 0, 1.6, h, 1.0025, 0, CurveSide::Unsure},
+        {"JustInsideTheCurve", 3, 2, 1, 0, 0, 1.6, h, 0.9975, 0, CurveSide::Unsure},
+        {"InsideTheCurve", 3, 2, 1, 0, 0, 1.6, h, 0.9974, 0, CurveSide::Outside},
         {"AtTheCentre", 3, 2, 1, 0, 0, 1.6, 0, 0, 0, CurveSide::Outside},
-        {"ClearOfTheFirstTangent", 3, 2, 1, 0, 0, 1.6, 0.62, 1.2, 0, CurveSide::Inside},
-        {"AtTheFirstTangent", 3, 2, 1, 0, 0, 1.6, 0.61, 1.2, 0, CurveSide::Unsure},
-        {"JustBeyondTheFirstTangent", 3, 2, 1, 0, 0, 1.6, 0.56, 1.2, 0, CurveSide::Unsure},
-        {"BeyondTheFirstTangent", 3, 2, 1, 0, 0, 1.6, 0.55, 1.2, 0, CurveSide::Outside},
-        {"ClearOfTheSecondTangent", 3, 2, 1, 0, 0, 1.6, 0.98, 1.2, 0, CurveSide::Inside},
-        {"AtTheSecondTangent", 3, 2, 1, 0, 0, 1.6, 0.99, 1.2, 0, CurveSide::Unsure},
-        {"BeyondTheSecondTangent", 3, 2, 1, 0, 0, 1.6, 1.05, 1.2, 0, CurveSide::Outside},
-        {"NearTheApex", 3, 2, 1, 0, 0, 1.6, h, 1.4, 0, CurveSide::Inside},
-        {"AtTheApex", 3, 2, 1, 0, 0, 1.6, h, 1.45, 0, CurveSide::Unsure},
-        {"BeyondTheApex", 3, 2, 1, 0, 0, 1.6, h, 1.5, 0, CurveSide::Outside},
+        {"ClearOfTheFirstTangent", 3, 2, 1, 0, 0, 1.6, 0.588, 1.2, 0, CurveSide::Inside},
+        {"AtTheFirstTangent", 3, 2, 1, 0, 0, 1.6, 0.5865, 1.2, 0, CurveSide::Unsure},
+        {"JustBeyondTheFirstTangent", 3, 2, 1, 0, 0, 1.6, 0.585, 1.2, 0, CurveSide::Unsure},
+        {"BeyondTheFirstTangent", 3, 2, 1, 0, 0, 1.6, 0.5835, 1.2, 0, CurveSide::Outside},
+        {"ClearOfTheSecondTangent", 3, 2, 1, 0, 0, 1.6, 1.012, 1.2, 0, CurveSide::Inside},
+        {"AtTheSecondTangent", 3, 2, 1, 0, 0, 1.6, 1.0135, 1.2, 0, CurveSide::Unsure},
+        {"BeyondTheSecondTangent", 3, 2, 1, 0, 0, 1.6, 1.0165, 1.2, 0, CurveSide::Outside},
+        {"NearTheApex", 3, 2, 1, 0, 0, 1.6, h, 1.433, 0, CurveSide::Inside},
+        {"AtTheApex", 3, 2, 1, 0, 0, 1.6, h, 1.435, 0, CurveSide::Unsure},
+        {"BeyondTheApex", 3, 2, 1, 0, 0, 1.6, h, 1.438, 0, CurveSide::Outside},
         {"BeyondTheCurveAwayFromTheApex", 3, 2, 1, 0, 0, 1.6, -0.9, 1.2, 0, CurveSide::Outside},
         {"BeyondTheCurveOppositeTheApex", 3, 2, 1, 0, 0, 1.6, h + 3.1, 1.1, 0, CurveSide::Outside},
         {"Backward", 3, 2, 1, 0, 0, -1.6, -h, 1.2, 0, CurveSide::Inside},
-        {"BackwardBeyondATangent", 3, 2, 1, 0, 0, -1.6, -0.55, 1.2, 0, CurveSide::Outside},
+        {"BackwardBeyondATangent", 3, 2, 1, 0, 0, -1.6, -0.5835, 1.2, 0, CurveSide::Outside},
         {"TiltedFlattened", 3, 2, 0.5, 1, 2, 1.6, h, 1.2, 0, CurveSide::Inside},
         {"TiltedFlattenedInsideTheCurve", 3, 2, 0.5, 1, 2, 1.6, h, 0.5, 0, CurveSide::Outside},
         {"FlattestAllowed", 3, 2, 0.25, 1, 2, 1.6, h, 1.2, 0, CurveSide::Inside},
@@ -304,8 +304,8 @@ TEST(CornerRegionSide, AnswersOnlyInsideItsGuardsAndMargins) {
         {"TooShortASweep", 3, 2, 1, 0, 0, 0.24, 0.12, 1.004, 0, CurveSide::Unsure},
         {"WidestSweep", 3, 2, 1, 0, 0, 2.2, 1.1, 1.5, 0, CurveSide::Inside},
         {"TooWideASweep", 3, 2, 1, 0, 0, 2.21, 1.1, 1.5, 0, CurveSide::Unsure},
-        {"SmallestAllowed", 3, 0.0224, 1, 0, 0, 0.3, 0.15, 1.005, 0, CurveSide::Inside},
-        {"TooSmall", 3, 0.0223, 1, 0, 0, 0.3, 0.15, 1.005, 0, CurveSide::Unsure},
+        {"SmallestAllowed", 3, 0.224, 1, 0, 0, 0.3, 0.15, 1.005, 0, CurveSide::Inside},
+        {"TooSmall", 3, 0.2238, 1, 0, 0, 0.3, 0.15, 1.005, 0, CurveSide::Unsure},
         {"FurthestAllowed", 99990, 2, 1, 0, 0, 1.6, h, 1.2, 0, CurveSide::Inside},
         {"TooFar", 100010, 2, 1, 0, 0, 1.6, h, 1.2, 0, CurveSide::Unsure},
         {"ApexNearlyOnItsTangents", 3, 2, 1, 0, 0, 1.6, h, 1.2, 1e-9, CurveSide::Inside},
