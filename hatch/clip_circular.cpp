@@ -4,6 +4,7 @@
 #include <initializer_list>
 
 #include "hatch/clip_polygon.h"
+#include "hatch/corner_side.h"
 #include "hatch/plane_geometry.h"
 #include "hatch/sector_side.h"
 #include "hatch/sweep_range.h"
@@ -350,7 +351,8 @@ void BuildOutline(RingShape& shape) {
 bool MidpointInside(CircleShape& shape, double mx, double my) {
     const CurveSide side = shape.form == CircularForm::WholeCurve
                                ? WholeCurveSide(shape.cx, shape.cy, shape.cr, shape.he, shape.untilt, mx, my)
-                               : CircularSectorSide(shape, shape.untilt, mx, my);
+                           : shape.form == CircularForm::CornerRegion ? CornerRegionSide(shape, shape.untilt, mx, my)
+                                                                      : CircularSectorSide(shape, shape.untilt, mx, my);
     if (side != CurveSide::Unsure) return side == CurveSide::Inside;
     BuildOutline(shape);
     const Outline& o = shape.outline;
