@@ -47,8 +47,8 @@ inline constexpr double kCentreClearance = 0.5;
 // 1/8 <= s < 1/4, takes m = 0.04 and sigma = 0.1. Either way m s >= 1/200 and sigma s >= 1/80. A curve of semi-axes
 // a >= b (n <= b, a <= W, so b / a >= s) is the unit circle in its frame (untilted, each axis divided by its
 // semi-axis), where its outline points are, up to rounding, those of a regular polygon: with dt = |da| / 72 in
-// 0.0069 .. 0.0873, chord k has its normal at the parameter t_k + dt / 2, its line lies c = cos(dt / 2) >=
-// 1 - 0.00096 from the centre, and it is 2 sin(dt / 2) >= 0.0069 long. A length in the drawing is b to a times the
+// 0.00694 .. 0.0873, chord k has its normal at the parameter t_k + dt / 2, its line lies c = cos(dt / 2) >=
+// 1 - 0.00096 from the centre, and it is 2 sin(dt / 2) >= 0.00694 long. A length in the drawing is b to a times the
 // frame's, an area a b times. The inner semi-axes are below the outer ones along both axes, so a point's frame
 // radius of the inner curve is at least that of the outer one.
 //
@@ -62,30 +62,36 @@ inline constexpr double kCentreClearance = 0.5;
 // against p is sigma at least, so |T - V| >= max(sigma |p|, |V| - |p|) >= sigma n / (1 + sigma) >= 0.0113 W. The size
 // guard (|cx| + |cy| + W + |px| + |py| <= 1e5 n, n >= 1e-4) keeps roundings below 1e-10 n, and PointOnSegment places
 // no point this far out: the boundary pass finds nothing; no edge is seen at an angle near 180 degrees, and every
-// |u| |w| >= H^2 > 2.6e-12 clears the zero length of the angle.
+// |u| |w| >= H^2 >= 2.5e-12 clears kZeroLengthProduct.
 //
 // Angles (T within 2 W of C, every vector from a corner to T at most 3 W long). The summed angles differ from 360
 // degrees times the winding number by the arc cosines' errors and by the terms whose sign TurnsLeft gets wrong; the
-// roundings of the vectors cancel, as each is shared by two neighbouring terms, and the sum's own roundings stay below
-// 1e-11 radians. An arc cosine of a cosine off by 1e-15 is off by 4.5e-8 radians at most, and by 1.0001e-15 / sin
-// theta once sin theta >= 1e-6. Chord k of a curve subtends sin theta = a b 2 sin(dt / 2) h / (|u| |w|), h the frame
-// distance of T from its line.
+// roundings of the vectors cancel, as each is shared by two neighbouring terms, and those of the arc cosines, the
+// degrees and the additions stay below 1e-11 radians. The cosine VectorsAngle takes is off by 8 units of 2^-53 at most
+// (2 in the dot product, 5 in the lengths, 1 in the quotient), below 9e-16. Its arc cosine is then off by acos(1 -
+// 9e-16) < 4.3e-8 radians at most, and by sqrt(2) 9e-16 / sin theta once sin theta >= 2 sqrt(9e-16) = 6e-8 (acos
+// is concave on 0 .. 1: the error is at most 9e-16 over the sine of the smaller of the true and the computed angle,
+// whose 1 - cos is then at least half the other's, and so its sine at least 1 / sqrt(2) of the other's; likewise near
+// 180 degrees). Chord k of a curve subtends sin theta = a b 2 sin(dt / 2) h / (|u| |w|), h the frame distance of T
+// from its line.
 // - T inside the curve (frame radius d <= 1 - m): h >= m - 0.00096 and |u|, |w| <= 2 a, so sin theta >= s / 4 *
-//   0.0069 * (m - 0.00096) >= 8.2e-6: below 9e-9 radians for the 72 chords.
+//   0.00694 * (m - 0.00096) >= 8.2e-6: below 1.2e-8 radians for the 72 chords.
 // - T outside it (1 + m <= d <= 2 W / b <= 2 / s): the support lines through T have their normals beta0 = acos(c /
 //   d) either side of T's frame direction, and a chord whose normal lies x from the nearer of them has h = d |cos beta
 //   - cos beta0| >= d (2 / pi) sin(beta0 / 2) x, with sin(beta0 / 2) >= sqrt((1 - 1 / d) / 2). With |u|, |w| <=
-//   a (d + 1), sin theta >= s 0.0069 (2 / pi) F(d) x, F(d) = d sqrt((1 - 1 / d) / 2) / (d + 1)^2, and s F(d) >=
+//   a (d + 1), sin theta >= s 0.00694 (2 / pi) F(d) x, F(d) = d sqrt((1 - 1 / d) / 2) / (d + 1)^2, and s F(d) >=
 //   0.0043 for either share with its margin (0.0062 and 0.0043, both at d = 1 + m). The normals step by dt: per
-//   tangent one chord at most lies within dt / 2 (its error at most 4.5e-8), two at most within each further step,
-//   so the others add up to 1 / x <= (4 / dt) (1 + 1/3 + ... + 1/71) <= 11.1 / dt: below 1.7e-7 radians a curve.
+//   tangent one chord at most lies within dt / 2 (its error at most 4.3e-8), two at most within each further step,
+//   where sin theta >= 6.6e-8, so the others add up to 1 / x <= (4 / dt) (1 + 1/3 + ... + 1/71) <= 11.1 / dt: below
+//   2.2e-7 radians a curve.
 // - A sign goes wrong only where TurnsLeftIfClear leaves it open and the direction angles of TurnsLeft lie within
 //   3e-10 radians (kAngleSnap twice, and roundings) of each other or of the opposite: T within 3e-10 |u| <= 9e-10 W
-//   of the edge's line, outside the edge, which then subtends a sine below 3e-10 L / |w|. For a chord that is a
-//   frame distance below 7.2e-9, so x < 8e-8 < dt / 2: the one chord nearest each tangent, four at most (L <= 0.0873
-//   W, |w| >= W / 200): 6.6e-8 radians for all; each side (L <= W, |w| >= 0.0113 W): 8.4e-8.
-// - The four chords nearest the tangents and the two sides, whatever their angle: 6 * 4.5e-8 = 2.7e-7 radians.
-// In all the sum is off by less than 2 * 9e-9 + 2 * 1.7e-7 + 6.6e-8 + 1.7e-7 + 2.7e-7 < 8.7e-7 radians, 5e-5
+//   of the edge's line, outside the edge, which then subtends a sine below 3e-10 L / |w|. No chord line passes that
+//   near a point inside its curve (h >= 0.019); from outside it is a frame distance below 7.2e-9, so x < 8e-8 < dt /
+//   2: the one chord nearest each tangent, four at most (L <= 0.0873 W, |w| >= W / 200): 6.6e-8 radians for all;
+//   each side (L <= W, |w| >= 0.0113 W): 8.4e-8.
+// - The four chords nearest the tangents and the two sides, whatever their angle: 6 * 4.3e-8 < 2.6e-7 radians.
+// In all the sum is off by less than 2 * 1.2e-8 + 2 * 2.2e-7 + 6.6e-8 + 1.7e-7 + 2.6e-7 = 9.6e-7 radians, 5.5e-5
 // degrees: within kWindingTolerance (1.745e-6 radians) of 360 for a winding number of one, and far from it for zero.
 // The winding counter, when it answers, agrees with the summed angles, so PointInPolygon answers the same.
 CurveSide RingSectorSide(const RingGeometry& g, Turn untilt, double px, double py);
