@@ -16,13 +16,23 @@ double FrameRadiusSquared(double x, double y, double r, double f) {
 }
 
 // True when the direction p (pp = |p|^2) clears the wedge between the directions a and b of a radial side's ends
-// (narrower than half a turn) and its opposite, by an angle of sine kSideSine at least.
-bool ClearOfSide(double px, double py, double pp, double ax, double ay, double bx, double by) {
+// (narrower than half a turn) and its opposite, by an angle of sine sqrt(sineSquared) at least.
+bool ClearOfSide(double px, double py, double pp, double ax, double ay, double bx, double by, double sineSquared) {
     const double ca = Cross(ax, ay, px, py);
     const double cb = Cross(bx, by, px, py);
-    constexpr double kSideSineSquared = kSideSine * kSideSine;
-    return (ca > 0.0) == (cb > 0.0) && ca * ca >= kSideSineSquared * (ax * ax + ay * ay) * pp &&
-           cb * cb >= kSideSineSquared * (bx * bx + by * by) * pp;
+    return (ca > 0.0) == (cb > 0.0) && ca * ca >= sineSquared * (ax * ax + ay * ay) * pp &&
+           cb * cb >= sineSquared * (bx * bx + by * by) * pp;
+}
+
+// The squares of the frame radii 1 - margin and 1 + margin, and of the side sine, that a point must clear.
+struct Clearance {
+    double within;
+    double beyond;
+    double sideSineSquared;
+};
+
+constexpr Clearance ClearanceOf(double margin, double sideSine) {
+    return {(1.0 - margin) * (1.0 - margin), (1.0 + margin) * (1.0 + margin), sideSine * sideSine};
 }
 
 // True when the direction p, clear of both radial sides, lies among the directions the arc from a to b spans over
@@ -43,15 +53,23 @@ bool WithinSweep(double px, double py, double ax, double ay, double bx, double b
 CurveSide RingSectorSide(const RingGeometry& g, Turn untilt, double px, double py) {
     const double r = g.cr;
     const double ri = g.ri;
-    // Written so that a NaN anywhere leaves the answer Unsure.
-    if (g.full || !(g.he >= 0.25 && g.he <= 4.0 && g.fi >= 0.25 && g.fi <= 4.0)) return CurveSide::Unsure;
+    // Written so that a NaN anywhere leaves the answer Unsure. Flatter or more slender curves have a narrow share
+    // below the smallest one anyway.
+    constexpr double kFlattest = kSmallestSlenderShare;
+    constexpr double kMostSlender = 1.0 / kSmallestSlenderShare;
+    if (g.full || !(g.he >= kFlattest && g.he <= kMostSlender && g.fi >= kFlattest && g.fi <= kMostSlender)) {
+        return CurveSide::Unsure;
+    }
     if (!(ri > 0.0 && ri < r && ri * g.fi < r * g.he)) return CurveSide::Unsure;
     const double sweep = std::fabs(g.da);
     if (!(sweep >= kSmallestSectorSweep && sweep < kFullTurn)) return CurveSide::Unsure;
     const double wide = r * std::fmax(1.0, g.he);
     const double narrow = std::fmin(r * std::fmin(1.0, g.he), ri * std::fmin(1.0, g.fi));
     const double size = std::fabs(g.cx) + std::fabs(g.cy) + wide + std::fabs(px) + std::fabs(py);
-    if (!(narrow >= kSmallestNarrowShare * wide && narrow >= 1e-4 && size <= 1e5 * narrow)) return CurveSide::Unsure;
+    if (!(narrow >= kSmallestSlenderShare * wide && narrow >= 1e-4 && size <= 1e5 * narrow)) return CurveSide::Unsure;
+    constexpr Clearance kWide = ClearanceOf(kCurveMargin, kSideSine);
+    constexpr Clearance kSlender = ClearanceOf(kSlenderCurveMargin, kSlenderSideSine);
+    const Clearance& clear = narrow >= kSmallestNarrowShare * wide ? kWide : kSlender;
     const double dx = px - g.cx;
     const double dy = py - g.cy;
     const double pp = dx * dx + dy * dy;
@@ -61,21 +79,19 @@ CurveSide RingSectorSide(const RingGeometry& g, Turn untilt, double px, double p
     const double osy = g.outerStart.y - g.cy;
     const double oex = g.outerEnd.x - g.cx;
     const double oey = g.outerEnd.y - g.cy;
-    if (!ClearOfSide(dx, dy, pp, osx, osy, g.innerStart.x - g.cx, g.innerStart.y - g.cy) ||
-        !ClearOfSide(dx, dy, pp, oex, oey, g.innerEnd.x - g.cx, g.innerEnd.y - g.cy)) {
+    if (!ClearOfSide(dx, dy, pp, osx, osy, g.innerStart.x - g.cx, g.innerStart.y - g.cy, clear.sideSineSquared) ||
+        !ClearOfSide(dx, dy, pp, oex, oey, g.innerEnd.x - g.cx, g.innerEnd.y - g.cy, clear.sideSineSquared)) {
         return CurveSide::Unsure;
     }
     if (!WithinSweep(dx, dy, osx, osy, oex, oey, g.da)) return CurveSide::Outside;
     const double x = untilt.cos * dx - untilt.sin * dy;
     const double y = untilt.sin * dx + untilt.cos * dy;
-    constexpr double kWithin = (1.0 - kCurveMargin) * (1.0 - kCurveMargin);
-    constexpr double kBeyond = (1.0 + kCurveMargin) * (1.0 + kCurveMargin);
     const double outer = FrameRadiusSquared(x, y, r, g.he);
-    if (outer >= kBeyond) return CurveSide::Outside;
-    if (!(outer <= kWithin)) return CurveSide::Unsure;
+    if (outer >= clear.beyond) return CurveSide::Outside;
+    if (!(outer <= clear.within)) return CurveSide::Unsure;
     const double inner = FrameRadiusSquared(x, y, ri, g.fi);
-    if (inner <= kWithin) return CurveSide::Outside;
-    if (inner >= kBeyond) return CurveSide::Inside;
+    if (inner <= clear.within) return CurveSide::Outside;
+    if (inner >= clear.beyond) return CurveSide::Inside;
     return CurveSide::Unsure;
 }
 
@@ -109,7 +125,9 @@ CurveSide CircularSectorSide(const CircularGeometry& g, Turn untilt, double px, 
     if (sector) {
         // Near the centre the point is near both radii, whatever its direction.
         if (!(pp >= kCentreClearance * kCentreClearance * narrow * narrow)) return CurveSide::Unsure;
-        if (!ClearOfSide(dx, dy, pp, ax, ay, ax, ay) || !ClearOfSide(dx, dy, pp, bx, by, bx, by)) {
+        constexpr double kSideSineSquared = kSideSine * kSideSine;
+        if (!ClearOfSide(dx, dy, pp, ax, ay, ax, ay, kSideSineSquared) ||
+            !ClearOfSide(dx, dy, pp, bx, by, bx, by, kSideSineSquared)) {
             return CurveSide::Unsure;
         }
         return WithinSweep(dx, dy, ax, ay, bx, by, g.da) ? CurveSide::Inside : CurveSide::Outside;
