@@ -95,8 +95,8 @@ CurveSide WholeCurveSide(double cx, double cy, double r, double flat, Turn until
     const double u = untilt.cos * dx - untilt.sin * dy;
     const double v = (untilt.sin * dx + untilt.cos * dy) / flat;
     const double rr = u * u + v * v;
-    const double within = 0.98 * radius;
-    const double beyond = 1.02 * radius;
+    const double within = 0.995 * radius;
+    const double beyond = 1.005 * radius;
     if (rr <= within * within) return CurveSide::Inside;
     if (rr >= beyond * beyond) return CurveSide::Outside;
     return CurveSide::Unsure;

@@ -351,10 +351,16 @@ TEST(ClipCircular, WholeCurveSideAnswersOnlyClearOfTheChords) {
     const Case cases[] = {
         {"InsideClearOfTheBand", 0, 0, 1, 1, 0, 0.97, chordMiddle, CurveSide::Inside},
         {"Centre", 3, -2, 1, 1, 0, 0, 0, CurveSide::Inside},
+        {"WithinTheInnerMargin", 0, 0, 1, 1, 0, 0.994, chordMiddle, CurveSide::Inside},
+        {"InTheInnerMargin", 0, 0, 1, 1, 0, 0.996, chordMiddle, CurveSide::Unsure},
         {"JustInsideTheChordBand", 0, 0, 1, 1, 0, 0.998, chordMiddle, CurveSide::Unsure},
         {"BetweenChordAndCurve", 0, 0, 1, 1, 0, 0.9999, chordMiddle, CurveSide::Unsure},
         {"JustOutsideAtAVertex", 0, 0, 1, 1, 0, 1.0001, vertex, CurveSide::Unsure},
+        {"InTheOuterMargin", 0, 0, 1, 1, 0, 1.004, vertex, CurveSide::Unsure},
+        {"BeyondTheOuterMargin", 0, 0, 1, 1, 0, 1.006, vertex, CurveSide::Outside},
         {"OutsideClearOfTheCurve", 0, 0, 1, 1, 0, 1.03, vertex, CurveSide::Outside},
+        {"FlattestAtTheInnerMargin", 0, 0, 1, 1.0 / 16, 0.2, 0.994, chordMiddle, CurveSide::Inside},
+        {"MostSlenderBeyondTheOuterMargin", 0, 0, 1, 16, 0.2, 1.006, chordMiddle, CurveSide::Outside},
         {"FarOutside", 0, 0, 1, 1, 0, 50, 1, CurveSide::Outside},
         {"TiltedEllipseInside", 5, 7, 2, 0.3, 0.7, 0.97, 1.3, CurveSide::Inside},
         {"TiltedEllipseOutside", 5, 7, 2, 0.3, 0.7, 1.03, 1.3, CurveSide::Outside},
@@ -403,7 +409,7 @@ TEST(ClipCircular, MidpointInsideAgreesWithTheOutlineAtRandomPoints) {
         for (int32_t k = 0; k < 200; ++k) {
             const double curve = ring && k % 2 == 1 ? ri : r;
             const double curveFlat = ring && k % 2 == 1 ? band.fi : f;
-            const double rho = k % 4 < 2 ? uniform(0.95, 1.05) : uniform(0, 3);
+            const double rho = k % 4 == 0 ? uniform(0.99, 1.01) : k % 4 == 1 ? uniform(0.95, 1.05) : uniform(0, 3);
             const Point2 p = FramePoint(cx, cy, curve, curveFlat, ka, rho, uniform(0, 7));
             ++total;
             if (ring) {
