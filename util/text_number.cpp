@@ -72,52 +72,103 @@ struct FifteenDigits {
     int exponent = 0;
 };
 
+constexpr uint64_t kTenTo8 = 100'000'000;
 constexpr uint64_t kTenTo14 = 100'000'000'000'000;
 constexpr uint64_t kTenTo15 = 1'000'000'000'000'000;
-constexpr uint64_t kTenTo18 = 1'000'000'000'000'000'000;
 
 __extension__ typedef unsigned __int128 Uint128;
 
-// 10^0 .. 10^22: a 53-bit significand times any of them stays below 2^127.
-constexpr std::array<Uint128, 23> kPowersOfTen = [] {
-    std::array<Uint128, 23> powers{};
-    Uint128 power = 1;
-    for (Uint128& p : powers) {
+// The binary exponents (2^k <= magnitude < 2^(k+1)) that RoundToEighteenDigitsExactly takes: from k = -31 the
+// power of five it needs fits into 64 bits, and below k = 59 the magnitude is below 10^18, so no division is
+// needed. Hatch coordinates and sizes lie in this range, apart from values a rounding error leaves near zero.
+constexpr int kExactMinBinaryExponent = -31;
+constexpr int kExactMaxBinaryExponent = 58;
+constexpr uint64_t kLargestSignificand = (uint64_t{1} << 53) - 1;
+
+// 5^0 .. 5^27: 10^(17 - leading) = 2^(17 - leading) · 5^(17 - leading), and leading >= -10 in the range above.
+constexpr std::array<uint64_t, 28> kPowersOfFive = [] {
+    std::array<uint64_t, 28> powers{};
+    uint64_t power = 1;
+    for (uint64_t& p : powers) {
         p = power;
-        power *= 10;
+        power *= 5;
     }
     return powers;
 }();
 
-// The binary exponents (2^k <= magnitude < 2^(k+1)) that RoundToEighteenDigitsExactly takes: from k = -16 the
-// power of ten it needs is at most 10^22, and below k = 59 the magnitude is below 10^18, so the power is at
-// least 10^0. Hatch coordinates and sizes lie in this range, apart from values a rounding error leaves near zero.
-constexpr int kExactMinBinaryExponent = -16;
-constexpr int kExactMaxBinaryExponent = 58;
+// floor(k · log10 2), exact for these k. A magnitude in [2^k, 2^(k+1)) has its leading digit at the decimal
+// exponent this gives or at the next one.
+constexpr int LeadingExponentGuess(int binaryExponent) { return (binaryExponent * 78913) >> 18; }
 
-// The first rounding by integer arithmetic: the 53-bit significand times a power of ten is the magnitude scaled
-// to 18 digits before the point, exactly, as a 128-bit integer with a binary point; its integer part is rounded
-// ties to even on the bits below the point. Nothing for a magnitude outside the binary exponents above (and for
-// subnormal magnitudes, whose exponent lies far below them).
+// For each binary exponent k of the range, the smallest significand m (2^52 <= m < 2^53) with m · 2^(k-52) at least
+// 10^(guess + 1): ceil(10^(guess + 1) · 2^(52 - k)), in exact integer arithmetic, since 10^(guess + 1) is no exact
+// double below 1. It exceeds kLargestSignificand where no magnitude of the binade reaches the next power of ten.
+constexpr std::array<uint64_t, kExactMaxBinaryExponent - kExactMinBinaryExponent + 1> kNextDecadeSignificands = [] {
+    std::array<uint64_t, kExactMaxBinaryExponent - kExactMinBinaryExponent + 1> thresholds{};
+    for (int k = kExactMinBinaryExponent; k <= kExactMaxBinaryExponent; ++k) {
+        const int decade = LeadingExponentGuess(k) + 1;
+        Uint128 numerator = 1;
+        Uint128 denominator = 1;
+        for (int i = 0; i < decade; ++i) numerator *= 10;
+        for (int i = 0; i < -decade; ++i) denominator *= 10;
+        if (k <= 52) {
+            numerator <<= 52 - k;
+        } else {
+            denominator <<= k - 52;
+        }
+        thresholds[static_cast<std::size_t>(k - kExactMinBinaryExponent)] =
+            static_cast<uint64_t>((numerator + denominator - 1) / denominator);
+    }
+    return thresholds;
+}();
+
+// floor(log10 magnitude) for magnitude = significand · 2^(binaryExponent - 52) in the range: the guess, or the next
+// decade when the significand reaches the table's threshold, so the scaling below is right the first time.
+int LeadingDecimalExponent(uint64_t significand, int binaryExponent) {
+    const uint64_t threshold =
+        kNextDecadeSignificands[static_cast<std::size_t>(binaryExponent - kExactMinBinaryExponent)];
+    return LeadingExponentGuess(binaryExponent) + (significand >= threshold ? 1 : 0);
+}
+
+// Scaled to 18 digits before the point, the magnitude is significand · 2^(k - 52) · 10^(17 - leading)
+// = (significand · 2^7) · 5^(17 - leading) / 2^shift with shift = 42 - k + leading. The factor 2^7 keeps the shift
+// of whole magnitudes (down to -6 at k = 58) above 0, so the integer part is one 64-bit funnel shift of the product
+// and the bits below the point lie in its low word. This checks that for every magnitude of the range.
+constexpr int ScaleShift(int binaryExponent, int leading) { return 42 - binaryExponent + leading; }
+constexpr bool ScalingFitsTheWords() {
+    for (int k = kExactMinBinaryExponent; k <= kExactMaxBinaryExponent; ++k) {
+        const int guess = LeadingExponentGuess(k);
+        const bool nextReached =
+            kNextDecadeSignificands[static_cast<std::size_t>(k - kExactMinBinaryExponent)] <= kLargestSignificand;
+        for (int leading = guess; leading <= guess + (nextReached ? 1 : 0); ++leading) {
+            const int shift = ScaleShift(k, leading);
+            const int power = 17 - leading;
+            if (shift < 1 || shift > 63 || power < 0 || power >= static_cast<int>(kPowersOfFive.size())) return false;
+        }
+    }
+    return true;
+}
+static_assert(ScalingFitsTheWords());
+
+// The first rounding by integer arithmetic: the scaled magnitude above, exactly (below 2^60 · 2^63), its integer
+// part (below 10^18, since leading is exact) rounded ties to even on the bits below the point. Nothing for a
+// magnitude outside the binary exponents above (and for subnormal magnitudes, whose exponent lies far below them).
 std::optional<EighteenDigits> RoundToEighteenDigitsExactly(double magnitude) {
     const auto bits = std::bit_cast<uint64_t>(magnitude);
     const int binaryExponent = static_cast<int>(bits >> 52) - 1023;
     if (binaryExponent < kExactMinBinaryExponent || binaryExponent > kExactMaxBinaryExponent) return std::nullopt;
     const uint64_t significand = (bits & ((uint64_t{1} << 52) - 1)) | (uint64_t{1} << 52);
-    const int fractionBits = 52 - binaryExponent;  // magnitude = significand / 2^fractionBits
-    // From 2^53 on the magnitude is whole; scaled by at most 100 it stays within 66 bits.
-    const int shift = std::max(fractionBits, 0);
-    // floor(k · log10 2) for these k; the decimal exponent of the leading digit is this one or the next.
-    for (int leading = (binaryExponent * 78913) >> 18;; ++leading) {
-        Uint128 scaled = Uint128{significand} * kPowersOfTen[static_cast<std::size_t>(17 - leading)];
-        if (fractionBits < 0) scaled <<= -fractionBits;
-        const auto whole = static_cast<uint64_t>(scaled >> shift);
-        if (whole >= kTenTo18) continue;
-        const Uint128 below = scaled - (Uint128{whole} << shift);  // the bits behind the binary point
-        const Uint128 one = Uint128{1} << shift;
-        const bool up = 2 * below > one || (2 * below == one && (whole & 1) != 0);
-        return EighteenDigits{whole + (up ? 1 : 0), leading + 1};
-    }
+    const int leading = LeadingDecimalExponent(significand, binaryExponent);
+    const Uint128 scaled = Uint128{significand << 7} * kPowersOfFive[static_cast<std::size_t>(17 - leading)];
+    const int shift = ScaleShift(binaryExponent, leading);
+    const auto high = static_cast<uint64_t>(scaled >> 64);
+    const auto low = static_cast<uint64_t>(scaled);
+    const uint64_t whole = (high << (64 - shift)) | (low >> shift);
+    const uint64_t below = low << (64 - shift);  // the bits below the point at the top of a word: half is 2^63
+    // Ties to even in one comparison: an odd integer part rounds up from the half on, an even one only above it
+    // (below is at most 2^64 - 2, as the shift is at most 63).
+    const bool up = below + (whole & 1) > uint64_t{1} << 63;
+    return EighteenDigits{whole + (up ? 1 : 0), leading + 1};
 }
 
 // The first rounding for every other finite magnitude, subnormals included: to_chars writes the exact value
@@ -136,40 +187,90 @@ EighteenDigits RoundToEighteenDigitsByPrinting(double magnitude) {
     return rounded;
 }
 
-// The second rounding: the 16th digit rounds the first 15 half up; a carry out of the first digit gives 1 and
-// raises the exponent.
+// The second rounding: the 16th digit rounds the first 15 half up, which adding 500 before the cut of the last three
+// digits does; a carry out of the first digit gives 1 and raises the exponent.
 FifteenDigits CutToFifteenDigits(EighteenDigits eighteen) {
-    uint64_t digits = eighteen.digits / 1000;
-    if (eighteen.digits % 1000 >= 500) ++digits;
+    const uint64_t digits = (eighteen.digits + 500) / 1000;
     if (digits == kTenTo15) return FifteenDigits{kTenTo14, eighteen.exponent + 1};
     return FifteenDigits{digits, eighteen.exponent};
 }
 
+// The texts below are built in the bytes of integers, whose lowest byte comes first in memory.
+static_assert(std::endian::native == std::endian::little);
+
+// The eight decimal digits of value < 10^8, one per byte (0 .. 9, not yet characters), the first one in the lowest
+// byte. Each step splits every lane of the word into a quotient in its low half and a remainder in its high half:
+// the lanes of 64, 32 and 16 bits hold values below 10^8, 10^4 and 100, and x · 10486 >> 20 is x / 100 for x < 10^4,
+// x · 103 >> 10 is x / 10 for x < 100. Every product stays inside its own lane, the mask drops what the shift brings
+// down from the lane above, and (x << w) - q · (d · 2^w - 1) is q plus the remainder x - q · d moved up by w bits.
+uint64_t EightDigitBytes(uint32_t value) {
+    const uint64_t tenThousands = value / 10000;
+    const uint64_t halves = (uint64_t{value} << 32) - tenThousands * ((10000ull << 32) - 1);
+    const uint64_t hundreds = ((halves * 10486) >> 20) & 0x0000007F'0000007F;
+    const uint64_t quarters = (halves << 16) - hundreds * ((100ull << 16) - 1);
+    const uint64_t tens = ((quarters * 103) >> 10) & 0x000F000F'000F000F;
+    return (quarters << 8) - tens * ((10ull << 8) - 1);
+}
+
+// The 15 digits as characters in text order: a '0' and the first seven in `head`, the last eight in `tail`, and how
+// many of them are left without the trailing zeros.
+struct DigitText {
+    uint64_t head = 0;
+    uint64_t tail = 0;
+    int count = 0;
+};
+
+DigitText FifteenDigitText(uint64_t digits) {
+    const uint64_t head = EightDigitBytes(static_cast<uint32_t>(digits / kTenTo8));
+    const uint64_t tail = EightDigitBytes(static_cast<uint32_t>(digits % kTenTo8));
+    // The trailing zeros are the zero bytes at the top of the words; the first digit is never 0.
+    const int zeros = tail != 0 ? std::countl_zero(tail) / 8 : 8 + std::countl_zero(head) / 8;
+    constexpr uint64_t kZeroChars = 0x30303030'30303030;  // '0' plus a digit of 0 .. 9 is an or
+    return DigitText{head | kZeroChars, tail | kZeroChars, 15 - zeros};
+}
+
+void StoreEightBytes(char* out, uint64_t text) {
+    const auto bytes = std::bit_cast<std::array<char, 8>>(text);
+    std::copy_n(bytes.data(), bytes.size(), out);
+}
+
+// The characters of a word with a point in byte n (0 .. 7): the bytes below it from `shiftedDown`, the word moved
+// one byte down, and those above it from the word itself. With bit = 2^(8n), bit - 1 masks the bytes below the
+// point and -(bit · 2^8) those above it (none for n = 7, where the product wraps to 0).
+uint64_t WithPointInByte(uint64_t word, uint64_t shiftedDown, int n) {
+    const uint64_t bit = uint64_t{1} << (8 * n);
+    return (shiftedDown & (bit - 1)) | ('.' * bit) | (word & (0 - (bit << 8)));
+}
+
+// The significant digits with a point after the first `whole` of them (1 .. 15), as a text without the point when
+// no digit follows it and with zeros up to `whole` digits when fewer are significant. The digits before the point
+// move one byte down, over the leading '0', and those after it stay in place, one byte behind the point. Stores all
+// 16 bytes and returns the end of the text.
+char* WriteWithPoint(char* out, DigitText text, int whole) {
+    if (whole < 8) {
+        StoreEightBytes(out, WithPointInByte(text.head, text.head >> 8, whole));
+        StoreEightBytes(out + 8, text.tail);
+    } else {
+        StoreEightBytes(out, (text.head >> 8) | (text.tail << 56));
+        StoreEightBytes(out + 8, WithPointInByte(text.tail, text.tail >> 8, whole - 8));
+    }
+    return out + (text.count > whole ? text.count + 1 : whole);
+}
+
 // The digits without their trailing zeros, placed in fixed-point form for exponents -3 .. 15 and in scientific form
-// otherwise.
+// otherwise. Writes up to 21 bytes behind out, past the end of the text but inside the room the caller gives.
 char* WriteFifteenDigits(char* out, FifteenDigits fifteen) {
-    std::array<char, 15> text;
-    std::to_chars(text.data(), text.data() + text.size(), fifteen.digits);
-    std::size_t count = text.size();
-    while (text[count - 1] == '0') --count;  // the first digit is never 0
-    const char* digits = text.data();
+    const DigitText text = FifteenDigitText(fifteen.digits);
     const int exponent = fifteen.exponent;
+    if (exponent > 0 && exponent <= 15) return WriteWithPoint(out, text, exponent);
     if (exponent >= -3 && exponent <= 0) {
-        out = std::copy_n("0.000", 2 - exponent, out);
-        return std::copy_n(digits, count, out);
+        const auto zeros = static_cast<std::size_t>(-exponent);
+        std::copy_n("0.000", 5, out);
+        StoreEightBytes(out + 2 + zeros, (text.head >> 8) | (text.tail << 56));
+        StoreEightBytes(out + 10 + zeros, text.tail >> 8);
+        return out + 2 + zeros + static_cast<std::size_t>(text.count);
     }
-    if (exponent > 0 && exponent <= 15) {
-        const auto whole = static_cast<std::size_t>(exponent);
-        if (count <= whole) return std::fill_n(std::copy_n(digits, count, out), whole - count, '0');
-        out = std::copy_n(digits, whole, out);
-        *out++ = '.';
-        return std::copy(digits + whole, digits + count, out);
-    }
-    *out++ = digits[0];
-    if (count > 1) {
-        *out++ = '.';
-        out = std::copy(digits + 1, digits + count, out);
-    }
+    out = WriteWithPoint(out, text, 1);
     *out++ = 'E';
     return std::to_chars(out, out + 4, exponent - 1).ptr;
 }

@@ -114,9 +114,9 @@ double NearestToDecimal(std::mt19937_64& random, const std::string& digits) {
 double AnyBits(std::mt19937_64& random) { return std::bit_cast<double>(random()); }
 
 // Random significands with binary exponents from a little below to a little above the range the integer arithmetic
-// takes (2^-16 up to below 2^59).
+// takes (2^-31 up to below 2^59).
 double AroundIntegerRange(std::mt19937_64& random) {
-    const uint64_t exponent = static_cast<uint64_t>(RandomIn(random, -20, 62) + 1023);
+    const uint64_t exponent = static_cast<uint64_t>(RandomIn(random, -36, 62) + 1023);
     return std::bit_cast<double>((random() & 0x800FFFFFFFFFFFFFull) | (exponent << 52));
 }
 
@@ -211,7 +211,7 @@ INSTANTIATE_TEST_SUITE_P(Families, RealToTextAgainstReference, ::testing::Values
                          [](const ::testing::TestParamInfo<ValueFamily>& info) { return info.param.name; });
 
 // Every power of ten and of two with its neighbours: the switch between the two forms at 0.0001 and 1E15, the carry
-// from 9.99999999999999950 × 10^k up to the next power, and the edges of the integer arithmetic at 2^-16 and 2^59.
+// from 9.99999999999999950 × 10^k up to the next power, and the edges of the integer arithmetic at 2^-31 and 2^59.
 TEST(RealToTextAgainstReferenceEdges, PowersOfTenAndTwoWithTheirNeighbours) {
     for (int exponent = -324; exponent <= 308; ++exponent) {
         const std::string power = std::to_string(exponent);
