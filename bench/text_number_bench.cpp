@@ -1,8 +1,8 @@
 // Nanoseconds per number of the result file's number format: RealToText as it was first written (the tests keep it
 // as their reference), RealToText and its allocation-free form WriteRealText now, and the standard library's
 // to_chars at 15 and at 18 significant digits, the calls a floor of plain formatting would make. The arguments are
-// hatch coordinates (full-precision values on a sheet of 400 mm) or values so near zero that the formatter takes
-// its printing path.
+// hatch coordinates (full-precision values on a sheet of 400 mm) or values so near zero (below 2^-31) that the
+// formatter takes its printing path.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -28,7 +28,7 @@ std::vector<double> Uniform(double lo, double hi) {
 }
 
 std::vector<double> Arguments(const benchmark::State& state) {
-    return state.range(0) == 0 ? Uniform(-400.0, 400.0) : Uniform(-1e-6, 1e-6);
+    return state.range(0) == 0 ? Uniform(-400.0, 400.0) : Uniform(-1e-10, 1e-10);
 }
 
 template <typename Format>
