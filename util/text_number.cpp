@@ -203,6 +203,18 @@ static_assert(std::endian::native == std::endian::little);
 // the lanes of 64, 32 and 16 bits hold values below 10^8, 10^4 and 100, and x · 10486 >> 20 is x / 100 for x < 10^4,
 // x · 103 >> 10 is x / 10 for x < 100. Every product stays inside its own lane, the mask drops what the shift brings
 // down from the lane above, and (x << w) - q · (d · 2^w - 1) is q plus the remainder x - q · d moved up by w bits.
+// The two reciprocals the lanes below divide by, checked for every value they meet.
+constexpr bool ReciprocalsDivideExactly() {
+    for (uint64_t x = 0; x < 10000; ++x) {
+        if ((x * 10486) >> 20 != x / 100) return false;
+    }
+    for (uint64_t x = 0; x < 100; ++x) {
+        if ((x * 103) >> 10 != x / 10) return false;
+    }
+    return true;
+}
+static_assert(ReciprocalsDivideExactly());
+
 uint64_t EightDigitBytes(uint32_t value) {
     const uint64_t tenThousands = value / 10000;
     const uint64_t halves = (uint64_t{value} << 32) - tenThousands * ((10000ull << 32) - 1);
