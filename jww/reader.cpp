@@ -1,5 +1,6 @@
 // Reading JWC_TEMP.TXT: settings, attribute state, indicated points and the selected entities.
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <cstddef>
@@ -39,10 +40,21 @@ constexpr double kCornerTolerance = 1e-12;
 // character boundary of the UTF-8 text. The fields look into the line, apart from a field that a quote splits
 // ("cn\"MS Gothic"): that one is put together in joined.
 void CutFields(std::string_view line, std::vector<std::string_view>& fields, std::string& joined) {
+    // The characters that end or cut a field, looked up at one step per character.
+    static constexpr std::array<bool, 256> kCuts = [] {
+        std::array<bool, 256> cuts{};
+        for (const unsigned char c : {' ', '\t', '"', '='}) {
+            cuts[c] = true;
+        }
+        return cuts;
+    }();
     fields.clear();
     std::size_t start = 0;  // where the current field begins
     for (std::size_t pos = 0; pos < line.size(); ++pos) {
         const char c = line[pos];
+        if (!kCuts[static_cast<unsigned char>(c)]) {
+            continue;
+        }
         if (c == '"') {
             if (pos == start) {
                 fields.push_back(line.substr(pos + 1));
@@ -205,6 +217,8 @@ bool TJGdata::OpenTempFile(const std::string& fn, std::uint64_t memoryFloor, con
 
 // Applies one line. The rules are tried in a fixed order and the first that fits takes the line; a line
 // that fits none is skipped. Any line of exactly four fields that no keyword took is a line record.
+// Every keyword rule needs field 0 to begin with the keyword's first character, so only the rules of that
+// character are tried, in their order; "file=" may stand anywhere in field 0 and comes first for every line.
 void TJGdata::ParseLine(std::string_view line, LineFields& cut) {
     CutFields(line, cut.fields, cut.joined);
     const Fields& f = cut.fields;
@@ -216,183 +230,234 @@ void TJGdata::ParseLine(std::string_view line, LineFields& cut) {
 
     if (f0.find("file=") != std::string_view::npos) {
         ZumenFile = DropCharacters(f0, 5);
-    } else if (f0 == "hk" && a >= 2) {
-        Jikukaku = TextToReal(f[1]);
-    } else if (f0 == "hs" && a >= 17) {
-        for (std::size_t k = 0; k < LGrpScale.size(); ++k) {
-            LGrpScale[k] = TextToReal(f[k + 1]);
-        }
-    } else if (f0 == "hzs" && a >= 3) {
-        ZumenXsize = TextToReal(f[1]);
-        ZumenYsize = TextToReal(f[2]);
-    } else if (f0 == "hcw" && a >= 11) {
-        for (std::size_t k = 1; k <= 10; ++k) {
-            Mojisyu[k].mw = TextToReal(f[k]);
-        }
-    } else if (f0 == "hch" && a >= 11) {
-        for (std::size_t k = 1; k <= 10; ++k) {
-            Mojisyu[k].mh = TextToReal(f[k]);
-        }
-    } else if (f0 == "hcd" && a >= 11) {
-        for (std::size_t k = 1; k <= 10; ++k) {
-            Mojisyu[k].md = TextToReal(f[k]);
-        }
-    } else if (f0 == "hcc" && a >= 11) {
-        for (std::size_t k = 1; k <= 10; ++k) {
-            Mojisyu[k].mc = TextToInt(f[k]);
-        }
-    } else if (f0 == "bz") {
-        Zusun = true;
-    } else if (f0 == "hn" && a >= 5) {
-        AreaX1 = TextToReal(f[1]);
-        AreaY1 = TextToReal(f[2]);
-        AreaX2 = TextToReal(f[3]);
-        AreaY2 = TextToReal(f[4]);
-    } else if (f0 == "hrgb" && a >= 9) {
-        // Values beyond the table are dropped.
-        for (std::size_t k = 1; k < a && k <= RGB.size(); ++k) {
-            RGB[k - 1] = TextToInt(f[k]);
-        }
-    } else if (BeginsWith(f0, "lgn")) {
-        std::string name = TextFrom(f0, 3);
-        for (std::size_t k = 1; k < a; ++k) {
-            name += ' ';
-            name += f[k];
-        }
-        // The attribute state may hold any value if the object was used before reading; a name for a
-        // group that does not exist is dropped.
-        if (w_LGrp >= 0 && w_LGrp < kLayerGroupCount) {
-            LGrpName[static_cast<std::size_t>(w_LGrp)] = std::move(name);
-        }
-    } else if (BeginsWith(f0, "lyn")) {
-        std::string name = TextFrom(f0, 3);
-        for (std::size_t k = 1; k < a; ++k) {
-            name += ' ';
-            name += f[k];
-        }
-        if (w_LGrp >= 0 && w_LGrp < kLayerGroupCount && w_Lay >= 0 && w_Lay < 16) {
-            LayName[static_cast<std::size_t>(w_LGrp * 16 + w_Lay)] = std::move(name);
-        }
-    } else if (BeginsWith(f0, "lg")) {
-        ReadLayerGroup(f);
-    } else if (BeginsWith(f0, "ly")) {
-        ReadLayer(f);
-    } else if (BeginsWith(f0, "lc")) {
-        ReadColour(f);
-    } else if (BeginsWith(f0, "lt")) {
-        ReadLineType(f);
-    } else if (BeginsWith(f0, "lw")) {
-        ReadWidth(f);
-    } else if (BeginsWith(f0, "cn$")) {
-        ReadFont(f);
-    } else if (BeginsWith(f0, "cn")) {
-        ReadTextKind(f);
-    } else if (BeginsWith(f0, "cc")) {
-        ReadTextBasePoint(f);
-    } else if (f0.size() == 2 && f0[0] == 'z' && f0[1] >= '1' && f0[1] <= '5') {
-        w_Attr |= 1 << (f0[1] - '1');
-    } else if (BeginsWith(f0, "pn")) {
-        w_PtCol = TextToInt(TextFrom(f0, 2));
-        w_CrvFl = false;
-    } else if (f0 == "pl") {
-        CountUp(w_CrvNo);
-        w_CrvFl = true;
-        w_DimFl = false;
-    } else if (f0 == "msg") {
-        w_DimFl = true;
-        w_CrvFl = false;
-    } else if (f0 == "#") {
-        w_CrvFl = false;
-        w_DimFl = false;
-    } else if (BeginsWith(f0, "hp") && a >= 3) {
-        ReadIndicatedPoint(f);
-    } else if (BeginsWith(f0, "hhp")) {
-        ReadPickingPoint(f);
-    } else if (f0 == "ci" && a == 4) {
-        TJwwEntCircle e;
-        e.att = CurrentAttr();
-        e.cx = TextToReal(f[1]);
-        e.cy = TextToReal(f[2]);
-        e.cr = TextToReal(f[3]);
-        AddEntity(kKindCircle, EntCirc, EntCircN, std::move(e));
-        EndEntity();
-    } else if (f0 == "ci" && a >= 8) {
-        TJwwEntArc e;
-        e.att = CurrentAttr();
-        e.cx = TextToReal(f[1]);
-        e.cy = TextToReal(f[2]);
-        e.cr = TextToReal(f[3]);
-        e.sa = TextToReal(f[4]);
-        e.ea = TextToReal(f[5]);
-        e.he = TextToReal(f[6]);
-        e.ka = TextToReal(f[7]);
-        AddEntity(kKindArc, EntArc, EntArcN, std::move(e));
-        EndEntity();
-    } else if (TextPrefixCode(f0) >= 0 && a >= 6) {
-        ReadTextOrDimension(f);
-        EndEntity();
-    } else if (f0 == "pt" && a == 3) {
-        TJwwEntPnt e;
-        e.att = CurrentAttr();
-        e.att.Col = w_PtCol;
-        e.px = TextToReal(f[1]);
-        e.py = TextToReal(f[2]);
-        AddEntity(kKindPoint, EntPnt, EntPntN, std::move(e));
-        EndEntity();
-    } else if (f0 == "pt" && a >= 6) {
-        TJwwEntMark e;
-        e.att = CurrentAttr();
-        e.att.Col = w_PtCol;
-        e.px = TextToReal(f[1]);
-        e.py = TextToReal(f[2]);
-        e.bai = TextToReal(f[3]);
-        e.ang = TextToReal(f[4]);
-        e.cod = TextToInt(f[5]);
-        AddEntity(kKindMark, EntMark, EntMarkN, std::move(e));
-        EndEntity();
-    } else if (f0 == "BL" && a >= 4) {
-        TJwwEntBlk e;
-        e.att = CurrentAttr();
-        e.px = TextToReal(f[1]);
-        e.py = TextToReal(f[2]);
-        e.nam = f[3];
-        AddEntity(kKindBlock, EntBlk, EntBlkN, std::move(e));
-        EndEntity();
-    } else if (f0 == "sl" && a == 5) {
-        TJwwEntSld2 e;
-        e.att = CurrentAttr();
-        e.Color = w_SlCol;
-        e.x1 = TextToReal(f[1]);
-        e.y1 = TextToReal(f[2]);
-        e.x2 = TextToReal(f[3]);
-        e.y2 = TextToReal(f[4]);
-        AddEntity(kKindSld2, EntSld2, EntSld2N, std::move(e));
-        EndEntity();
-    } else if (f0 == "sl" && a == 7) {
-        ReadThreePointSolid(f);
-        EndEntity();
-    } else if (f0 == "sl" && a >= 9) {
-        ReadFourPointSolid(f);
-        EndEntity();
-    } else if ((f0 == "sc" || f0 == "se") && a >= 9) {
-        TJwwEntSldC e = CircularSolidFields<TJwwEntSldC>(f);
-        e.fl = TextToInt(f[8]);
-        if (f0 == "sc") {
-            AddEntity(kKindSldC, EntSldC, EntSldCN, std::move(e));
-        } else {
-            AddEntity(kKindSldE, EntSldE, EntSldEN, std::move(e));
-        }
-        EndEntity();
-    } else if ((f0 == "so" || f0 == "sg") && a >= 9) {
-        TJwwEntSldD e = CircularSolidFields<TJwwEntSldD>(f);
-        e.ri = TextToReal(f[8]);
-        if (f0 == "so") {
-            AddEntity(kKindSldO, EntSldO, EntSldON, std::move(e));
-        } else {
-            AddEntity(kKindSldG, EntSldG, EntSldGN, std::move(e));
-        }
-        EndEntity();
-    } else if (a == 4) {
+        return;
+    }
+    switch (f0.empty() ? '\0' : f0[0]) {
+        case 'h':  // The settings of the drawing and the indicated points.
+            if (f0 == "hk" && a >= 2) {
+                Jikukaku = TextToReal(f[1]);
+            } else if (f0 == "hs" && a >= 17) {
+                for (std::size_t k = 0; k < LGrpScale.size(); ++k) {
+                    LGrpScale[k] = TextToReal(f[k + 1]);
+                }
+            } else if (f0 == "hzs" && a >= 3) {
+                ZumenXsize = TextToReal(f[1]);
+                ZumenYsize = TextToReal(f[2]);
+            } else if (f0 == "hcw" && a >= 11) {
+                for (std::size_t k = 1; k <= 10; ++k) {
+                    Mojisyu[k].mw = TextToReal(f[k]);
+                }
+            } else if (f0 == "hch" && a >= 11) {
+                for (std::size_t k = 1; k <= 10; ++k) {
+                    Mojisyu[k].mh = TextToReal(f[k]);
+                }
+            } else if (f0 == "hcd" && a >= 11) {
+                for (std::size_t k = 1; k <= 10; ++k) {
+                    Mojisyu[k].md = TextToReal(f[k]);
+                }
+            } else if (f0 == "hcc" && a >= 11) {
+                for (std::size_t k = 1; k <= 10; ++k) {
+                    Mojisyu[k].mc = TextToInt(f[k]);
+                }
+            } else if (f0 == "hn" && a >= 5) {
+                AreaX1 = TextToReal(f[1]);
+                AreaY1 = TextToReal(f[2]);
+                AreaX2 = TextToReal(f[3]);
+                AreaY2 = TextToReal(f[4]);
+            } else if (f0 == "hrgb" && a >= 9) {
+                // Values beyond the table are dropped.
+                for (std::size_t k = 1; k < a && k <= RGB.size(); ++k) {
+                    RGB[k - 1] = TextToInt(f[k]);
+                }
+            } else if (BeginsWith(f0, "hp") && a >= 3) {
+                ReadIndicatedPoint(f);
+            } else if (BeginsWith(f0, "hhp")) {
+                ReadPickingPoint(f);
+            } else {
+                break;
+            }
+            return;
+        case 'l':  // Layer groups, layers and the line attributes.
+            if (BeginsWith(f0, "lgn")) {
+                std::string name = TextFrom(f0, 3);
+                for (std::size_t k = 1; k < a; ++k) {
+                    name += ' ';
+                    name += f[k];
+                }
+                // The attribute state may hold any value if the object was used before reading; a name for a
+                // group that does not exist is dropped.
+                if (w_LGrp >= 0 && w_LGrp < kLayerGroupCount) {
+                    LGrpName[static_cast<std::size_t>(w_LGrp)] = std::move(name);
+                }
+            } else if (BeginsWith(f0, "lyn")) {
+                std::string name = TextFrom(f0, 3);
+                for (std::size_t k = 1; k < a; ++k) {
+                    name += ' ';
+                    name += f[k];
+                }
+                if (w_LGrp >= 0 && w_LGrp < kLayerGroupCount && w_Lay >= 0 && w_Lay < 16) {
+                    LayName[static_cast<std::size_t>(w_LGrp * 16 + w_Lay)] = std::move(name);
+                }
+            } else if (BeginsWith(f0, "lg")) {
+                ReadLayerGroup(f);
+            } else if (BeginsWith(f0, "ly")) {
+                ReadLayer(f);
+            } else if (BeginsWith(f0, "lc")) {
+                ReadColour(f);
+            } else if (BeginsWith(f0, "lt")) {
+                ReadLineType(f);
+            } else if (BeginsWith(f0, "lw")) {
+                ReadWidth(f);
+            } else {
+                break;
+            }
+            return;
+        case 'c':  // Text settings, circles, arcs and texts.
+            if (BeginsWith(f0, "cn$")) {
+                ReadFont(f);
+            } else if (BeginsWith(f0, "cn")) {
+                ReadTextKind(f);
+            } else if (BeginsWith(f0, "cc")) {
+                ReadTextBasePoint(f);
+            } else if (f0 == "ci" && a == 4) {
+                TJwwEntCircle e;
+                e.att = CurrentAttr();
+                e.cx = TextToReal(f[1]);
+                e.cy = TextToReal(f[2]);
+                e.cr = TextToReal(f[3]);
+                AddEntity(kKindCircle, EntCirc, EntCircN, std::move(e));
+                EndEntity();
+            } else if (f0 == "ci" && a >= 8) {
+                TJwwEntArc e;
+                e.att = CurrentAttr();
+                e.cx = TextToReal(f[1]);
+                e.cy = TextToReal(f[2]);
+                e.cr = TextToReal(f[3]);
+                e.sa = TextToReal(f[4]);
+                e.ea = TextToReal(f[5]);
+                e.he = TextToReal(f[6]);
+                e.ka = TextToReal(f[7]);
+                AddEntity(kKindArc, EntArc, EntArcN, std::move(e));
+                EndEntity();
+            } else if (a >= 6 && TextPrefixCode(f0) >= 0) {
+                ReadTextOrDimension(f);
+                EndEntity();
+            } else {
+                break;
+            }
+            return;
+        case 'p':  // Point colours, curves and point entities.
+            if (BeginsWith(f0, "pn")) {
+                w_PtCol = TextToInt(TextFrom(f0, 2));
+                w_CrvFl = false;
+            } else if (f0 == "pl") {
+                CountUp(w_CrvNo);
+                w_CrvFl = true;
+                w_DimFl = false;
+            } else if (f0 == "pt" && a == 3) {
+                TJwwEntPnt e;
+                e.att = CurrentAttr();
+                e.att.Col = w_PtCol;
+                e.px = TextToReal(f[1]);
+                e.py = TextToReal(f[2]);
+                AddEntity(kKindPoint, EntPnt, EntPntN, std::move(e));
+                EndEntity();
+            } else if (f0 == "pt" && a >= 6) {
+                TJwwEntMark e;
+                e.att = CurrentAttr();
+                e.att.Col = w_PtCol;
+                e.px = TextToReal(f[1]);
+                e.py = TextToReal(f[2]);
+                e.bai = TextToReal(f[3]);
+                e.ang = TextToReal(f[4]);
+                e.cod = TextToInt(f[5]);
+                AddEntity(kKindMark, EntMark, EntMarkN, std::move(e));
+                EndEntity();
+            } else {
+                break;
+            }
+            return;
+        case 's':  // Solids.
+            if (f0 == "sl" && a == 5) {
+                TJwwEntSld2 e;
+                e.att = CurrentAttr();
+                e.Color = w_SlCol;
+                e.x1 = TextToReal(f[1]);
+                e.y1 = TextToReal(f[2]);
+                e.x2 = TextToReal(f[3]);
+                e.y2 = TextToReal(f[4]);
+                AddEntity(kKindSld2, EntSld2, EntSld2N, std::move(e));
+                EndEntity();
+            } else if (f0 == "sl" && a == 7) {
+                ReadThreePointSolid(f);
+                EndEntity();
+            } else if (f0 == "sl" && a >= 9) {
+                ReadFourPointSolid(f);
+                EndEntity();
+            } else if ((f0 == "sc" || f0 == "se") && a >= 9) {
+                TJwwEntSldC e = CircularSolidFields<TJwwEntSldC>(f);
+                e.fl = TextToInt(f[8]);
+                if (f0 == "sc") {
+                    AddEntity(kKindSldC, EntSldC, EntSldCN, std::move(e));
+                } else {
+                    AddEntity(kKindSldE, EntSldE, EntSldEN, std::move(e));
+                }
+                EndEntity();
+            } else if ((f0 == "so" || f0 == "sg") && a >= 9) {
+                TJwwEntSldD e = CircularSolidFields<TJwwEntSldD>(f);
+                e.ri = TextToReal(f[8]);
+                if (f0 == "so") {
+                    AddEntity(kKindSldO, EntSldO, EntSldON, std::move(e));
+                } else {
+                    AddEntity(kKindSldG, EntSldG, EntSldGN, std::move(e));
+                }
+                EndEntity();
+            } else {
+                break;
+            }
+            return;
+        case 'b':
+            if (f0 == "bz") {
+                Zusun = true;
+                return;
+            }
+            break;
+        case 'z':
+            if (f0.size() == 2 && f0[1] >= '1' && f0[1] <= '5') {
+                w_Attr |= 1 << (f0[1] - '1');
+                return;
+            }
+            break;
+        case 'm':
+            if (f0 == "msg") {
+                w_DimFl = true;
+                w_CrvFl = false;
+                return;
+            }
+            break;
+        case '#':
+            if (f0 == "#") {
+                w_CrvFl = false;
+                w_DimFl = false;
+                return;
+            }
+            break;
+        case 'B':
+            if (f0 == "BL" && a >= 4) {
+                TJwwEntBlk e;
+                e.att = CurrentAttr();
+                e.px = TextToReal(f[1]);
+                e.py = TextToReal(f[2]);
+                e.nam = f[3];
+                AddEntity(kKindBlock, EntBlk, EntBlkN, std::move(e));
+                EndEntity();
+                return;
+            }
+            break;
+        default:
+            break;
+    }
+    if (a == 4) {
         ReadLineRecord(f);
     }
 }

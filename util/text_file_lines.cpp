@@ -1,5 +1,7 @@
 #include "util/text_file_lines.h"
 
+#include <cstring>
+
 namespace hatsol::util {
 
 bool TextFileLines::Open(const std::string& path) {
@@ -25,9 +27,16 @@ bool TextFileLines::NextLine(std::string_view& line) {
         }
     }
     const std::string_view text = text_;
-    // A plain scan: find_first_of looks each character up in the set of breaks, several times the work.
-    std::size_t lineBreak = textPos_;
-    while (lineBreak < text.size() && text[lineBreak] != '\r' && text[lineBreak] != '\n') ++lineBreak;
+    // The line ends at its first CR or LF: memchr finds the next LF, then a CR before it, both many bytes a step
+    // (find_first_of would look each character up in the set of breaks instead). The LF found is kept for the
+    // lines before it, so that a text of lone CRs is not searched to its end for every line.
+    if (nextLf_ < textPos_ || nextLf_ > text.size()) {
+        const void* lf = std::memchr(text.data() + textPos_, '\n', text.size() - textPos_);
+        nextLf_ = lf != nullptr ? static_cast<std::size_t>(static_cast<const char*>(lf) - text.data()) : text.size();
+    }
+    const void* cr = std::memchr(text.data() + textPos_, '\r', nextLf_ - textPos_);
+    const std::size_t lineBreak =
+        cr != nullptr ? static_cast<std::size_t>(static_cast<const char*>(cr) - text.data()) : nextLf_;
     ++linesGiven_;
     if (lineBreak == text.size()) {
         // Only the text's last piece can end without a line break.
@@ -51,6 +60,7 @@ bool TextFileLines::DecodeNextPiece() {
     if (end == 0 || readFailed_) return false;
     text_ = DecodeBytes(std::string_view(raw_).substr(0, end), encoding_);
     textPos_ = 0;
+    nextLf_ = std::string::npos;
     // What stays is the start of a line; it is scanned again with the next piece, which costs no more than that
     // piece, since it all came after the last line break.
     raw_.erase(0, end);

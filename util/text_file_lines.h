@@ -81,6 +81,7 @@ private:
     std::uint64_t linesGiven_ = 0;
     std::string text_;  // decoded whole lines, handed out from textPos_
     std::size_t textPos_ = 0;
+    std::size_t nextLf_ = std::string::npos;  // the first LF in text_ from textPos_ on (its size for none), once found
 };
 
 }  // namespace hatsol::util

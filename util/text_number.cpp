@@ -52,6 +52,15 @@ std::optional<uint32_t> ReadDecimalToEnd(std::string_view digits) {
     return value;
 }
 
+// The exact path of TextToReal: a mantissa of at most 19 digits fits 64 bits; it must also be at most 2^53 to be a
+// double exactly, and so must the power of ten it is divided or multiplied by.
+constexpr std::size_t kMaxExactDigits = 19;
+constexpr uint64_t kMaxExactMantissa = uint64_t{1} << 53;
+constexpr int64_t kMaxExactPower = 22;
+constexpr int64_t kExponentCap = int64_t{1} << 40;
+constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
 // The correctly rounded double of an unsigned number in from_chars' grammar that makes up all of plain, negated
 // when negative; 0 when it is beyond the range of double.
 double ReadPlainReal(std::string_view plain, bool negative) {
@@ -354,36 +363,61 @@ double TextToReal(std::string_view text) {
         ++pos;
         if (pos == text.size()) return 0.0;
     }
+    // The digits are gathered into an integer on the way through the grammar, for the exact path below; with
+    // more than kMaxExactDigits of them it wraps around and is not used.
+    uint64_t mantissa = 0;
+    const auto take = [&mantissa](char c) { mantissa = mantissa * 10 + static_cast<uint64_t>(c - '0'); };
     const std::size_t intStart = pos;
-    while (pos < text.size() && IsDigit(text[pos])) ++pos;
+    while (pos < text.size() && IsDigit(text[pos])) take(text[pos++]);
     const std::string_view intDigits = text.substr(intStart, pos - intStart);
     std::string_view fracDigits;
     const bool point = pos < text.size() && text[pos] == '.';
     if (point) {
         ++pos;
         const std::size_t fracStart = pos;
-        while (pos < text.size() && IsDigit(text[pos])) ++pos;
+        while (pos < text.size() && IsDigit(text[pos])) take(text[pos++]);
         fracDigits = text.substr(fracStart, pos - fracStart);
     }
     std::string_view exponent;  // sign and digits
     char exponentMark = 0;
+    int64_t exponentValue = 0;  // stops growing at kExponentCap, far outside the exact path
     if (pos < text.size() && (text[pos] == 'E' || text[pos] == 'e')) {
         exponentMark = text[pos];
         ++pos;
         const std::size_t expStart = pos;
+        const bool exponentNegative = pos < text.size() && text[pos] == '-';
         if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) ++pos;
         const std::size_t expDigitsStart = pos;
-        while (pos < text.size() && IsDigit(text[pos])) ++pos;
+        while (pos < text.size() && IsDigit(text[pos])) {
+            exponentValue = std::min<int64_t>(exponentValue * 10 + (text[pos] - '0'), kExponentCap);
+            ++pos;
+        }
         if (pos == expDigitsStart) return 0.0;
         exponent = text.substr(expStart, pos - expStart);
+        if (exponentNegative) exponentValue = -exponentValue;
     }
     if (pos != text.size()) return 0.0;
     if (intDigits.empty() && fracDigits.empty()) return 0.0;  // "." and "e5": no digits, value 0
 
-    // from_chars does the correctly rounded conversion; it gets the number in its own grammar ("1.5e-3"). The
-    // common forms are in it from the first digit on, byte for byte as the copy below would write them, and are
-    // read in place. The others (".5", "5.", "1E3", "1e+3") get that copy: a leading "0" added, a trailing "."
-    // dropped, "e" for "E" and no "+" sign.
+    // The exact path: the number is mantissa × 10^scale. A mantissa up to 2^53 and a power 10^k up to 10^22
+    // (2^k · 5^k with 5^22 < 2^53) are both doubles exactly, so the value is the exact quotient or product of two
+    // doubles, and one IEEE division or multiplication rounds that to nearest, ties to even: the correctly
+    // rounded double of the decimal number, the one from_chars gives. A zero mantissa gives zero, negated to -0
+    // like from_chars' zero.
+    if (intDigits.size() + fracDigits.size() <= kMaxExactDigits && mantissa <= kMaxExactMantissa) {
+        const int64_t scale = exponentValue - static_cast<int64_t>(fracDigits.size());
+        if (scale >= -kMaxExactPower && scale <= kMaxExactPower) {
+            const auto m = static_cast<double>(mantissa);
+            const double value = scale < 0 ? m / kExactPowersOfTen[static_cast<std::size_t>(-scale)]
+                                           : m * kExactPowersOfTen[static_cast<std::size_t>(scale)];
+            return negative ? -value : value;
+        }
+    }
+
+    // Everything else goes to from_chars, which does the correctly rounded conversion; it gets the number in its
+    // own grammar ("1.5e-3"). The common forms are in it from the first digit on, byte for byte as the copy below
+    // would write them, and are read in place. The others (".5", "5.", "1E3", "1e+3") get that copy: a leading
+    // "0" added, a trailing "." dropped, "e" for "E" and no "+" sign.
     const bool inItsGrammar =
         !intDigits.empty() && !(point && fracDigits.empty()) && exponentMark != 'E' && !exponent.starts_with('+');
     if (inItsGrammar) return ReadPlainReal(text.substr(intStart), negative);

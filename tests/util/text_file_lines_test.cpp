@@ -116,6 +116,7 @@ TEST_F(TextFileLinesTest, SmallAndEdgeFiles) {
         "a",             // a line without a break
         "a\r\nb\r\n",    // a break at the end adds no empty line
         "\r\n\r\n",      // empty lines
+        "a\rb\rc\nd\re\r\n\rf\n\r",  // lone CRs before and after an LF, and CR LF
         std::string("\xFF\xFE"
                     "a\0\r\0\n\0b\0c",
                     11),                   // UTF-16 with an odd last byte
