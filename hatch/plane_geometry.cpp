@@ -6,6 +6,7 @@
 #include <numbers>
 #include <optional>
 
+#include "hatch/double_pair.h"
 #include "hatch/winding_number.h"
 #include "util/crmath.h"
 
@@ -17,10 +18,19 @@ namespace {
 // vertical, parallel and tangency decisions depend on exactly this lopsided form.
 double SnapToGrid(double v, double q) { return std::trunc(v / q + 0.5) * q; }
 
-// True when T lies more than margin outside the box of the segment V-W. A non-finite number rejects nothing.
-bool OutsideSegmentBox(TVector2 t, TVector2 v, TVector2 w, double margin) {
-    return t.x < std::min(v.x, w.x) - margin || t.x > std::max(v.x, w.x) + margin ||
-           t.y < std::min(v.y, w.y) - margin || t.y > std::max(v.y, w.y) + margin;
+// The lanes where the point T = (tx, ty) lies within the margin of the box of the segment V-W, where PointInPolygon
+// must ask PointOnSegment: beyond it, by more than kBoundaryMargin times the sizes of the point (pointSize =
+// 1 + |px| + |py|) and of both ends, the point is on no segment.
+//
+// PointOnSegment places a point on a segment only within kCoincidenceTolerance across an axis-parallel segment, or
+// where its fractions along x and y lie within twice that of 0..1, so at most twice kCoincidenceTolerance of the
+// segment's extent (plus rounding) beyond the segment's box. A point further out than kBoundaryMargin, five times
+// that and more, is not on it.
+Pair NearSegmentBoxes(Pair tx, Pair ty, Pair pointSize, Pair vx, Pair vy, Pair wx, Pair wy) {
+    const Pair margin = Both(kBoundaryMargin) * (pointSize + (Abs(vx) + Abs(vy)) + (Abs(wx) + Abs(wy)));
+    const Pair outsideX = Or(Less(tx, Min(vx, wx) - margin), Less(Max(vx, wx) + margin, tx));
+    const Pair outsideY = Or(Less(ty, Min(vy, wy) - margin), Less(Max(vy, wy) + margin, ty));
+    return AndNot(Or(outsideX, outsideY), LaneMask(true, true));
 }
 
 }  // namespace
@@ -358,25 +368,45 @@ PolygonSide PointInPolygon(int32_t n, std::span<const double> xs, std::span<cons
     if (n > size) n = static_cast<int32_t>(size);
     if (n < 1) return PolygonSide::Outside;
     const TVector2 t = MakeVector(px, py);
-    // PointOnSegment places a point on a segment only within kCoincidenceTolerance across an axis-parallel segment,
-    // or where its fractions along x and y lie within twice that of 0..1, so at most twice kCoincidenceTolerance of
-    // the segment's extent (plus rounding) beyond the segment's box. A point further out than kBoundaryMargin, five
-    // times that and more, is not on it.
-    const double pointSize = 1.0 + std::fabs(px) + std::fabs(py);
-    double previousSize = std::fabs(xs[0]) + std::fabs(ys[0]);
+    const auto onEdge = [&](int32_t i) {
+        return PointOnSegment(t, MakeVector(xs[i - 1], ys[i - 1]), MakeVector(xs[i], ys[i])) != SegmentPlace::Off;
+    };
+    const Pair tx = Both(px);
+    const Pair ty = Both(py);
+    const Pair pointSize = Both(1.0 + std::fabs(px) + std::fabs(py));
     // Away from every edge the winding number decides what the angle sum would, without an arc cosine; it is
-    // counted in the same pass.
+    // counted in the same pass, two edges at a time: edges e and e + 1 run from the entries v = (e - 1, e) to
+    // w = (e, e + 1).
     WindingCounter winding(px - xs[0], py - ys[0]);
-    for (int32_t i = 1; i < n; ++i) {
-        const TVector2 v = MakeVector(xs[i - 1], ys[i - 1]);
-        const TVector2 w = MakeVector(xs[i], ys[i]);
-        const double size = std::fabs(w.x) + std::fabs(w.y);
-        const double margin = kBoundaryMargin * (pointSize + previousSize + size);
-        previousSize = size;
-        if (!OutsideSegmentBox(t, v, w, margin) && PointOnSegment(t, v, w) != SegmentPlace::Off) {
+    const int32_t edges = n - 1;
+    int32_t e = 1;
+    for (; e < edges; e += 2) {
+        const Pair vx = LoadPair(&xs[e - 1]);
+        const Pair vy = LoadPair(&ys[e - 1]);
+        const Pair wx = LoadPair(&xs[e]);
+        const Pair wy = LoadPair(&ys[e]);
+        const int near = LaneBits(NearSegmentBoxes(tx, ty, pointSize, vx, vy, wx, wy));
+        if (near != 0 && (((near & 1) != 0 && onEdge(e)) || ((near & 2) != 0 && onEdge(e + 1)))) {
             return PolygonSide::OnBoundary;
         }
-        winding.Add(px - w.x, py - w.y);
+        winding.AddEdges(tx - vx, ty - vy, tx - wx, ty - wy);
+    }
+    if (e == edges && edges >= 2) {
+        // The last of an odd number of edges, in the second lane; the first repeats the edge before it.
+        const Pair vx = LoadPair(&xs[e - 2]);
+        const Pair vy = LoadPair(&ys[e - 2]);
+        const Pair wx = LoadPair(&xs[e - 1]);
+        const Pair wy = LoadPair(&ys[e - 1]);
+        if ((LaneBits(NearSegmentBoxes(tx, ty, pointSize, vx, vy, wx, wy)) & 2) != 0 && onEdge(e)) {
+            return PolygonSide::OnBoundary;
+        }
+        winding.AddSecondEdge(tx - vx, ty - vy, tx - wx, ty - wy);
+    } else if (e == edges) {
+        // A single edge.
+        if (Any(NearSegmentBoxes(tx, ty, pointSize, Both(xs[0]), Both(ys[0]), Both(xs[1]), Both(ys[1]))) && onEdge(1)) {
+            return PolygonSide::OnBoundary;
+        }
+        winding.AddEdge(px - xs[0], py - ys[0], px - xs[1], py - ys[1]);
     }
     if (const std::optional<int32_t> turns = winding.Finish()) {
         return *turns == 1 || *turns == -1 ? PolygonSide::Inside : PolygonSide::Outside;
