@@ -30,6 +30,8 @@ inline Pair LoadPair(const double* p) { return _mm_loadu_pd(p); }
 
 inline Pair Less(Pair a, Pair b) { return _mm_cmplt_pd(a, b); }
 inline Pair LessEqual(Pair a, Pair b) { return _mm_cmple_pd(a, b); }
+// Where a < b fails: a >= b, or either is NaN.
+inline Pair NotLess(Pair a, Pair b) { return _mm_cmpnlt_pd(a, b); }
 inline Pair And(Pair a, Pair b) { return _mm_and_pd(a, b); }
 inline Pair Or(Pair a, Pair b) { return _mm_or_pd(a, b); }
 inline Pair Xor(Pair a, Pair b) { return _mm_xor_pd(a, b); }
@@ -65,6 +67,7 @@ inline Pair LoadPair(const double* p) { return Pair{p[0], p[1]}; }
 
 inline Pair Less(Pair a, Pair b) { return (Pair)(a < b); }
 inline Pair LessEqual(Pair a, Pair b) { return (Pair)(a <= b); }
+inline Pair NotLess(Pair a, Pair b) { return (Pair)(~(PairBits)(a < b)); }
 inline Pair And(Pair a, Pair b) { return (Pair)((PairBits)a & (PairBits)b); }
 inline Pair Or(Pair a, Pair b) { return (Pair)((PairBits)a | (PairBits)b); }
 inline Pair Xor(Pair a, Pair b) { return (Pair)((PairBits)a ^ (PairBits)b); }

@@ -111,9 +111,11 @@ inline WindingCounter::EdgeLook WindingCounter::Look(Pair ux, Pair uy, Pair wx, 
     const Pair turn = ux * dy - uy * dx;
     const Pair clearSines = And(LessEqual(Both(kClearSineSquared) * uw, cross * cross),
                                 LessEqual(Both(kClearSineSquared) * ud, turn * turn));
+    // uw >= 1e-22, uu >= 1e-26 and dd >= 1e-26. Not less holds for a NaN too, but a NaN uu or dd makes uw or ud NaN,
+    // which finite rules out.
     const Pair longEnough =
-        And(LessEqual(Both(kSmallestLengthProductSquared), uw),
-            And(LessEqual(Both(kSmallestLengthSquared), uu), LessEqual(Both(kSmallestLengthSquared), dd)));
+        And(NotLess(uw, Both(kSmallestLengthProductSquared)),
+            And(NotLess(uu, Both(kSmallestLengthSquared)), NotLess(dd, Both(kSmallestLengthSquared))));
     const Pair clear = And(finite, And(clearSines, longEnough));
     const Pair zero = Both(0.0);
     return {clear, finite, LessEqual(uy, zero), LessEqual(wy, zero), uu, dd, cross};
