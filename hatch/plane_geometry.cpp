@@ -6,6 +6,7 @@
 #include <numbers>
 #include <optional>
 
+#include "hatch/double_pair.h"
 #include "hatch/winding_number.h"
 #include "util/crmath.h"
 
@@ -17,10 +18,135 @@ namespace {
 // vertical, parallel and tangency decisions depend on exactly this lopsided form.
 double SnapToGrid(double v, double q) { return std::trunc(v / q + 0.5) * q; }
 
-// True when T lies more than margin outside the box of the segment V-W. A non-finite number rejects nothing.
-bool OutsideSegmentBox(TVector2 t, TVector2 v, TVector2 w, double margin) {
-    return t.x < std::min(v.x, w.x) - margin || t.x > std::max(v.x, w.x) + margin ||
-           t.y < std::min(v.y, w.y) - margin || t.y > std::max(v.y, w.y) + margin;
+// The margin of the on-edge test for the segments from (x0, y0) to (x1, y1): kBoundaryMargin times the sizes of the
+// point (pointSize = 1 + |px| + |py|) and of both ends.
+//
+// PointOnSegment places a point on a segment only within kCoincidenceTolerance across an axis-parallel segment, or
+// where its fractions along x and y lie within twice that of 0..1, so at most twice kCoincidenceTolerance of the
+// segment's extent (plus rounding) beyond the segment's box. A point further out than the margin, five times that
+// and more, is not on it.
+Pair BoundaryMargin(Pair pointSize, Pair x0, Pair y0, Pair x1, Pair y1) {
+    return Both(kBoundaryMargin) * (pointSize + (Abs(x0) + Abs(y0)) + (Abs(x1) + Abs(y1)));
+}
+
+// The lanes where the point T = (tx, ty) lies within the margin of the box of the segment, where PointOnSegment
+// must look.
+Pair NearSegmentBoxes(Pair tx, Pair ty, Pair margin, Pair x0, Pair y0, Pair x1, Pair y1) {
+    const Pair outsideX = Or(Less(tx, Min(x0, x1) - margin), Less(Max(x0, x1) + margin, tx));
+    const Pair outsideY = Or(Less(ty, Min(y0, y1) - margin), Less(Max(y0, y1) + margin, ty));
+    return AndNot(Or(outsideX, outsideY), LaneMask(true, true));
+}
+
+// Lanes where NearSegmentBoxes is sure to find the point outside, seen from the vectors u and w to it from the ends
+// (uu = |u|^2, ww = |w|^2 as computed), given pointTerm = 4.5 pointSize^2: uy and wy on one side of 0, and
+// min(uy^2, wy^2) above kBeyondFactor (pointTerm + uu + ww).
+//
+// Why: |x0| + |y0| <= pointSize + |ux| + |uy| <= pointSize + sqrt(2 uu) up to a few roundings, and so for the
+// other end, so by Cauchy-Schwarz (pointSize + |x0| + |y0| + |x1| + |y1|)^2 <= 3 (9 pointSize^2 + 2 uu + 2 ww), and
+// the margin m of BoundaryMargin has (2 m)^2 <= 2.42e-17 (pointTerm + uu + ww). The test, 3 % above that (far more
+// than its roundings), makes both |uy| and |wy| exceed 2 m. Say both are above 2 m: rounded to nearest, ty - y0 and
+// ty - y1 then exceed 2 m / (1 + 2^-53) (or the largest double), so ty lies above max(y0, y1) + m by more than 0.99 m,
+// while max(y0, y1) + m rounds by at most 2^-53 |max(y0, y1) + m|, below 1e-7 m since m is at least 0.99e-9 times
+// |y0|, |y1| and 1: ty > max(y0, y1) + m as NearSegmentBoxes computes it. Below alike. A NaN or an infinity
+// anywhere makes uu, ww or pointTerm NaN or infinite, and no lane is sure.
+constexpr double kBeyondFactor = 2.5e-17;
+Pair BeyondSegmentBoxes(Pair uy, Pair wy, Pair uu, Pair ww, Pair pointTerm) {
+    const Pair zero = Both(0.0);
+    const Pair oneSide = AndNot(Xor(LessEqual(uy, zero), LessEqual(wy, zero)), LaneMask(true, true));
+    return And(oneSide, Less(Both(kBeyondFactor) * (pointTerm + uu + ww), Min(uy * uy, wy * wy)));
+}
+
+// PointInPolygon's walk along the first n >= 1 entries: OnBoundary when the point lies on an edge; otherwise Inside or
+// Outside where the winding number decides; nothing where the summed angles must. kScreen puts BeyondSegmentBoxes
+// before the box test.
+template <bool kScreen>
+std::optional<PolygonSide> WalkEdges(int32_t n, std::span<const double> xs, std::span<const double> ys, double px,
+                                     double py) {
+    const TVector2 t = MakeVector(px, py);
+    const auto onEdge = [&](int32_t i) {
+        return PointOnSegment(t, MakeVector(xs[i - 1], ys[i - 1]), MakeVector(xs[i], ys[i])) != SegmentPlace::Off;
+    };
+    const Pair tx = Both(px);
+    const Pair ty = Both(py);
+    const double pointSize = 1.0 + std::fabs(px) + std::fabs(py);
+    const Pair pointTerm = Both(4.5 * pointSize * pointSize);
+    // Whether the point lies on an edge of the lanes set in lanes (bit 0 for edge first, bit 1 for edge first + 1),
+    // which run from (x0, y0) to (x1, y1), seen through the vectors u and w to the point. Most edges lie far from it
+    // across the horizontal through it: they need not even the box test.
+    const auto onEdges = [&](int32_t first, int lanes, Pair x0, Pair y0, Pair x1, Pair y1, Pair ux, Pair uy, Pair wx,
+                             Pair wy) {
+        if (kScreen &&
+            (LaneBits(BeyondSegmentBoxes(uy, wy, ux * ux + uy * uy, wx * wx + wy * wy, pointTerm)) & lanes) == lanes) {
+            return false;
+        }
+        const Pair margin = BoundaryMargin(Both(pointSize), x0, y0, x1, y1);
+        const int near = LaneBits(NearSegmentBoxes(tx, ty, margin, x0, y0, x1, y1)) & lanes;
+        return ((near & 1) != 0 && onEdge(first)) || ((near & 2) != 0 && onEdge(first + 1));
+    };
+    // Away from every edge the winding number decides what the angle sum would, without an arc cosine; it is
+    // counted in the same pass, two edges at a time: edges e and e + 1 run from the entries (e - 1, e) to
+    // (e, e + 1).
+    WindingCounter winding(px - xs[0], py - ys[0]);
+    const int32_t edges = n - 1;
+    int32_t e = 1;
+    for (; e < edges; e += 2) {
+        const Pair x0 = LoadPair(&xs[e - 1]);
+        const Pair y0 = LoadPair(&ys[e - 1]);
+        const Pair x1 = LoadPair(&xs[e]);
+        const Pair y1 = LoadPair(&ys[e]);
+        const Pair ux = tx - x0;
+        const Pair uy = ty - y0;
+        const Pair wx = tx - x1;
+        const Pair wy = ty - y1;
+        if (onEdges(e, 3, x0, y0, x1, y1, ux, uy, wx, wy)) return PolygonSide::OnBoundary;
+        winding.AddEdges(ux, uy, wx, wy);
+    }
+    if (e == edges && edges >= 2) {
+        // The last of an odd number of edges, in the second lane; the first repeats the edge before it.
+        const Pair x0 = LoadPair(&xs[e - 2]);
+        const Pair y0 = LoadPair(&ys[e - 2]);
+        const Pair x1 = LoadPair(&xs[e - 1]);
+        const Pair y1 = LoadPair(&ys[e - 1]);
+        const Pair ux = tx - x0;
+        const Pair uy = ty - y0;
+        const Pair wx = tx - x1;
+        const Pair wy = ty - y1;
+        if (onEdges(e - 1, 2, x0, y0, x1, y1, ux, uy, wx, wy)) return PolygonSide::OnBoundary;
+        winding.AddSecondEdge(ux, uy, wx, wy);
+    } else if (e == edges) {
+        // A single edge.
+        const Pair x0 = Both(xs[0]);
+        const Pair y0 = Both(ys[0]);
+        const Pair x1 = Both(xs[1]);
+        const Pair y1 = Both(ys[1]);
+        const Pair ux = tx - x0;
+        const Pair uy = ty - y0;
+        const Pair wx = tx - x1;
+        const Pair wy = ty - y1;
+        if (onEdges(1, 1, x0, y0, x1, y1, ux, uy, wx, wy)) return PolygonSide::OnBoundary;
+        winding.AddEdge(px - xs[0], py - ys[0], px - xs[1], py - ys[1]);
+    }
+    if (const std::optional<int32_t> turns = winding.Finish()) {
+        return *turns == 1 || *turns == -1 ? PolygonSide::Inside : PolygonSide::Outside;
+    }
+    return std::nullopt;
+}
+
+// The summed-angle test itself, over the first n entries.
+PolygonSide SummedAngleSide(int32_t n, std::span<const double> xs, std::span<const double> ys, double px, double py) {
+    double sum = 0.0;
+    TVector2 u = VectorTo(xs[0], ys[0], px, py);
+    for (int32_t i = 1; i < n; ++i) {
+        const TVector2 w = VectorTo(xs[i], ys[i], px, py);
+        double a = VectorsAngleDeg(u, w);
+        if (std::fabs(a - 180.0) <= kStraightAngleSnap) a = 0.0;
+        // Most edges of an outline turn clearly one way; only the others need the two direction angles.
+        const std::optional<bool> left = TurnsLeftIfClear(u, w);
+        if (!(left ? *left : TurnsLeft(u, w))) a = -a;
+        sum = sum + a;
+        u = w;
+    }
+    return std::fabs(std::fabs(sum) - 360.0) <= kWindingTolerance ? PolygonSide::Inside : PolygonSide::Outside;
 }
 
 }  // namespace
@@ -365,43 +491,11 @@ PolygonSide PointInPolygon(int32_t n, std::span<const double> xs, std::span<cons
     const auto size = static_cast<int64_t>(std::min(xs.size(), ys.size()));
     if (n > size) n = static_cast<int32_t>(size);
     if (n < 1) return PolygonSide::Outside;
-    const TVector2 t = MakeVector(px, py);
-    // PointOnSegment places a point on a segment only within kCoincidenceTolerance across an axis-parallel segment,
-    // or where its fractions along x and y lie within twice that of 0..1, so at most twice kCoincidenceTolerance of
-    // the segment's extent (plus rounding) beyond the segment's box. A point further out than kBoundaryMargin, five
-    // times that and more, is not on it.
-    const double pointSize = 1.0 + std::fabs(px) + std::fabs(py);
-    double previousSize = std::fabs(xs[0]) + std::fabs(ys[0]);
-    // Away from every edge the winding number decides what the angle sum would, without an arc cosine; it is
-    // counted in the same pass.
-    WindingCounter winding(px - xs[0], py - ys[0]);
-    for (int32_t i = 1; i < n; ++i) {
-        const TVector2 v = MakeVector(xs[i - 1], ys[i - 1]);
-        const TVector2 w = MakeVector(xs[i], ys[i]);
-        const double size = std::fabs(w.x) + std::fabs(w.y);
-        const double margin = kBoundaryMargin * (pointSize + previousSize + size);
-        previousSize = size;
-        if (!OutsideSegmentBox(t, v, w, margin) && PointOnSegment(t, v, w) != SegmentPlace::Off) {
-            return PolygonSide::OnBoundary;
-        }
-        winding.Add(px - w.x, py - w.y);
-    }
-    if (const std::optional<int32_t> turns = winding.Finish()) {
-        return *turns == 1 || *turns == -1 ? PolygonSide::Inside : PolygonSide::Outside;
-    }
-    double sum = 0.0;
-    TVector2 u = VectorTo(xs[0], ys[0], px, py);
-    for (int32_t i = 1; i < n; ++i) {
-        const TVector2 w = VectorTo(xs[i], ys[i], px, py);
-        double a = VectorsAngleDeg(u, w);
-        if (std::fabs(a - 180.0) <= kStraightAngleSnap) a = 0.0;
-        // Most edges of an outline turn clearly one way; only the others need the two direction angles.
-        const std::optional<bool> left = TurnsLeftIfClear(u, w);
-        if (!(left ? *left : TurnsLeft(u, w))) a = -a;
-        sum = sum + a;
-        u = w;
-    }
-    return std::fabs(std::fabs(sum) - 360.0) <= kWindingTolerance ? PolygonSide::Inside : PolygonSide::Outside;
+    // Around a point inside an outline of a few edges nearly every pair has an edge across the point's horizontal,
+    // where the screen by BeyondSegmentBoxes finds nothing: only longer outlines are screened.
+    const std::optional<PolygonSide> walked =
+        n > 8 ? WalkEdges<true>(n, xs, ys, px, py) : WalkEdges<false>(n, xs, ys, px, py);
+    return walked ? *walked : SummedAngleSide(n, xs, ys, px, py);
 }
 
 }  // namespace hatsol::hatch

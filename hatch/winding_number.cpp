@@ -7,29 +7,14 @@
 
 namespace hatsol::hatch {
 
-WindingCounter::WindingCounter(double ux, double uy)
-    : firstX_(ux), firstY_(uy), ux_(ux), uy_(uy), uu_(ux * ux + uy * uy) {}
-
-std::optional<int32_t> WindingCounter::Finish() {
-    if (!clear_ || edges_ == 0) return std::nullopt;
-    // The summed angles stop at the last entry. When it only falls near the first (a whole curve), the chord that
-    // would close the outline must be negligible: then the winding number of the closed outline is the sum's.
-    if (ux_ != firstX_ || uy_ != firstY_) {
-        double cross = 0.0;
-        const double ff = firstX_ * firstX_ + firstY_ * firstY_;
-        if (Classify(ux_, uy_, uu_, firstX_, firstY_, ff, cross) != EdgeKind::Negligible) return std::nullopt;
-        if (++negligible_ > kMaxNegligibleEdges) return std::nullopt;
-    }
-    return winding_;
-}
-
 std::optional<int32_t> WindingNumberIfCertain(int32_t n, std::span<const double> xs, std::span<const double> ys,
                                               double px, double py) {
     const auto size = static_cast<int64_t>(std::min(xs.size(), ys.size()));
     if (n > size) n = static_cast<int32_t>(size);
     if (n < 2) return std::nullopt;
+    // One edge at a time: PointInPolygon takes them two by two, so between them both ways are walked.
     WindingCounter counter(px - xs[0], py - ys[0]);
-    for (int32_t i = 1; i < n; ++i) counter.Add(px - xs[i], py - ys[i]);
+    for (int32_t i = 1; i < n; ++i) counter.AddEdge(px - xs[i - 1], py - ys[i - 1], px - xs[i], py - ys[i]);
     return counter.Finish();
 }
 

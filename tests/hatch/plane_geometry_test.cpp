@@ -11,6 +11,7 @@
 #include <optional>
 #include <random>
 #include <utility>
+#include <vector>
 
 #include "tests/reference_engine/plane_geometry.h"
 
@@ -362,6 +363,82 @@ TEST(PlaneGeometry, PointInPolygonByAbsoluteWinding) {
     EXPECT_EQ(PointInPolygon(9, twiceX, twiceY, 0.5, 0.5), PolygonSide::Outside);
     // n is clamped to the arrays.
     EXPECT_EQ(PointInPolygon(99, ccwX, ccwY, 0.5, 0.5), PolygonSide::Inside);
+}
+
+// An outline of the kinds the solids build: points along an arc of the ellipse (rx, ry) by repeated addition of the
+// step, optionally back along a smaller one and closed, with some corners repeated.
+struct TestOutline {
+    std::vector<double> xs;
+    std::vector<double> ys;
+};
+
+TestOutline ArcOutline(int points, double step, double rx, double ry, bool ring, bool close, int repeats) {
+    TestOutline o;
+    const auto add = [&o](double x, double y) {
+        o.xs.push_back(x);
+        o.ys.push_back(y);
+    };
+    double t = 0.3;
+    for (int i = 0; i < points; ++i, t = t + step) {
+        add(5.0 + rx * std::cos(t), -2.0 + ry * std::sin(t));
+        if (i < repeats) add(o.xs.back(), o.ys.back());
+    }
+    for (int i = 0; ring && i < points; ++i) {
+        t = t - step;
+        add(5.0 + 0.4 * rx * std::cos(t), -2.0 + 0.4 * ry * std::sin(t));
+    }
+    if (close) add(o.xs[0], o.ys[0]);
+    return o;
+}
+
+// The fast paths (two edges at a time, the winding count, the box before the on-edge test) answer exactly as the
+// plain summed angles: points on and beside edges and corners, on an edge's line and on the horizontal through a
+// corner, inside, far out and not finite; odd and even numbers of edges, the clamped count, an outline too long for
+// the winding count and one with too many repeated corners.
+TEST(PlaneGeometry, PointInPolygonAnswersAsThePlainSummedAngles) {
+    const double step = 0.08726646259971647;
+    std::vector<TestOutline> outlines = {
+        {{0, 3, 1, 0}, {0, 0, 2, 0}},
+        {{0, 3, 3, 0, 0}, {0, 0, 2, 2, 0}},
+        {{0, 4, 4, 4, 2, 0, 0}, {0, 0, 4, 4, 1, 4, 0}},
+        ArcOutline(73, step, 2.0, 1.0, false, false, 0),
+        ArcOutline(73, 0.6 * step, 3.0, 3.0, true, true, 0),
+        ArcOutline(40, 0.1, 1e-3, 2e-3, true, true, 9),
+        ArcOutline(1030, 0.006, 1.0, 1.0, false, true, 0),
+        {{0, 1, INFINITY, 0, 0}, {0, 0, 1, 1, 0}},
+    };
+    std::mt19937_64 random(5);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    int answers[3] = {};
+    for (std::size_t k = 0; k < outlines.size(); ++k) {
+        const TestOutline& o = outlines[k];
+        const auto size = static_cast<int32_t>(o.xs.size());
+        std::vector<std::pair<double, double>> points = {{NAN, 0.0}, {1e300, -1e300}, {5.0, -2.0}};
+        for (int i = 0; i < 150; ++i) {
+            const int32_t e = 1 + static_cast<int32_t>(unit(random) * (size - 1));
+            const double ax = o.xs[e - 1];
+            const double ay = o.ys[e - 1];
+            const double dx = o.xs[e] - ax;
+            const double dy = o.ys[e] - ay;
+            const double along = i % 5 == 0 ? std::round(unit(random)) : 2.0 * unit(random) - 0.5;
+            const double across = (i % 2 == 0 ? 1.0 : -1.0) * (i % 3 == 0 ? 0.0 : std::pow(10.0, -15 * unit(random)));
+            points.emplace_back(ax + along * dx - across * dy, ay + along * dy + across * dx);
+            points.emplace_back(ax + 10.0 * (unit(random) - 0.5), ay);
+        }
+        for (const auto& [x, y] : points) {
+            for (int32_t n : {size, size - 1, size + 2}) {
+                const PolygonSide side = PointInPolygon(n, o.xs, o.ys, x, y);
+                ASSERT_EQ(static_cast<int>(side),
+                          static_cast<int>(reference_engine::PointInPolygon(n, o.xs, o.ys, x, y)))
+                    << "outline " << k << " n " << n << " point " << x << " " << y;
+                ++answers[static_cast<int>(side)];
+            }
+        }
+    }
+    // The sample reaches every answer.
+    EXPECT_GT(answers[static_cast<int>(PolygonSide::Inside)], 100);
+    EXPECT_GT(answers[static_cast<int>(PolygonSide::Outside)], 100);
+    EXPECT_GT(answers[static_cast<int>(PolygonSide::OnBoundary)], 100);
 }
 
 }  // namespace
