@@ -21,21 +21,13 @@
 #include <string_view>
 
 #include "reference_real_to_text.h"
+#include "tests/values_per_run.h"
 #include "util/text_number.h"
 
 namespace hatsol::util {
 namespace {
 
-int64_t ValuesPerFamily() {
-#ifdef NDEBUG
-    constexpr int64_t kDefault = 500000;
-#else
-    constexpr int64_t kDefault = 50000;
-#endif
-    const char* text = std::getenv("HATSOL_REAL_TEXT_COUNT");
-    const int64_t count = text == nullptr ? 0 : std::strtoll(text, nullptr, 10);
-    return count > 0 ? count : kDefault;
-}
+int64_t ValuesPerFamily() { return hatsol::testing::ValuesPerRun("HATSOL_REAL_TEXT_COUNT"); }
 
 uint64_t Seed() {
     const char* text = std::getenv("HATSOL_REAL_TEXT_SEED");

@@ -16,21 +16,13 @@
 #include <string>
 #include <string_view>
 
+#include "tests/values_per_run.h"
 #include "util/text_number.h"
 
 namespace hatsol::util {
 namespace {
 
-int64_t NumbersPerShape() {
-#ifdef NDEBUG
-    constexpr int64_t kDefault = 500000;
-#else
-    constexpr int64_t kDefault = 50000;
-#endif
-    const char* text = std::getenv("HATSOL_REAL_READ_COUNT");
-    const int64_t count = text == nullptr ? 0 : std::strtoll(text, nullptr, 10);
-    return count > 0 ? count : kDefault;
-}
+int64_t NumbersPerShape() { return hatsol::testing::ValuesPerRun("HATSOL_REAL_READ_COUNT"); }
 
 // A number in from_chars' own grammar, optionally after a "-".
 struct Number {
@@ -176,7 +168,7 @@ TEST(TextToRealExactPath, EdgesGiveTheCorrectlyRoundedDouble) {
     }
 }
 
-class TextToRealAgainstFromChars : public testing::TestWithParam<int> {};
+class TextToRealAgainstFromChars : public ::testing::TestWithParam<int> {};
 
 TEST_P(TextToRealAgainstFromChars, GivesTheSameBits) {
     const std::function<Number(std::mt19937_64&)> shapes[] = {Coordinate, ShortDecimal, Integer, WithExponent};
@@ -195,7 +187,7 @@ TEST_P(TextToRealAgainstFromChars, GivesTheSameBits) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, TextToRealAgainstFromChars, testing::Values(0, 1, 2, 3));
+INSTANTIATE_TEST_SUITE_P(Shapes, TextToRealAgainstFromChars, ::testing::Values(0, 1, 2, 3));
 
 }  // namespace
 }  // namespace hatsol::util
