@@ -763,22 +763,23 @@ case_progress_cancel() {
     pass "$name (window gone about $(((gone_at - stopped_at) / 1000000)) ms after Esc)"
 }
 
-# A run of a few seconds: the progress window shows and goes away by itself, and the result equals hatsol-cli's
-# for the same values.
+# A run of a second or two: the progress window shows and goes away by itself, and the result equals hatsol-cli's
+# for the same values. The spacing is fine enough that the window, shown 0.3 s into the run, stays long enough to be
+# found (the result is about 160 MB).
 case_progress_completes() {
     local name=progress-window-completes dir id progress
     dir=$(new_case_from "$name" "$work/medium.txt")
     start_program "$dir"
     id=$(find_window "$main_title" 60) || { stop_program; fail "$name" "main dialog did not appear"; return; }
     keys "$id" Home shift+End
-    type_text "$id" "0.2"
+    type_text "$id" "0.05"
     # Without the pause that keys makes: the window must be caught while the run lasts.
     focus "$id"
     xdotool key Return
     progress=$(find_progress_window "$id" 30) || { stop_program; fail "$name" "no progress window appeared"; return; }
     screenshot "$progress" progress-window-completing
     wait_exit 120 || { fail "$name" "program did not end by itself"; return; }
-    "$native" --spacing 0.2 "$work/medium.txt" -o "$work/expected-medium.txt" >/dev/null 2>&1 ||
+    "$native" --spacing 0.05 "$work/medium.txt" -o "$work/expected-medium.txt" >/dev/null 2>&1 ||
         { fail "$name" "native hatsol-cli failed"; return; }
     cmp -s "$dir/JWC_TEMP.TXT" "$work/expected-medium.txt" ||
         { fail "$name" "result differs from hatsol-cli ($(cmp "$dir/JWC_TEMP.TXT" "$work/expected-medium.txt" 2>&1))"; return; }
@@ -1107,8 +1108,8 @@ cli_parity_args=(--spacing 1.5 --angle 33)
 "$native" "${cli_default_args[@]}" "$fixtures_cp932/solids.txt" -o "$work/expected-defaults.txt" >/dev/null 2>&1 ||
     die "the native hatsol-cli failed on the solids fixture"
 
-# Drawings whose runs take seconds at spacing 0.2: 50000 solids (about 5 s natively, to be stopped) and 20000 (about
-# 2 s natively, to end by itself).
+# Drawings whose runs take a while: 50000 solids, stopped at spacing 0.03 (about 4 s natively on two cores), and 20000,
+# left to end by itself at spacing 0.05 (about 0.8 s natively).
 "$gen_drawing" --kind mixed --solids 50000 -o "$work/large.txt" >/dev/null || die "gen_drawing failed"
 "$gen_drawing" --kind mixed --solids 20000 -o "$work/medium.txt" >/dev/null || die "gen_drawing failed"
 
