@@ -629,16 +629,13 @@ case_preview_heavy() {
     dir=$work/cases/$name
     mkdir -p "$dir"
     cp "$exe" "$dir/hatsol.exe"
-    # A grid of 100 × 50 squares and slender ring sectors (flatness 0.2, one set tilted), each 8 units across on a
-    # 10-unit pitch: ring sectors this slender are the costliest solids to hatch (rounder ones, whole curves and full
-    # rings answer most pieces from the true curve), so the preview is still computing when the keys arrive.
+    # 5,000 slender ring sectors (flatness 0.2, half of them tilted), 800 units across and laid over one another on a
+    # 50 × 50 patch: far more of them lie along each line than a worker holds the shapes of, so their outlines are made
+    # again for every line that needs the inside test, and the preview is still computing when the keys arrive.
     awk 'BEGIN {
         print "hq"; print "lg0"; print "ly0"; print "lc2"; print "lt1"; print "lw0"
         for (row = 0; row < 50; row++) for (col = 0; col < 100; col++) {
-            x = col * 10; y = row * 10; kind = (row + col) % 3
-            if (kind == 0) printf "so %d %d 4 0.2 1 0 5.5 2\n", x + 4, y + 4
-            else if (kind == 1) printf "sl %d %d %d %d %d %d %d %d\n", x, y, x + 8, y, x + 8, y + 8, x, y + 8
-            else printf "so %d %d 4 0.2 0 0 5.5 2\n", x + 4, y + 4
+            printf "so %g %d 400 0.2 %d 0 5.5 200\n", col * 0.5, row, (row + col) % 2
         }
     }' | sed 's/$/\r/' >"$dir/JWC_TEMP.TXT"
     cp "$dir/JWC_TEMP.TXT" "$dir/JWC_TEMP.orig"
