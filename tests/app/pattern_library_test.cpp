@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "tests/temp_folder.h"
+#include "util/code_page.h"
+#include "util/file_ops.h"
 
 namespace hatsol::app {
 namespace {
@@ -125,6 +127,32 @@ TEST(PatternLibrary, BondsAreTheirFamiliesAtScaleOne) {
     // W/2 is exact whatever W is, and -H is H with its sign turned.
     EXPECT_EQ(RunningBondFamilies(0.1, 0.3)[1], (PatternFamily{90, 0, 0, 0.1, 0.15, {0.1, -0.1}}));
     EXPECT_EQ(RunningBondFamilies(2, 2)[0], StackBondFamilies(2, 7)[0]);
+}
+
+// The library shipped beside the program reads without a problem as it is kept (UTF-8, LF) and as the package holds it
+// (CP932, CR LF), and its bonds are the built-in ones at the sizes its comments give.
+TEST(PatternLibrary, ShippedLibraryReadsWithoutProblems) {
+    const std::string path = std::string(HATSOL_SOURCE_DIR) + "/packaging/hatsol.pat";
+    const PatternFileContent content = ReadPatternFile(path);
+    EXPECT_EQ(content.problems, std::vector<PatternProblem>{});
+    std::vector<std::string> names;
+    for (const PatternDefinition& p : content.patterns) names.push_back(p.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"HATCH45", "CROSS45", "STEEL45", "DASH45", "CHAIN45", "GRID", "BLOCK",
+                                               "BRICK-STRETCHER", "BRICK-ENGLISH"}));
+    EXPECT_EQ(BuildPatternLibrary({content}).problems, std::vector<PatternProblem>{}) << "a name is taken";
+
+    std::string packaged;
+    for (const std::string& line : util::SplitLines(util::ReadFileBytes(path).value_or(""))) {
+        packaged += line;
+        packaged += "\r\n";
+    }
+    packaged = util::EncodeText(packaged, util::TextEncoding::Ansi);
+    ASSERT_FALSE(util::IsValidUtf8(packaged)) << "the CP932 form holds Japanese text";
+    EXPECT_EQ(ParsePatternFile(packaged, path), content);
+
+    ASSERT_EQ(content.patterns.size(), 9u);
+    EXPECT_EQ(content.patterns[6].families, StackBondFamilies(2, 4));
+    EXPECT_EQ(content.patterns[7].families, RunningBondFamilies(0.7, 2.2));
 }
 
 }  // namespace
