@@ -18,10 +18,10 @@ namespace hatsol::app {
 // One family of parallel lines, all lengths in pattern units (the run scales them).
 struct PatternFamily {
     double angle = 0.0;    // θ: the lines' direction in degrees, counter-clockwise from the hatch angle
-    double originX = 0.0;  // ox, oy: a point one of the lines passes through
+    double originX = 0.0;  // ox, oy: a point one of the lines passes through, in the hatch's axes
     double originY = 0.0;
     double offsetAlong = 0.0;   // δx: how far each line's dashes are shifted along it from the line before
-    double offsetAcross = 0.0;  // δy: the distance from one line to the next; never 0
+    double offsetAcross = 0.0;  // δy: from one line to the next, across them (the sign orders the lines); never 0
     // d1 ... dm: a positive length is drawn, a negative one is a gap of its size and a zero is a dot. Empty for a
     // continuous line; otherwise at most kMaxDashes long and not all zero.
     std::vector<double> dashes;
@@ -43,7 +43,7 @@ struct PatternDefinition {
 inline constexpr std::size_t kMaxDashes = 32;
 inline constexpr std::size_t kMaxFamilies = 64;
 // The longest line read, in bytes of its UTF-8 text without the line break: far beyond any real family line
-// (37 numbers of 17 digits take about 900 bytes).
+// (37 numbers of 17 digits and an exponent take under 1000 bytes).
 inline constexpr std::size_t kMaxPatternLineBytes = 4096;
 // The largest pattern file read. Files of thousands of patterns stay far below it.
 inline constexpr std::size_t kMaxPatternFileBytes = std::size_t{1} << 20;
@@ -111,8 +111,8 @@ std::string_view ProblemTextEnglish(PatternProblemReason reason);
 
 enum class MessageLanguage { Japanese, English };
 
-// The whole problem as one line: "FILE:LINE: pattern NAME: reason" in English, "FILE LINE行目 パターン「NAME」: reason"
-// in Japanese, the line and the pattern left out when there are none.
+// The whole problem as one line: "FILE:LINE: pattern "NAME": reason" in English, "FILE LINE行目
+// パターン「NAME」：reason" in Japanese, without the line and the pattern when there are none.
 std::string PatternProblemMessage(const PatternProblem& problem, MessageLanguage language);
 
 // One family as a line of a pattern file, each number in the shortest form that reads back as the same double
