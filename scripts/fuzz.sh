@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
-harnesses=(reader run settings options target)
+harnesses=(reader run settings options target pattern)
 # The run harness reads the dialog's values from the first line: spacing|angle|width|colour|line type|rules, and
 # optionally |lines per group|gap|cross|outline.
 dialog_lines=("1|0|-1|0|0|0" "0.5|45|0|3|2|1" "2|-30|5|200|40|3" "0.01|90|30000|-1|-1|2" "1|30|-1|0|0|0|2|0.3|1|0"
@@ -32,6 +32,7 @@ cp tests/wine/fixtures/*.dat "$work/corpus/settings/"
 cp tests/fixtures/cli/*.args "$work/corpus/options/"
 # The target harness reads the kind of target and its chain of links from the first line.
 cp tests/fuzz/seeds/target/* "$work/corpus/target/"
+cp tests/fuzz/seeds/pattern/* packaging/hatsol.pat "$work/corpus/pattern/"
 for h in "${harnesses[@]}"; do
   if [ -d "tests/fuzz/regressions/$h" ]; then
     cp tests/fuzz/regressions/"$h"/* "$work/corpus/$h/" 2>/dev/null || true
@@ -45,7 +46,10 @@ fi
 status=0
 for h in "${harnesses[@]}"; do
   echo "== fuzz: $h for ${seconds}s"
-  if ! "$work/tests/fuzz/fuzz_$h" "$work/corpus/$h" -dict=tests/fuzz/records.dict \
+  # A harness with a dictionary of its own uses it; the others share the exchange file's records.
+  dict=tests/fuzz/$h.dict
+  [ -f "$dict" ] || dict=tests/fuzz/records.dict
+  if ! "$work/tests/fuzz/fuzz_$h" "$work/corpus/$h" -dict="$dict" \
       -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=8192 \
       -artifact_prefix="$work/findings/$h/" -print_final_stats=1 >"$work/$h.log" 2>&1; then
     echo "fuzz: $h found a fault; reproducer in $work/findings/$h/:" >&2

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the Windows program and packs what a Jw_cad user installs into dist/hatsol-<version>-win64.zip:
-# hatsol.exe, hatsol.bat and はじめにお読みください.txt. The batch file and the readme are turned into CP932 with
-# CR LF, the form Jw_cad and Japanese Windows expect; the readme's file name is stored in CP932 too, which every
-# unzip tool on a Japanese Windows reads.
+# hatsol.exe, hatsol.bat, the pattern library hatsol.pat and はじめにお読みください.txt. The batch file, the
+# pattern library and the readme are turned into CP932 with CR LF, the form Jw_cad and Japanese Windows expect; the
+# readme's file name is stored in CP932 too, which every unzip tool on a Japanese Windows reads.
 #
 # Usage: scripts/package.sh [win64 build folder]
 # Without an argument the win64 preset is configured and built; with one, that configured folder is built.
@@ -33,6 +33,7 @@ to_cp932() {
 readme_name=$(printf '%s' 'はじめにお読みください.txt' | iconv -f UTF-8 -t CP932)
 cp "$build/app/win32/hatsol.exe" "$stage/hatsol.exe"
 to_cp932 packaging/hatsol.bat >"$stage/hatsol.bat"
+to_cp932 packaging/hatsol.pat >"$stage/hatsol.pat"
 sed "s/@VERSION@/$version/" packaging/readme-ja.txt >"$stage/readme.utf8"
 to_cp932 "$stage/readme.utf8" >"$stage/$readme_name"
 rm "$stage/readme.utf8"
@@ -41,5 +42,5 @@ mkdir -p dist
 zip_path=$PWD/dist/hatsol-$version-win64.zip
 rm -f "$zip_path"
 # -X: no Unix extra fields; -UN=n: no UTF-8 copy of the names, so the CP932 name is the only one.
-(cd "$stage" && LC_ALL=C zip -q -X -9 -UN=n "$zip_path" hatsol.exe hatsol.bat "$readme_name")
+(cd "$stage" && LC_ALL=C zip -q -X -9 -UN=n "$zip_path" hatsol.exe hatsol.bat hatsol.pat "$readme_name")
 echo "$zip_path"

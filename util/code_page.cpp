@@ -136,27 +136,28 @@ std::string EncodeUtf16(std::string_view utf8, bool bigEndian) {
 #ifdef _WIN32
 
 // Appends the UTF-16 form of bytes if every byte belongs to a valid character of the code page.
-bool TryDecodeAnsi(std::string_view bytes, std::wstring& out) {
+bool TryDecodeCodePage(UINT codePage, std::string_view bytes, std::wstring& out) {
     const int size = static_cast<int>(bytes.size());
-    const int needed = MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, bytes.data(), size, nullptr, 0);
+    const int needed = MultiByteToWideChar(codePage, MB_ERR_INVALID_CHARS, bytes.data(), size, nullptr, 0);
     if (needed <= 0) return false;
     const std::size_t start = out.size();
     out.resize(start + static_cast<std::size_t>(needed));
-    MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, bytes.data(), size, out.data() + start, needed);
+    MultiByteToWideChar(codePage, MB_ERR_INVALID_CHARS, bytes.data(), size, out.data() + start, needed);
     return true;
 }
 
-std::string DecodeAnsi(std::string_view bytes) {
+std::string DecodeCodePage(UINT codePage, std::string_view bytes) {
     std::wstring wide;
-    if (!bytes.empty() && !TryDecodeAnsi(bytes, wide)) {
+    if (!bytes.empty() && !TryDecodeCodePage(codePage, bytes, wide)) {
         // Some byte is invalid. Go character by character so that each invalid byte becomes U+FFFD, as on other
         // systems, instead of whatever substitute the system picks.
         wide.clear();
         for (std::size_t pos = 0; pos < bytes.size();) {
             const auto lead = static_cast<unsigned char>(bytes[pos]);
-            if (IsDBCSLeadByteEx(CP_ACP, lead) && pos + 1 < bytes.size() && TryDecodeAnsi(bytes.substr(pos, 2), wide)) {
+            if (IsDBCSLeadByteEx(codePage, lead) && pos + 1 < bytes.size() &&
+                TryDecodeCodePage(codePage, bytes.substr(pos, 2), wide)) {
                 pos += 2;
-            } else if (TryDecodeAnsi(bytes.substr(pos, 1), wide)) {
+            } else if (TryDecodeCodePage(codePage, bytes.substr(pos, 1), wide)) {
                 ++pos;
             } else {
                 wide.push_back(L'\xFFFD');
@@ -166,6 +167,11 @@ std::string DecodeAnsi(std::string_view bytes) {
     }
     return Utf16ToUtf8(std::u16string_view(reinterpret_cast<const char16_t*>(wide.data()), wide.size()));
 }
+
+std::string DecodeAnsi(std::string_view bytes) { return DecodeCodePage(CP_ACP, bytes); }
+
+// Windows code page 932, whatever the system's ANSI code page is.
+std::string DecodeCp932Bytes(std::string_view bytes) { return DecodeCodePage(932, bytes); }
 
 // A character beyond U+FFFF is two UTF-16 units, and the system would write one "?" for each; code pages other
 // than UTF-8 and GB18030 hold no such character, so it becomes one "?" here.
@@ -247,6 +253,9 @@ std::string DecodeAnsi(std::string_view bytes) {
     return out;
 }
 
+// The ANSI code page of these systems is CP932 already.
+std::string DecodeCp932Bytes(std::string_view bytes) { return DecodeAnsi(bytes); }
+
 std::string EncodeAnsi(std::string_view utf8) {
     const std::string clean = SanitizeUtf8(utf8);
     std::string out;
@@ -291,6 +300,20 @@ std::string DecodeBytes(std::string_view bytes, TextEncoding encoding) {
             break;
     }
     return IsAscii(bytes) ? std::string(bytes) : DecodeAnsi(bytes);
+}
+
+std::string DecodeCp932(std::string_view bytes) {
+    return IsAscii(bytes) ? std::string(bytes) : DecodeCp932Bytes(bytes);
+}
+
+bool IsValidUtf8(std::string_view bytes) {
+    for (std::size_t pos = 0; pos < bytes.size();) {
+        const Utf8Step step = NextUtf8(bytes, pos);
+        // An invalid sequence decodes as U+FFFD too; only the character's own three bytes are valid.
+        if (step.codePoint == kReplacement && bytes.substr(pos, step.length) != "\xEF\xBF\xBD") return false;
+        pos += step.length;
+    }
+    return true;
 }
 
 DecodedText DecodeText(std::string_view bytes) {

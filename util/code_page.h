@@ -36,6 +36,14 @@ ByteOrderMark DetectByteOrderMark(std::string_view bytes);
 // whole: no encoding here lets an invalid sequence swallow a CR or LF.
 std::string DecodeBytes(std::string_view bytes, TextEncoding encoding);
 
+// Decodes bytes as Windows code page 932 (Japanese, what Jw_cad and Japanese editors write) on every system, also on
+// a Windows whose ANSI code page is another one. Invalid bytes become U+FFFD as in DecodeBytes, and a NUL is kept.
+std::string DecodeCp932(std::string_view bytes);
+
+// True when bytes are well-formed UTF-8: no stray continuation byte, no cut or overlong sequence, no surrogate and
+// nothing beyond U+10FFFF. The empty text and plain ASCII are.
+bool IsValidUtf8(std::string_view bytes);
+
 // Cuts text into lines; CR LF, a lone LF and a lone CR each end a line. A last line without a break is still a line,
 // and a break at the very end adds no empty line, so the empty text has no lines.
 std::vector<std::string> SplitLines(std::string_view text);

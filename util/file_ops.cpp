@@ -1,5 +1,6 @@
 #include "util/file_ops.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -13,6 +14,7 @@
 #ifdef _WIN32
 #include <windows.h>
 #else
+#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -30,7 +32,72 @@ std::wstring WidePath(const std::string& path) {
 
 #endif
 
+char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool EndsInIgnoringAsciiCase(std::string_view name, std::string_view ending) {
+    if (name.size() < ending.size()) return false;
+    return std::equal(ending.begin(), ending.end(), name.end() - static_cast<std::ptrdiff_t>(ending.size()),
+                      [](char a, char b) { return AsciiLower(a) == AsciiLower(b); });
+}
+
+std::string FolderWithSeparator(const std::string& folder) {
+#ifdef _WIN32
+    const bool ends = folder.ends_with('/') || folder.ends_with('\\');
+    return ends ? folder : folder + '\\';
+#else
+    return folder.ends_with('/') ? folder : folder + '/';
+#endif
+}
+
+// The names of the entries of folder that end in ending; nothing when the folder cannot be listed.
+std::optional<std::vector<std::string>> NamesEndingIn(const std::string& folder, std::string_view ending) {
+#ifdef _WIN32
+    // Every name is listed and matched here: a pattern such as "*.pat" would also match the short 8.3 name of
+    // "x.pattern".
+    WIN32_FIND_DATAW found{};
+    const HANDLE search = FindFirstFileW(WidePath(FolderWithSeparator(folder) + '*').c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return std::nullopt;
+    std::vector<std::string> names;
+    do {
+        const auto* wide = reinterpret_cast<const char16_t*>(found.cFileName);
+        std::string name = Utf16ToUtf8(std::u16string_view(wide));
+        if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 && EndsInIgnoringAsciiCase(name, ending)) {
+            names.push_back(std::move(name));
+        }
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+    return names;
+#else
+    struct DirCloser {
+        void operator()(DIR* dir) const { ::closedir(dir); }
+    };
+    const std::unique_ptr<DIR, DirCloser> dir(::opendir(folder.c_str()));
+    if (!dir) return std::nullopt;
+    std::vector<std::string> names;
+    while (const dirent* entry = ::readdir(dir.get())) {
+        std::string name = entry->d_name;
+        if (EndsInIgnoringAsciiCase(name, ending)) names.push_back(std::move(name));
+    }
+    return names;
+#endif
+}
+
 }  // namespace
+
+std::optional<std::vector<std::string>> FilesEndingIn(const std::string& folder, std::string_view ending) {
+    if (folder.empty()) return std::nullopt;
+    std::optional<std::vector<std::string>> names = NamesEndingIn(folder, ending);
+    if (!names) return std::nullopt;
+    // std::string orders its characters as unsigned bytes, which is the order of the code points in UTF-8.
+    std::sort(names->begin(), names->end());
+    std::vector<std::string> files;
+    const std::string prefix = FolderWithSeparator(folder);
+    for (const std::string& name : *names) {
+        std::string path = prefix + name;
+        if (FileExistsAt(path)) files.push_back(std::move(path));
+    }
+    return files;
+}
 
 FileHandle OpenFileForReading(const std::string& path) {
     if (path.empty()) return nullptr;

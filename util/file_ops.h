@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace hatsol::util {
 
@@ -31,6 +32,11 @@ std::optional<std::uint64_t> FileSizeAt(const std::string& path);
 
 // The whole content of the file, or nothing when it cannot be opened or read.
 std::optional<std::string> ReadFileBytes(const std::string& path);
+
+// The regular files directly in folder (symbolic links followed) whose names end in ending, ASCII letters compared
+// without regard to case (so "*.pat" also finds "OLD.PAT"), as folder + separator + name, in the byte order of the
+// names in UTF-8. Nothing when the folder cannot be read; an empty list when it holds no such file.
+std::optional<std::vector<std::string>> FilesEndingIn(const std::string& folder, std::string_view ending);
 
 // Writes bytes through an AtomicFileWriter: readers see either the old file or the complete new one, never a partial
 // write. Answers whether path now holds bytes. On any failure (a read-only file or folder included) no temporary

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/pattern_file.h"
 #include "jww/jgdata.h"
 
 namespace hatsol::fuzz {
@@ -45,6 +46,15 @@ std::string CheckSettings(std::string_view bytes);
 // The command line parser on an argument vector, one argument per line: an answer is either options with list
 // indexes inside the dialog's lists or a message.
 std::string CheckOptions(std::string_view bytes);
+
+// The pattern file reader on the raw bytes of a file: every pattern has a name in valid UTF-8 and 1 ... 64
+// families of finite numbers, at most 32 dashes and not only dots, with lines across 0 apart; patterns and problems
+// lie on lines of the file, in order; the same bytes give the same content; and the patterns written back as a
+// pattern file read back as themselves. A library of them lists no name twice and finds each pattern by its name.
+std::string CheckPattern(std::string_view bytes);
+
+// What is wrong with content, the reader's answer for bytes (the properties of CheckPattern that one answer has).
+std::string PatternContentFault(const app::PatternFileContent& content, std::string_view bytes);
 
 // What the written-back part of a result lost, kind by kind: JG is the drawing as read, back the result's lines
 // before the hatch lines, read back with the reader. Every selected entity of a kind that the run writes back must

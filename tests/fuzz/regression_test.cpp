@@ -26,7 +26,7 @@ struct Harness {
 
 constexpr Harness kHarnesses[] = {
     {"reader", CheckReader},   {"run", CheckRun},       {"settings", CheckSettings},
-    {"options", CheckOptions}, {"target", CheckTarget},
+    {"options", CheckOptions}, {"target", CheckTarget}, {"pattern", CheckPattern},
 };
 
 // The dialog line that the run harness reads first: spacing 1, angle 0, width -1, current colour and line type.
@@ -115,6 +115,16 @@ TEST(FuzzSeeds, ResultTargetsPassTheTargetCheck) {
     }
 }
 
+TEST(FuzzSeeds, PatternFilesPassThePatternCheck) {
+    std::vector<fs::path> files = FilesIn(Source("tests/fuzz/seeds/pattern"));
+    ASSERT_GE(files.size(), 6u);
+    files.push_back(Source("packaging/hatsol.pat"));
+    for (const fs::path& file : files) {
+        SCOPED_TRACE(file.string());
+        EXPECT_EQ(CheckPattern(Read(file)), "");
+    }
+}
+
 // The checks must see faults, not only survive inputs.
 TEST(FuzzChecks, NameTheFaultsTheyGuard) {
     jww::TJGdata JG;
@@ -124,6 +134,19 @@ TEST(FuzzChecks, NameTheFaultsTheyGuard) {
     jww::TJGdata badText;
     badText.CurFont = "\xE3\x81";
     EXPECT_NE(DrawingFault(badText), "") << "a font name cut inside a character";
+
+    constexpr std::string_view kBytes = "*A\n0,0,0,0,1\n";
+    const app::PatternFileContent good = app::ParsePatternFile(kBytes, "fuzz.pat");
+    ASSERT_EQ(PatternContentFault(good, kBytes), "");
+    app::PatternFileContent zeroSpacing = good;
+    zeroSpacing.patterns[0].families[0].offsetAcross = 0.0;
+    EXPECT_NE(PatternContentFault(zeroSpacing, kBytes), "") << "lines across 0 apart";
+    app::PatternFileContent noFamily = good;
+    noFamily.patterns[0].families.clear();
+    EXPECT_NE(PatternContentFault(noFamily, kBytes), "") << "a pattern without families";
+    app::PatternFileContent beyondTheFile = good;
+    beyondTheFile.problems.push_back({"fuzz.pat", 3, "A", app::PatternProblemReason::TooFewNumbers});
+    EXPECT_NE(PatternContentFault(beyondTheFile, kBytes), "") << "a problem on a line the file does not have";
 }
 
 }  // namespace

@@ -136,6 +136,40 @@ TEST(CodePage, Utf16ConversionsRoundTrip) {
     EXPECT_EQ(Utf16ToUtf8(std::u16string(1, u'\xD800') + u"x"), std::string(kReplacementChar) + "x");
 }
 
+// Pattern files without a mark are read as CP932 whatever the system's code page is.
+TEST(CodePage, DecodesCp932Explicitly) {
+    EXPECT_EQ(DecodeCp932(kJapaneseCp932), kJapanese);
+    const std::string r(kReplacementChar);
+    EXPECT_EQ(DecodeCp932("z\xFFy\x93"), std::string("z").append(r).append("y").append(r));
+    EXPECT_EQ(DecodeCp932("a\0\x93\xFA"sv), "a\0日"sv);
+    EXPECT_EQ(DecodeCp932(""), "");
+}
+
+TEST(CodePage, TellsValidUtf8) {
+    struct Case {
+        const char* name;
+        std::string_view bytes;
+        bool valid;
+    };
+    constexpr Case kCases[] = {
+        {"Empty", "", true},
+        {"Ascii", "*BRICK, 0,0", true},
+        {"Japanese", "日本語　髙😀", true},
+        {"ReplacementCharacterItself", "\xEF\xBF\xBD", true},
+        {"Cp932Japanese", "\x93\xFA\x96\x7B", false},
+        {"StrayContinuation", "a\x80", false},
+        {"CutAtEnd", "\xE6\x97", false},
+        {"CutFourByteSequence", "\xF0\x9F\x98x", false},
+        {"Overlong", "\xC0\xAF", false},
+        {"Surrogate", "\xED\xA0\x80", false},
+        {"BeyondUnicode", "\xF4\x90\x80\x80", false},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(IsValidUtf8(c.bytes), c.valid);
+    }
+}
+
 TEST(SplitLines, EachBreakFormEndsALine) {
     struct Case {
         const char* name;

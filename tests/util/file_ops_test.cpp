@@ -137,6 +137,25 @@ TEST_F(FileOps, DeleteFileAtDeletesFilesOnly) {
     EXPECT_TRUE(fs::is_directory(PathOf("empty-folder")));
 }
 
+TEST_F(FileOps, FilesEndingInListsMatchingFilesInByteOrder) {
+    for (const char* name : {"b.pat", "a.pat", "C.PAT", "\xC3\xA9.pat", "x.patx", "y.pat.txt", "pat", "z.Pat"}) {
+        Write(PathOf(name), "*X\n");
+    }
+    fs::create_directory(PathOf("folder.pat"));
+    fs::create_symlink("a.pat", PathOf("link.pat"));
+    fs::create_symlink("missing", PathOf("dangling.pat"));
+    const std::string prefix = folder_.string() + "/";
+    const std::vector<std::string> expected = {prefix + "C.PAT",    prefix + "a.pat", prefix + "b.pat",
+                                               prefix + "link.pat", prefix + "z.Pat", prefix + "\xC3\xA9.pat"};
+    EXPECT_EQ(FilesEndingIn(folder_.string(), ".pat"), expected);
+    EXPECT_EQ(FilesEndingIn(prefix, ".pat"), expected) << "a separator at the end is not doubled";
+    fs::create_directory(PathOf("empty"));
+    EXPECT_EQ(FilesEndingIn(PathOf("empty"), ".pat"), std::vector<std::string>{});
+    EXPECT_EQ(FilesEndingIn(PathOf("missing"), ".pat"), std::nullopt);
+    EXPECT_EQ(FilesEndingIn(PathOf("a.pat"), ".pat"), std::nullopt) << "a file is no folder";
+    EXPECT_EQ(FilesEndingIn("", ".pat"), std::nullopt);
+}
+
 TEST_F(FileOps, NameSamePlaceComparesResolvedPaths) {
     Write(PathOf("x"), "x");
     fs::create_directory(PathOf("sub"));

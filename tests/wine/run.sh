@@ -967,8 +967,8 @@ run_batch_with_enter() {
     wait_exit 60 || { echo "the batch file did not end after Enter"; return 1; }
 }
 
-# The package: exactly hatsol.exe, hatsol.bat and the Japanese readme (its name in CP932); the batch file and the
-# readme in CP932 with CR LF; and the batch file, run by cmd from another folder as Jw_cad runs it, starts the
+# The package: exactly hatsol.exe, hatsol.bat, hatsol.pat and the Japanese readme (its name in CP932); the batch
+# file, the pattern library and the readme in CP932 with CR LF; and the batch file, run by cmd from another folder as Jw_cad runs it, starts the
 # program beside it, which converts JWC_TEMP.TXT there.
 case_package() {
     local name=package zip dir
@@ -977,12 +977,12 @@ case_package() {
     readme=$(printf '%s' 'はじめにお読みください.txt' | iconv -f UTF-8 -t CP932)
     local listed expected
     listed=$(unzip -Z1 "$zip" | LC_ALL=C sort | od -An -tx1)
-    expected=$(printf '%s\n' hatsol.exe hatsol.bat "$readme" | LC_ALL=C sort | od -An -tx1)
+    expected=$(printf '%s\n' hatsol.exe hatsol.bat hatsol.pat "$readme" | LC_ALL=C sort | od -An -tx1)
     [ "$listed" = "$expected" ] || { fail "$name" "the zip holds: $(unzip -Z1 "$zip" | tr '\n' ' ')"; return; }
     dir=$work/package/jww-gaibu
     unpack_package "$dir" || { fail "$name" "unzip failed"; return; }
     local text
-    for text in hatsol.bat "$readme"; do
+    for text in hatsol.bat hatsol.pat "$readme"; do
         iconv -f CP932 -t UTF-8 "$dir/$text" >/dev/null 2>&1 || { fail "$name" "$text is not CP932"; return; }
         [ "$(grep -c $'\r$' "$dir/$text")" -eq "$(tr -cd '\n' <"$dir/$text" | wc -c)" ] ||
             { fail "$name" "$text has lines without CR LF"; return; }
