@@ -194,6 +194,103 @@ TEST_F(AtomicWriter, NextWriteRemovesTemporaryFilesOfEndedProcesses) {
     EXPECT_EQ(Target(), "hd\r\n");
 }
 
+// What a folder holds, a node by its kind, without opening any: a link by its text, a regular file by its bytes.
+std::vector<std::string> Listing(const fs::path& folder) {
+    std::vector<std::string> listing;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+        std::string line = entry.path().filename().string();
+        const fs::file_type type = entry.symlink_status().type();
+        if (type == fs::file_type::symlink) {
+            line += " -> " + fs::read_symlink(entry.path()).string();
+        } else if (type == fs::file_type::regular) {
+            line += ": " + ReadFileBytes(entry.path().string()).value_or("<unreadable>");
+        } else {
+            line += type == fs::file_type::fifo ? " (fifo)" : " (neither a file nor a link)";
+        }
+        listing.push_back(line);
+    }
+    std::sort(listing.begin(), listing.end());
+    return listing;
+}
+
+// The target checked when the write opens may change while the result is written. Just before the rename the
+// checks are made again: a pipe or a link in its place (or a link that now leads elsewhere, or nowhere) is refused
+// and left exactly as it is, with no temporary file; a regular file in its place is replaced as at the start.
+TEST_F(AtomicWriter, TargetChangedDuringTheWriteIsCheckedAgainBeforeTheRename) {
+    struct Case {
+        const char* name;
+        const char* written;  // the path the write opens, in the folder
+        void (*change)(const fs::path& folder);
+        WriteError error;  // None: committed
+    };
+    const Case kCases[] = {
+        {"replaced by a fifo", "JWC_TEMP.TXT",
+         [](const fs::path& f) {
+             fs::remove(f / "JWC_TEMP.TXT");
+             ASSERT_TRUE(
+                 hatsol::testing::MakeSpecialFile(hatsol::testing::SpecialFile::Fifo, (f / "JWC_TEMP.TXT").string()));
+         },
+         WriteError::NotRegularFile},
+        {"replaced by a link to a file", "JWC_TEMP.TXT",
+         [](const fs::path& f) {
+             fs::remove(f / "JWC_TEMP.TXT");
+             fs::create_symlink("other.txt", f / "JWC_TEMP.TXT");
+         },
+         WriteError::TargetChanged},
+        {"replaced by a link to a fifo", "JWC_TEMP.TXT",
+         [](const fs::path& f) {
+             ASSERT_TRUE(hatsol::testing::MakeSpecialFile(hatsol::testing::SpecialFile::Fifo, (f / "pipe").string()));
+             fs::remove(f / "JWC_TEMP.TXT");
+             fs::create_symlink("pipe", f / "JWC_TEMP.TXT");
+         },
+         WriteError::NotRegularFile},
+        {"replaced by a dangling link", "JWC_TEMP.TXT",
+         [](const fs::path& f) {
+             fs::remove(f / "JWC_TEMP.TXT");
+             fs::create_symlink("missing.txt", f / "JWC_TEMP.TXT");
+         },
+         WriteError::BrokenLink},
+        {"its link changed", "link",
+         [](const fs::path& f) {
+             fs::remove(f / "link");
+             fs::create_symlink("other.txt", f / "link");
+         },
+         WriteError::TargetChanged},
+        {"its link replaced by a file", "link",
+         [](const fs::path& f) {
+             fs::remove(f / "link");
+             std::ofstream(f / "link") << "a file now";
+         },
+         WriteError::TargetChanged},
+        {"replaced by another file", "JWC_TEMP.TXT",
+         [](const fs::path& f) {
+             fs::remove(f / "JWC_TEMP.TXT");
+             std::ofstream(f / "JWC_TEMP.TXT") << "another file";
+         },
+         WriteError::None},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        for (const std::string& name : Names()) fs::remove(folder_ / name);
+        std::ofstream(target_, std::ios::binary) << kOriginal;
+        std::ofstream(folder_ / "other.txt") << "other";
+        fs::create_symlink("JWC_TEMP.TXT", folder_ / "link");
+        AtomicFileWriter writer;
+        ASSERT_TRUE(writer.Open((folder_ / c.written).string()));
+        ASSERT_TRUE(writer.Write("hd\r\n"));
+        c.change(folder_);
+        std::vector<std::string> expected = Listing(folder_);
+        std::erase(expected, fs::path(writer.TempPath()).filename().string() + ": hd\r\n");
+        EXPECT_EQ(writer.Commit(), c.error == WriteError::None);
+        EXPECT_EQ(WriteErrorText(writer.Error()), WriteErrorText(c.error));
+        if (c.error == WriteError::None) {
+            std::replace(expected.begin(), expected.end(), std::string("JWC_TEMP.TXT: another file"),
+                         std::string("JWC_TEMP.TXT: hd\r\n"));
+        }
+        EXPECT_EQ(Listing(folder_), expected);
+    }
+}
+
 // A symbolic link is followed to the file it leads to, which is replaced in its own folder (the temporary file lies
 // there too); the links stay as they were. Every relative link is resolved against its own folder: the chain starts
 // in "links" and ends with "c", whose "./JWC_TEMP.TXT" names the file beside it.
