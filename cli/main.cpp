@@ -167,6 +167,12 @@ int Run(const std::vector<std::string>& args) {
         return kWritten;
     }
     const std::string& resultFile = options.outputFile.empty() ? options.exchangeFile : options.outputFile;
+    // A run killed earlier may have left its temporary files beside the result and the preview. Every run that gets
+    // this far removes them, also one that is refused or interrupted below and so never opens a write of its own.
+    util::RemoveStaleTempFiles(resultFile);
+    if (!options.svgFile.empty()) {
+        util::RemoveStaleTempFiles(options.svgFile);
+    }
 
     // Installed before the read: a large drawing takes seconds to read, and Ctrl+C must stop that too.
     const InterruptGuard interrupt;

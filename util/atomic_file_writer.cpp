@@ -47,13 +47,25 @@ std::string TempNamePrefix(const std::string& target) {
     return prefix;
 }
 
-// The process id in a temporary file name of the given prefix, or 0 when the name is not one of them.
+// The temporary file name of the given prefix for a write of process pid: ".JWC_TEMP.TXT.hatsol-1234-0.tmp".
+std::string TempName(std::string_view prefix, int64_t pid, int attempt) {
+    std::string name(prefix);
+    name.append(std::to_string(pid)).append("-").append(std::to_string(attempt)).append(kTempSuffix);
+    return name;
+}
+
+// The process id in a temporary file name of the given prefix, or 0 when the name is not exactly one that TempName
+// makes: a file merely named like one (another attempt count, a leading zero, more after the number) is not ours.
 int64_t ProcessOfTempName(std::string_view name, std::string_view prefix) {
-    if (!name.starts_with(prefix) || !name.ends_with(kTempSuffix)) return 0;
-    name.remove_prefix(prefix.size());
+    if (!name.starts_with(prefix)) return 0;
+    const char* const end = name.data() + name.size();
     int64_t pid = 0;
-    const auto [end, ec] = std::from_chars(name.data(), name.data() + name.size(), pid);
-    if (ec != std::errc() || end == name.data() || *end != '-') return 0;
+    const auto [pidEnd, pidError] = std::from_chars(name.data() + prefix.size(), end, pid);
+    if (pidError != std::errc() || pidEnd == end || *pidEnd != '-') return 0;
+    int attempt = 0;
+    if (std::from_chars(pidEnd + 1, end, attempt).ec != std::errc()) return 0;
+    // Rebuilt and compared whole, which also holds the rest of the name to exactly ".tmp".
+    if (pid <= 0 || attempt < 0 || attempt >= kTempAttempts || name != TempName(prefix, pid, attempt)) return 0;
     return pid;
 }
 
@@ -289,26 +301,26 @@ WriteError ErrorOfCreate(int error) {
 
 #endif
 
-// Removes the temporary files of target left by processes that no longer run: a run killed while writing leaves
-// its file behind, and nothing else would ever remove it. A file of a live process is another run's write in
-// progress and stays; this process's own names are left to the exclusive create.
-void RemoveStaleTempFiles(const std::string& target) {
-    const std::string prefix = TempNamePrefix(target);
-    const std::string folder = FolderOf(target);
+// Removes the temporary files of file (a target with its links followed) left by processes that no longer run: a
+// run killed while writing leaves its file behind, and nothing else would ever remove it. A file of a live process
+// is another run's write in progress and stays; this process's own names are left to the exclusive create. Only
+// regular files are taken: this writer never makes anything else under such a name.
+void RemoveStaleTempFilesBeside(const std::string& file) {
+    const std::string prefix = TempNamePrefix(file);
+    const std::string folder = FolderOf(file);
     std::error_code ec;
     fs::directory_iterator it(PathFromUtf8(folder.empty() ? std::string(".") : folder), ec);
     for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
         const std::string name = Utf8FromPath(it->path().filename());
         const int64_t pid = ProcessOfTempName(name, prefix);
-        if (pid > 0 && pid != OwnProcess() && !ProcessIsAlive(pid)) {
-            DeleteFileAt(folder + name);
-        }
+        if (pid <= 0 || pid == OwnProcess() || ProcessIsAlive(pid)) continue;
+        std::error_code typeError;
+        if (it->symlink_status(typeError).type() == fs::file_type::regular) DeleteFileAt(folder + name);
     }
 }
 
 std::string TempPathOf(const std::string& target, int attempt) {
-    return FolderOf(target) + TempNamePrefix(target) + std::to_string(OwnProcess()) + "-" + std::to_string(attempt) +
-           std::string(kTempSuffix);
+    return FolderOf(target) + TempName(TempNamePrefix(target), OwnProcess(), attempt);
 }
 
 }  // namespace
@@ -368,6 +380,17 @@ WriteError AtomicFileWriter::RecheckTarget() const {
     return file.path == destination_ ? WriteError::None : WriteError::TargetChanged;
 }
 
+void RemoveStaleTempFiles(const std::string& target) {
+    if (target.empty()) return;
+#ifdef _WIN32
+    const TargetFile file = InspectTarget(target);
+    if (file.refusal == WriteError::BrokenLink) return;
+    RemoveStaleTempFilesBeside(file.path);
+#else
+    if (const std::optional<std::string> file = FileBehindLinks(target)) RemoveStaleTempFilesBeside(*file);
+#endif
+}
+
 #ifdef _WIN32
 
 void AtomicFileWriter::CloseFile() {
@@ -384,7 +407,7 @@ bool AtomicFileWriter::Open(const std::string& target) {
     const TargetFile file = CheckTarget(target);
     if (file.refusal != WriteError::None) return Fail(file.refusal);
     destination_ = file.path;
-    RemoveStaleTempFiles(destination_);
+    RemoveStaleTempFilesBeside(destination_);
     for (int attempt = 0; attempt < kTempAttempts; ++attempt) {
         const std::string tempPath = TempPathOf(destination_, attempt);
         HANDLE handle = CreateFileW(WidePath(tempPath).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
@@ -448,7 +471,7 @@ bool AtomicFileWriter::Open(const std::string& target) {
     const TargetFile file = CheckTarget(target);
     if (file.refusal != WriteError::None) return Fail(file.refusal);
     destination_ = file.path;
-    RemoveStaleTempFiles(destination_);
+    RemoveStaleTempFilesBeside(destination_);
     for (int attempt = 0; attempt < kTempAttempts; ++attempt) {
         const std::string tempPath = TempPathOf(destination_, attempt);
         // 0666 under the umask: the same permissions a newly created file would get.

@@ -31,8 +31,8 @@ enum class WriteError {
 // A short reason for a message, such as "the file is read-only".
 std::string_view WriteErrorText(WriteError error);
 
-// One write of one target. The temporary file is named ".<target name>.hatsol-<process id>-<n>.tmp" so that the next
-// write of the same target can recognise one that a killed process left and remove it.
+// One write of one target. The temporary file is named ".<target name>.hatsol-<process id>-<n>.tmp" (n from 0 to 99)
+// so that a later run can recognise one that a killed process left and remove it.
 class AtomicFileWriter {
 public:
     AtomicFileWriter() = default;
@@ -84,5 +84,11 @@ private:
     std::uint64_t handedToDisk_ = 0;
 #endif
 };
+
+// Removes the temporary files that writes of target left behind when their process was killed, as Open does, for a
+// run that ends before it opens its write. target's links are followed as Open follows them (nothing is removed when
+// they lead to no file). Only regular files named exactly as a temporary file of that file, of a process that no
+// longer runs, are removed; a write in progress keeps its file, and so does every other file.
+void RemoveStaleTempFiles(const std::string& target);
 
 }  // namespace hatsol::util

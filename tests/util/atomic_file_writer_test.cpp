@@ -178,20 +178,50 @@ TEST_F(AtomicWriter, OpenTellsMissingFolderAndFolderTarget) {
     EXPECT_EQ(Names(), (std::vector<std::string>{"JWC_TEMP.TXT", "sub"}));
 }
 
-// A run killed while writing leaves its temporary file; the next write of the same target removes it. Files of a
-// running process (pid 1 always runs), of another target and of other names stay.
-TEST_F(AtomicWriter, NextWriteRemovesTemporaryFilesOfEndedProcesses) {
+// A run killed while writing leaves its temporary file; the next write of the same target removes it, and so does
+// RemoveStaleTempFiles for a run that writes nothing. Only a regular file named exactly as the writer names its own
+// goes: files of a running process (pid 1 always runs), of another target, of names that merely look alike, and a
+// folder or a link under such a name all stay.
+TEST_F(AtomicWriter, StaleTemporaryFilesOfEndedProcessesAreRemoved) {
     const std::string ended = std::to_string(EndedProcess());
-    const std::vector<std::string> kept = {".JWC_TEMP.TXT.hatsol-1-0.tmp", ".JWC_TEMP.TXT.hatsol-x-0.tmp",
-                                           ".OTHER.TXT.hatsol-" + ended + "-0.tmp", "JWC_TEMP.TXT"};
-    for (const std::string& name : kept) {
-        if (name != "JWC_TEMP.TXT") Touch(name);
+    const std::string own = ".JWC_TEMP.TXT.hatsol-" + ended + "-";
+    const std::vector<std::string> stale = {own + "0.tmp", own + "3.tmp", own + "99.tmp"};
+    const std::vector<std::string> alike = {".JWC_TEMP.TXT.hatsol-1-0.tmp",
+                                            ".JWC_TEMP.TXT.hatsol-x-0.tmp",
+                                            ".OTHER.TXT.hatsol-" + ended + "-0.tmp",
+                                            ".JWC_TEMP.TXT.hatsol-0" + ended + "-0.tmp",
+                                            ".JWC_TEMP.TXT.hatsol--" + ended + "-0.tmp",
+                                            own + "00.tmp",
+                                            own + "100.tmp",
+                                            own + "x.tmp",
+                                            own + "0.tmp.bak",
+                                            own + "0-1.tmp",
+                                            own + ".tmp"};
+    const std::string folderNamedAlike = own + "1.tmp";
+    const std::string linkNamedAlike = own + "2.tmp";
+    for (const bool write : {true, false}) {
+        SCOPED_TRACE(write ? "the next write" : "RemoveStaleTempFiles");
+        for (const std::string& name : stale) Touch(name);
+        for (const std::string& name : alike) Touch(name);
+        fs::create_directory(folder_ / folderNamedAlike);
+        fs::create_symlink("JWC_TEMP.TXT", folder_ / linkNamedAlike);
+        std::vector<std::string> kept = alike;
+        kept.insert(kept.end(), {folderNamedAlike, linkNamedAlike, "JWC_TEMP.TXT"});
+        std::sort(kept.begin(), kept.end());
+        if (write) {
+            ASSERT_TRUE(ReplaceFileAtomically(target_, "hd\r\n"));
+            EXPECT_EQ(Target(), "hd\r\n");
+        } else {
+            RemoveStaleTempFiles(target_);
+            EXPECT_EQ(Target(), kOriginal);
+        }
+        EXPECT_EQ(Names(), kept);
+        EXPECT_TRUE(fs::is_symlink(folder_ / linkNamedAlike));
+        for (const std::string& name : Names()) {
+            if (name != "JWC_TEMP.TXT") fs::remove(folder_ / name);
+        }
+        std::ofstream(target_, std::ios::binary | std::ios::trunc) << kOriginal;
     }
-    Touch(".JWC_TEMP.TXT.hatsol-" + ended + "-0.tmp");
-    Touch(".JWC_TEMP.TXT.hatsol-" + ended + "-3.tmp");
-    ASSERT_TRUE(ReplaceFileAtomically(target_, "hd\r\n"));
-    EXPECT_EQ(Names(), kept);
-    EXPECT_EQ(Target(), "hd\r\n");
 }
 
 // What a folder holds, a node by its kind, without opening any: a link by its text, a regular file by its bytes.
