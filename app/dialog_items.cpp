@@ -121,7 +121,7 @@ struct WriteFailureReason {
 };
 
 // The Japanese counterparts of util::WriteErrorText, which stays in English for the command line.
-constexpr std::array<WriteFailureReason, 11> kWriteFailureReasons = {{
+constexpr std::array<WriteFailureReason, 12> kWriteFailureReasons = {{
     {util::WriteError::NoPath, "ファイル名がありません"},
     {util::WriteError::NotAFile, "同じ名前のフォルダがあります"},
     {util::WriteError::NotRegularFile, "書き込み先がデバイスやパイプなどで、通常のファイルではありません"},
@@ -132,6 +132,7 @@ constexpr std::array<WriteFailureReason, 11> kWriteFailureReasons = {{
     {util::WriteError::FolderReadOnly, "フォルダが読み取り専用です"},
     {util::WriteError::CannotCreate, "フォルダにファイルを作成できません"},
     {util::WriteError::WriteFailed, "ディスクの空きが足りないか、書き込みに失敗しました"},
+    {util::WriteError::TargetChanged, "書き込み中にファイルがリンクに変わったか、リンク先が変わりました"},
     {util::WriteError::RenameFailed, "ファイルを置き換えられません"},
 }};
 

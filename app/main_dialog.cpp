@@ -35,6 +35,9 @@ void TForm1::FormShow(std::string_view exePath) {
     view_.SetText(Control::LabelM, "");
     OKflag = false;
 
+    // A run killed earlier may have left its temporary file beside the exchange file; it goes now, also when this run
+    // ends in Cancel.
+    util::RemoveStaleTempFiles(exchangeFilePath_);
     JG = std::make_unique<jww::TJGdata>();
     // A missing or unreadable exchange file leaves the object empty; the count line then shows 0. A drawing too
     // large to hold, or with a line that holds a NUL character or is too long, is refused whole, and the count line

@@ -23,7 +23,18 @@ InterruptGuard::InterruptGuard() {
     std::signal(SIGINT, RequestInterrupt);
 }
 
-InterruptGuard::~InterruptGuard() { std::signal(SIGINT, SIG_DFL); }
+InterruptGuard::~InterruptGuard() {
+    if (!resultInPlace_) {
+        std::signal(SIGINT, SIG_DFL);
+    }
+}
+
+void InterruptGuard::ResultInPlace() {
+    // Ignored rather than left to the handler: on Windows a handler is reset to the default effect each time it is
+    // called, so a second Ctrl+C would end the process all the same.
+    std::signal(SIGINT, SIG_IGN);
+    resultInPlace_ = true;
+}
 
 bool InterruptGuard::Requested() const { return interruptRequested.load(std::memory_order_relaxed); }
 

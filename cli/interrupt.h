@@ -8,8 +8,8 @@
 
 namespace hatsol::cli {
 
-// While it lives, SIGINT (Ctrl+C) asks the run to stop instead of ending the process;
-// afterwards SIGINT has its default effect again. At most one exists at a time.
+// While it lives, SIGINT (Ctrl+C) asks the run to stop instead of ending the process; afterwards SIGINT has its
+// default effect again, unless the result was put in place meanwhile. At most one exists at a time.
 class InterruptGuard {
 public:
     InterruptGuard();
@@ -21,6 +21,14 @@ public:
     bool Requested() const;
     // The same as a flag for work that polls it: only read, never written.
     const std::atomic<bool>& Flag() const;
+
+    // Told once the result is in place: from then until the process exits, SIGINT is ignored. Nothing is left to
+    // stop, and a Ctrl+C that ended the process now would have the shell report an interrupted run although the
+    // file holds the whole result.
+    void ResultInPlace();
+
+private:
+    bool resultInPlace_ = false;
 };
 
 }  // namespace hatsol::cli

@@ -1,7 +1,8 @@
 // hatsol-cli: the run of hatsol.exe without a window. The dialog's values come from the command line; the exit
 // status says what happened, and only a run that ends with status 0 writes anything (but for a preview that fails
 // after its result was written, which the message then says). On a terminal a progress line shows how far a long run
-// has come; Ctrl+C stops the run at any moment before anything is written.
+// has come; Ctrl+C stops the run, with nothing written, at any moment until its last hatch line, and after that no
+// longer ends it: the result is then written (or being put in place), and the run ends as a written one.
 
 #include <cstdint>
 #include <cstdio>
@@ -167,9 +168,15 @@ int Run(const std::vector<std::string>& args) {
         return kWritten;
     }
     const std::string& resultFile = options.outputFile.empty() ? options.exchangeFile : options.outputFile;
+    // A run killed earlier may have left its temporary files beside the result and the preview. Every run that gets
+    // this far removes them, also one that is refused or interrupted below and so never opens a write of its own.
+    util::RemoveStaleTempFiles(resultFile);
+    if (!options.svgFile.empty()) {
+        util::RemoveStaleTempFiles(options.svgFile);
+    }
 
     // Installed before the read: a large drawing takes seconds to read, and Ctrl+C must stop that too.
-    const InterruptGuard interrupt;
+    InterruptGuard interrupt;
     jww::TJGdata JG;
     app::RunOutcome outcome = app::OpenExchangeFile(JG, options.exchangeFile, jww::kReadMemoryFloor, &interrupt.Flag());
     if (outcome == app::RunOutcome::Passed) {
@@ -200,7 +207,9 @@ int Run(const std::vector<std::string>& args) {
     if (outcome != app::RunOutcome::Written) {
         return FailOn(outcome, options.exchangeFile, resultFile, JG.ResultWriteError());
     }
-    // The result is in place; an interrupt no longer stops the preview from following it, so the two agree.
+    // The result is in place: whatever follows, the run ends as written, and Ctrl+C no longer ends it. Nor does it
+    // stop the preview from following the result, so the two agree.
+    interrupt.ResultInPlace();
     if (preview.IsOpen() && !(svg.Finish(scene, piecesWritten) && preview.Commit())) {
         return Fail(kFileError, "the result was written, but not the preview \"" + options.svgFile +
                                     "\": " + std::string(util::WriteErrorText(preview.Error())) +

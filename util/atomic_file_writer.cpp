@@ -47,13 +47,25 @@ std::string TempNamePrefix(const std::string& target) {
     return prefix;
 }
 
-// The process id in a temporary file name of the given prefix, or 0 when the name is not one of them.
+// The temporary file name of the given prefix for a write of process pid: ".JWC_TEMP.TXT.hatsol-1234-0.tmp".
+std::string TempName(std::string_view prefix, int64_t pid, int attempt) {
+    std::string name(prefix);
+    name.append(std::to_string(pid)).append("-").append(std::to_string(attempt)).append(kTempSuffix);
+    return name;
+}
+
+// The process id in a temporary file name of the given prefix, or 0 when the name is not exactly one that TempName
+// makes: a file merely named like one (another attempt count, a leading zero, more after the number) is not ours.
 int64_t ProcessOfTempName(std::string_view name, std::string_view prefix) {
-    if (!name.starts_with(prefix) || !name.ends_with(kTempSuffix)) return 0;
-    name.remove_prefix(prefix.size());
+    if (!name.starts_with(prefix)) return 0;
+    const char* const end = name.data() + name.size();
     int64_t pid = 0;
-    const auto [end, ec] = std::from_chars(name.data(), name.data() + name.size(), pid);
-    if (ec != std::errc() || end == name.data() || *end != '-') return 0;
+    const auto [pidEnd, pidError] = std::from_chars(name.data() + prefix.size(), end, pid);
+    if (pidError != std::errc() || pidEnd == end || *pidEnd != '-') return 0;
+    int attempt = 0;
+    if (std::from_chars(pidEnd + 1, end, attempt).ec != std::errc()) return 0;
+    // Rebuilt and compared whole, which also holds the rest of the name to exactly ".tmp".
+    if (pid <= 0 || attempt < 0 || attempt >= kTempAttempts || name != TempName(prefix, pid, attempt)) return 0;
     return pid;
 }
 
@@ -141,6 +153,33 @@ TargetFile InspectTarget(const std::string& target) {
     return file;
 }
 
+// Every check a target must pass before the file behind its links is replaced: made when the write opens, and again
+// just before the rename, since the target may change while the result is being written.
+TargetFile CheckTarget(const std::string& target) {
+    TargetFile file = InspectTarget(target);
+    if (file.refusal != WriteError::None) return file;
+    const std::string folder = FolderOf(file.path);
+    if (!folder.empty()) {
+        const DWORD folderAttributes = GetFileAttributesW(WidePath(folder).c_str());
+        if (folderAttributes == INVALID_FILE_ATTRIBUTES || (folderAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+            file.refusal = WriteError::FolderMissing;
+            return file;
+        }
+    }
+    const DWORD attributes = GetFileAttributesW(WidePath(file.path).c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) return file;
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
+        file.refusal = WriteError::NotAFile;
+    } else if (attributes & FILE_ATTRIBUTE_READONLY) {
+        // MoveFileEx would replace a read-only file all the same.
+        file.refusal = WriteError::TargetReadOnly;
+    } else if (FileIsInUse(file.path)) {
+        // Asked up front, so that no long run is made for a file that the rename would fail on.
+        file.refusal = WriteError::TargetInUse;
+    }
+    return file;
+}
+
 bool ProcessIsAlive(int64_t pid) {
     if (pid <= 0 || pid > 0xFFFFFFFFll) return false;
     HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(pid));
@@ -205,6 +244,47 @@ std::optional<std::string> FileBehindLinks(const std::string& target) {
     return std::nullopt;
 }
 
+// What a write of target finds at its place: the file behind its links, the permissions of the file there (nothing
+// when there is none yet), and why it must not be replaced (None when it may).
+struct TargetFile {
+    std::string path;
+    std::optional<mode_t> mode;
+    WriteError refusal = WriteError::None;
+};
+
+// Every check a target must pass before the file behind its links is replaced: made when the write opens, and again
+// just before the rename, since the target may change while the result is being written.
+TargetFile CheckTarget(const std::string& target) {
+    TargetFile file;
+    const std::optional<std::string> destination = FileBehindLinks(target);
+    if (!destination) {
+        file.refusal = WriteError::BrokenLink;
+        return file;
+    }
+    file.path = *destination;
+    const std::string folder = FolderOf(file.path).empty() ? std::string(".") : FolderOf(file.path);
+    struct stat folderInfo {};
+    if (::stat(folder.c_str(), &folderInfo) != 0 || !S_ISDIR(folderInfo.st_mode)) {
+        file.refusal = WriteError::FolderMissing;
+        return file;
+    }
+    struct stat existing {};
+    const bool exists = ::lstat(file.path.c_str(), &existing) == 0;
+    if (exists) file.mode = existing.st_mode & 07777;
+    if (exists && S_ISDIR(existing.st_mode)) {
+        file.refusal = WriteError::NotAFile;
+    } else if (exists && !S_ISREG(existing.st_mode)) {
+        // rename() would put a regular file in the place of a device, a pipe or a socket (as root even /dev/null).
+        file.refusal = WriteError::NotRegularFile;
+    } else if (ModeIsReadOnly(folder, folderInfo)) {
+        file.refusal = WriteError::FolderReadOnly;
+    } else if (exists && ModeIsReadOnly(file.path, existing)) {
+        // rename() asks only the folder, so a read-only file would be replaced all the same.
+        file.refusal = WriteError::TargetReadOnly;
+    }
+    return file;
+}
+
 WriteError ErrorOfCreate(int error) {
     switch (error) {
         case EACCES:
@@ -221,26 +301,26 @@ WriteError ErrorOfCreate(int error) {
 
 #endif
 
-// Removes the temporary files of target left by processes that no longer run: a run killed while writing leaves
-// its file behind, and nothing else would ever remove it. A file of a live process is another run's write in
-// progress and stays; this process's own names are left to the exclusive create.
-void RemoveStaleTempFiles(const std::string& target) {
-    const std::string prefix = TempNamePrefix(target);
-    const std::string folder = FolderOf(target);
+// Removes the temporary files of file (a target with its links followed) left by processes that no longer run: a
+// run killed while writing leaves its file behind, and nothing else would ever remove it. A file of a live process
+// is another run's write in progress and stays; this process's own names are left to the exclusive create. Only
+// regular files are taken: this writer never makes anything else under such a name.
+void RemoveStaleTempFilesBeside(const std::string& file) {
+    const std::string prefix = TempNamePrefix(file);
+    const std::string folder = FolderOf(file);
     std::error_code ec;
     fs::directory_iterator it(PathFromUtf8(folder.empty() ? std::string(".") : folder), ec);
     for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
         const std::string name = Utf8FromPath(it->path().filename());
         const int64_t pid = ProcessOfTempName(name, prefix);
-        if (pid > 0 && pid != OwnProcess() && !ProcessIsAlive(pid)) {
-            DeleteFileAt(folder + name);
-        }
+        if (pid <= 0 || pid == OwnProcess() || ProcessIsAlive(pid)) continue;
+        std::error_code typeError;
+        if (it->symlink_status(typeError).type() == fs::file_type::regular) DeleteFileAt(folder + name);
     }
 }
 
 std::string TempPathOf(const std::string& target, int attempt) {
-    return FolderOf(target) + TempNamePrefix(target) + std::to_string(OwnProcess()) + "-" + std::to_string(attempt) +
-           std::string(kTempSuffix);
+    return FolderOf(target) + TempName(TempNamePrefix(target), OwnProcess(), attempt);
 }
 
 }  // namespace
@@ -269,6 +349,8 @@ std::string_view WriteErrorText(WriteError error) {
             return "no file can be created in its folder";
         case WriteError::WriteFailed:
             return "writing failed (is the disk full?)";
+        case WriteError::TargetChanged:
+            return "it became a link, or its link was changed, while the result was being written";
         case WriteError::RenameFailed:
             return "the file cannot be replaced";
     }
@@ -290,6 +372,25 @@ void AtomicFileWriter::Abandon() {
     tempPath_.clear();
 }
 
+WriteError AtomicFileWriter::RecheckTarget() const {
+    const TargetFile file = CheckTarget(target_);
+    if (file.refusal != WriteError::None) return file.refusal;
+    // A link made or changed meanwhile would have the rename replace the link itself, or a file it no longer leads
+    // to; following the new link instead would write where someone else chose.
+    return file.path == destination_ ? WriteError::None : WriteError::TargetChanged;
+}
+
+void RemoveStaleTempFiles(const std::string& target) {
+    if (target.empty()) return;
+#ifdef _WIN32
+    const TargetFile file = InspectTarget(target);
+    if (file.refusal == WriteError::BrokenLink) return;
+    RemoveStaleTempFilesBeside(file.path);
+#else
+    if (const std::optional<std::string> file = FileBehindLinks(target)) RemoveStaleTempFilesBeside(*file);
+#endif
+}
+
 #ifdef _WIN32
 
 void AtomicFileWriter::CloseFile() {
@@ -303,25 +404,10 @@ bool AtomicFileWriter::Open(const std::string& target) {
     destination_.clear();
     error_ = WriteError::None;
     if (target.empty()) return Fail(WriteError::NoPath);
-    const TargetFile file = InspectTarget(target);
+    const TargetFile file = CheckTarget(target);
     if (file.refusal != WriteError::None) return Fail(file.refusal);
     destination_ = file.path;
-    const std::string folder = FolderOf(destination_);
-    if (!folder.empty()) {
-        const DWORD folderAttributes = GetFileAttributesW(WidePath(folder).c_str());
-        if (folderAttributes == INVALID_FILE_ATTRIBUTES || (folderAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
-            return Fail(WriteError::FolderMissing);
-        }
-    }
-    const DWORD attributes = GetFileAttributesW(WidePath(destination_).c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES) {
-        if (attributes & FILE_ATTRIBUTE_DIRECTORY) return Fail(WriteError::NotAFile);
-        // MoveFileEx would replace a read-only file all the same.
-        if (attributes & FILE_ATTRIBUTE_READONLY) return Fail(WriteError::TargetReadOnly);
-        // Refused now rather than after a long run: the rename at the end would fail all the same.
-        if (FileIsInUse(destination_)) return Fail(WriteError::TargetInUse);
-    }
-    RemoveStaleTempFiles(destination_);
+    RemoveStaleTempFilesBeside(destination_);
     for (int attempt = 0; attempt < kTempAttempts; ++attempt) {
         const std::string tempPath = TempPathOf(destination_, attempt);
         HANDLE handle = CreateFileW(WidePath(tempPath).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
@@ -359,11 +445,7 @@ bool AtomicFileWriter::Commit() {
     const bool closed = CloseHandle(handle_) != 0;
     handle_ = nullptr;
     if (!closed) return Fail(WriteError::WriteFailed);
-    // The target may have been marked read-only while the result was being written.
-    const DWORD attributes = GetFileAttributesW(WidePath(destination_).c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) {
-        return Fail(WriteError::TargetReadOnly);
-    }
+    if (const WriteError refusal = RecheckTarget(); refusal != WriteError::None) return Fail(refusal);
     if (!MoveFileExW(WidePath(tempPath_).c_str(), WidePath(destination_).c_str(),
                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         // Asked before Fail removes the temporary file, which may change the last error.
@@ -386,23 +468,10 @@ bool AtomicFileWriter::Open(const std::string& target) {
     destination_.clear();
     error_ = WriteError::None;
     if (target.empty()) return Fail(WriteError::NoPath);
-    const std::optional<std::string> destination = FileBehindLinks(target);
-    if (!destination) return Fail(WriteError::BrokenLink);
-    destination_ = *destination;
-    const std::string folder = FolderOf(destination_).empty() ? std::string(".") : FolderOf(destination_);
-    struct stat folderInfo {};
-    if (::stat(folder.c_str(), &folderInfo) != 0 || !S_ISDIR(folderInfo.st_mode)) {
-        return Fail(WriteError::FolderMissing);
-    }
-    struct stat existing {};
-    const bool exists = ::lstat(destination_.c_str(), &existing) == 0;
-    if (exists && S_ISDIR(existing.st_mode)) return Fail(WriteError::NotAFile);
-    // rename() would put a regular file in the place of a device, a pipe or a socket (as root even /dev/null).
-    if (exists && !S_ISREG(existing.st_mode)) return Fail(WriteError::NotRegularFile);
-    if (ModeIsReadOnly(folder, folderInfo)) return Fail(WriteError::FolderReadOnly);
-    // rename() asks only the folder, so a read-only file would be replaced all the same.
-    if (exists && ModeIsReadOnly(destination_, existing)) return Fail(WriteError::TargetReadOnly);
-    RemoveStaleTempFiles(destination_);
+    const TargetFile file = CheckTarget(target);
+    if (file.refusal != WriteError::None) return Fail(file.refusal);
+    destination_ = file.path;
+    RemoveStaleTempFilesBeside(destination_);
     for (int attempt = 0; attempt < kTempAttempts; ++attempt) {
         const std::string tempPath = TempPathOf(destination_, attempt);
         // 0666 under the umask: the same permissions a newly created file would get.
@@ -416,7 +485,7 @@ bool AtomicFileWriter::Open(const std::string& target) {
         written_ = 0;
         handedToDisk_ = 0;
         // A replaced file keeps its permissions.
-        if (exists) ::fchmod(fd_, existing.st_mode & 07777);
+        if (file.mode) ::fchmod(fd_, *file.mode);
         return true;
     }
     return Fail(WriteError::CannotCreate);
@@ -450,12 +519,7 @@ bool AtomicFileWriter::Commit() {
     const int closed = ::close(fd_);
     fd_ = -1;
     if (closed != 0) return Fail(WriteError::WriteFailed);
-    // The target may have been marked read-only while the result was being written.
-    struct stat existing {};
-    if (::lstat(destination_.c_str(), &existing) == 0 && S_ISREG(existing.st_mode) &&
-        ModeIsReadOnly(destination_, existing)) {
-        return Fail(WriteError::TargetReadOnly);
-    }
+    if (const WriteError refusal = RecheckTarget(); refusal != WriteError::None) return Fail(refusal);
     if (::rename(tempPath_.c_str(), destination_.c_str()) != 0) {
         return Fail(errno == EISDIR ? WriteError::NotAFile : WriteError::RenameFailed);
     }

@@ -1,7 +1,8 @@
 // A file written piece by piece into a temporary file beside its target and renamed over the target only once it is
 // complete, so the target holds either its old bytes or all of the new ones: also when the disk fills up part-way or
 // the process is killed. A symbolic link at the target is followed: the file it leads to is replaced in its own
-// folder and the link stays. Only a regular file is ever replaced. Paths are UTF-8. Nothing here throws.
+// folder and the link stays. Only a regular file is ever replaced: the target is checked when the write opens and
+// again just before the rename. Paths are UTF-8. Nothing here throws.
 #pragma once
 
 #include <cstdint>
@@ -23,14 +24,15 @@ enum class WriteError {
     FolderReadOnly,  // the folder is marked read-only or does not let this process create a file
     CannotCreate,    // the temporary file could not be created for another reason
     WriteFailed,     // writing or flushing failed part-way (a full disk, a file size limit)
+    TargetChanged,   // while the result was written, the target became a link or a link on its way changed
     RenameFailed,    // the complete temporary file could not take the target's place
 };
 
 // A short reason for a message, such as "the file is read-only".
 std::string_view WriteErrorText(WriteError error);
 
-// One write of one target. The temporary file is named ".<target name>.hatsol-<process id>-<n>.tmp" so that the next
-// write of the same target can recognise one that a killed process left and remove it.
+// One write of one target. The temporary file is named ".<target name>.hatsol-<process id>-<n>.tmp" (n from 0 to 99)
+// so that a later run can recognise one that a killed process left and remove it.
 class AtomicFileWriter {
 public:
     AtomicFileWriter() = default;
@@ -46,8 +48,11 @@ public:
     bool Open(const std::string& target);
     // Appends bytes to the temporary file. A failure removes the temporary file; every later call then fails too.
     bool Write(std::string_view bytes);
-    // Flushes the temporary file to disk and renames it over the file the target leads to. A replaced file keeps its
-    // permissions (POSIX). On failure the temporary file is removed and the target is left as it was.
+    // Flushes the temporary file to disk, checks the target again as Open did (it may have become a pipe, a link or
+    // read-only meanwhile) and that its links still lead to the same file, and renames the temporary file over that
+    // file. A replaced file keeps its permissions (POSIX). On failure the temporary file is removed and the target
+    // is left as it was. A target changed between that last check and the rename is replaced all the same: the
+    // rename cannot itself check what it replaces.
     bool Commit();
     // Removes the temporary file; the target is left as it was. Does nothing when no write is open.
     void Abandon();
@@ -61,6 +66,9 @@ public:
 
 private:
     bool Fail(WriteError error);
+    // Open's checks of the target made again, and that its links still lead to the file Open found; None when the
+    // rename may go ahead.
+    WriteError RecheckTarget() const;
     void CloseFile();
 
     std::string target_;
@@ -76,5 +84,11 @@ private:
     std::uint64_t handedToDisk_ = 0;
 #endif
 };
+
+// Removes the temporary files that writes of target left behind when their process was killed, as Open does, for a
+// run that ends before it opens its write. target's links are followed as Open follows them (nothing is removed when
+// they lead to no file). Only regular files named exactly as a temporary file of that file, of a process that no
+// longer runs, are removed; a write in progress keeps its file, and so does every other file.
+void RemoveStaleTempFiles(const std::string& target);
 
 }  // namespace hatsol::util

@@ -1,6 +1,8 @@
 #include "app/main_dialog.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -354,14 +356,20 @@ TEST_F(MainDialogTest, LineThatCannotBeReadIsNamedInRed) {
     }
 }
 
+// Nothing is written, but what a run killed earlier left beside the exchange file goes at the start.
 TEST_F(MainDialogTest, CancelOrClosingAfterEditsLeavesBothFilesByteForByte) {
     const std::string storedSettings =
         "\xEF\xBB\xBF"
         "10\r\n10\r\n";
+    const pid_t killedRun = ::fork();
+    if (killedRun == 0) ::_exit(0);
+    ::waitpid(killedRun, nullptr, 0);
+    const std::string staleTemp = (folder / (".JWC_TEMP.TXT.hatsol-" + std::to_string(killedRun) + "-0.tmp")).string();
     for (const bool byCloseButton : {false, true}) {
         SCOPED_TRACE(byCloseButton ? "close button" : "Cancel");
         Write(exchangePath, kSolids);
         Write(datPath, storedSettings);
+        Write(staleTemp, "hd\r\n");
         const auto s = Start();
         s->inListEditor = [&s] {
             s->editorView.SetText(Control::Edit1, "0.25");
@@ -379,6 +387,7 @@ TEST_F(MainDialogTest, CancelOrClosingAfterEditsLeavesBothFilesByteForByte) {
         EXPECT_FALSE(s->form.JG);
         EXPECT_EQ(Read(exchangePath), kSolids);
         EXPECT_EQ(Read(datPath), storedSettings);
+        EXPECT_EQ(temp.Names(), (Items{"JWC_TEMP.TXT", "hatsol.dat"}));
     }
 }
 

@@ -366,6 +366,49 @@ TEST_F(CliTest, RefusalsWriteNothingAndSayWhyInOneLine) {
     }
 }
 
+// A run killed while writing leaves its temporary file beside the result (and the preview's beside it). Every later
+// run that reaches those files removes them, also one refused before it writes (or that finds no exchange file): only
+// a command line that does not parse touches nothing, since what it names cannot be trusted.
+TEST_F(CliTest, StaleTemporaryFilesGoWithEveryRunThatReachesItsFiles) {
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    const std::string killedRun = std::to_string(child);
+    const std::vector<std::string> stale = {".JWC_TEMP.TXT.hatsol-" + killedRun + "-0.tmp",
+                                            ".preview.svg.hatsol-" + killedRun + "-0.tmp"};
+    struct Case {
+        const char* name;
+        const char* input;  // nullptr: no exchange file at all
+        std::vector<std::string> args;
+        int status;
+    };
+    const Case kCases[] = {
+        {"written", kTriangle, {}, 0},
+        {"no exchange file", nullptr, {}, 1},
+        {"spacing rejected", kTriangle, {"--spacing", "0.009"}, 3},
+        {"width rejected", kTriangle, {"--width", "30001"}, 4},
+        {"nothing to convert", kOnlyLines, {}, 5},
+        {"block selected", kWithBlock, {}, 6},
+        {"too many lines", "lc1\r\nsl 0 0 1000000 0 0 1000000\r\n", {"--spacing", "0.01"}, 7},
+        {"usage error", kTriangle, {"--lines", "4"}, 2},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(Work());
+        fs::create_directories(Work());
+        if (c.input != nullptr) WriteBytes(Work() / "JWC_TEMP.TXT", c.input);
+        for (const std::string& name : stale) WriteBytes(Work() / name, "hd\r\n0 0 1");
+        std::vector<std::string> expected = WorkFiles();
+        if (c.status != 2) std::erase_if(expected, [](const std::string& name) { return name.starts_with("."); });
+        if (c.status == 0) expected.push_back("preview.svg");
+        std::vector<std::string> args = {"--svg", "preview.svg"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const Outcome outcome = Run(args);
+        EXPECT_EQ(outcome.status, c.status) << outcome.err;
+        EXPECT_EQ(WorkFiles(), expected);
+    }
+}
+
 // A NUL character once ended the text: the line after it was not written back and the second triangle not hatched,
 // while "hd" deleted both. Now the file is refused, naming the NUL's line, and nothing is written.
 TEST_F(CliTest, NulCharacterRefusesTheFileNamingItsLine) {

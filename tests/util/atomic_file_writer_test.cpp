@@ -178,20 +178,147 @@ TEST_F(AtomicWriter, OpenTellsMissingFolderAndFolderTarget) {
     EXPECT_EQ(Names(), (std::vector<std::string>{"JWC_TEMP.TXT", "sub"}));
 }
 
-// A run killed while writing leaves its temporary file; the next write of the same target removes it. Files of a
-// running process (pid 1 always runs), of another target and of other names stay.
-TEST_F(AtomicWriter, NextWriteRemovesTemporaryFilesOfEndedProcesses) {
+// A run killed while writing leaves its temporary file; the next write of the same target removes it, and so does
+// RemoveStaleTempFiles for a run that writes nothing. Only a regular file named exactly as the writer names its own
+// goes: files of a running process (pid 1 always runs), of another target, of names that merely look alike, and a
+// folder or a link under such a name all stay.
+TEST_F(AtomicWriter, StaleTemporaryFilesOfEndedProcessesAreRemoved) {
     const std::string ended = std::to_string(EndedProcess());
-    const std::vector<std::string> kept = {".JWC_TEMP.TXT.hatsol-1-0.tmp", ".JWC_TEMP.TXT.hatsol-x-0.tmp",
-                                           ".OTHER.TXT.hatsol-" + ended + "-0.tmp", "JWC_TEMP.TXT"};
-    for (const std::string& name : kept) {
-        if (name != "JWC_TEMP.TXT") Touch(name);
+    const std::string own = ".JWC_TEMP.TXT.hatsol-" + ended + "-";
+    const std::vector<std::string> stale = {own + "0.tmp", own + "3.tmp", own + "99.tmp"};
+    const std::vector<std::string> alike = {".JWC_TEMP.TXT.hatsol-1-0.tmp",
+                                            ".JWC_TEMP.TXT.hatsol-x-0.tmp",
+                                            ".OTHER.TXT.hatsol-" + ended + "-0.tmp",
+                                            ".JWC_TEMP.TXT.hatsol-0" + ended + "-0.tmp",
+                                            ".JWC_TEMP.TXT.hatsol--" + ended + "-0.tmp",
+                                            own + "00.tmp",
+                                            own + "100.tmp",
+                                            own + "x.tmp",
+                                            own + "0.tmp.bak",
+                                            own + "0-1.tmp",
+                                            own + ".tmp"};
+    const std::string folderNamedAlike = own + "1.tmp";
+    const std::string linkNamedAlike = own + "2.tmp";
+    for (const bool write : {true, false}) {
+        SCOPED_TRACE(write ? "the next write" : "RemoveStaleTempFiles");
+        for (const std::string& name : stale) Touch(name);
+        for (const std::string& name : alike) Touch(name);
+        fs::create_directory(folder_ / folderNamedAlike);
+        fs::create_symlink("JWC_TEMP.TXT", folder_ / linkNamedAlike);
+        std::vector<std::string> kept = alike;
+        kept.insert(kept.end(), {folderNamedAlike, linkNamedAlike, "JWC_TEMP.TXT"});
+        std::sort(kept.begin(), kept.end());
+        if (write) {
+            ASSERT_TRUE(ReplaceFileAtomically(target_, "hd\r\n"));
+            EXPECT_EQ(Target(), "hd\r\n");
+        } else {
+            RemoveStaleTempFiles(target_);
+            EXPECT_EQ(Target(), kOriginal);
+        }
+        EXPECT_EQ(Names(), kept);
+        EXPECT_TRUE(fs::is_symlink(folder_ / linkNamedAlike));
+        for (const std::string& name : Names()) {
+            if (name != "JWC_TEMP.TXT") fs::remove(folder_ / name);
+        }
+        std::ofstream(target_, std::ios::binary | std::ios::trunc) << kOriginal;
     }
-    Touch(".JWC_TEMP.TXT.hatsol-" + ended + "-0.tmp");
-    Touch(".JWC_TEMP.TXT.hatsol-" + ended + "-3.tmp");
-    ASSERT_TRUE(ReplaceFileAtomically(target_, "hd\r\n"));
-    EXPECT_EQ(Names(), kept);
-    EXPECT_EQ(Target(), "hd\r\n");
+}
+
+// What a folder holds, a node by its kind, without opening any: a link by its text, a regular file by its bytes.
+std::vector<std::string> Listing(const fs::path& folder) {
+    std::vector<std::string> listing;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+        std::string line = entry.path().filename().string();
+        const fs::file_type type = entry.symlink_status().type();
+        if (type == fs::file_type::symlink) {
+            line += " -> " + fs::read_symlink(entry.path()).string();
+        } else if (type == fs::file_type::regular) {
+            line += ": " + ReadFileBytes(entry.path().string()).value_or("<unreadable>");
+        } else {
+            line += type == fs::file_type::fifo ? " (fifo)" : " (neither a file nor a link)";
+        }
+        listing.push_back(line);
+    }
+    std::sort(listing.begin(), listing.end());
+    return listing;
+}
+
+// The target checked when the write opens may change while the result is written. Just before the rename the
+// checks are made again: a pipe or a link in its place (or a link that now leads elsewhere, or nowhere) is refused
+// and left exactly as it is, with no temporary file; a regular file in its place is replaced as at the start.
+TEST_F(AtomicWriter, TargetChangedDuringTheWriteIsCheckedAgainBeforeTheRename) {
+    struct Case {
+        const char* name;
+        const char* written;  // the path the write opens, in the folder
+        void (*change)(const fs::path& folder);
+        WriteError error;  // None: committed
+    };
+    const Case kCases[] = {
+        {"replaced by a fifo", "JWC_TEMP.TXT",
+         [](const fs::path& f) {
+             fs::remove(f / "JWC_TEMP.TXT");
+             ASSERT_TRUE(
+                 hatsol::testing::MakeSpecialFile(hatsol::testing::SpecialFile::Fifo, (f / "JWC_TEMP.TXT").string()));
+         },
+         WriteError::NotRegularFile},
+        {"replaced by a link to a file", "JWC_TEMP.TXT",
+         [](const fs::path& f) {
+             fs::remove(f / "JWC_TEMP.TXT");
+             fs::create_symlink("other.txt", f / "JWC_TEMP.TXT");
+         },
+         WriteError::TargetChanged},
+        {"replaced by a link to a fifo", "JWC_TEMP.TXT",
+         [](const fs::path& f) {
+             ASSERT_TRUE(hatsol::testing::MakeSpecialFile(hatsol::testing::SpecialFile::Fifo, (f / "pipe").string()));
+             fs::remove(f / "JWC_TEMP.TXT");
+             fs::create_symlink("pipe", f / "JWC_TEMP.TXT");
+         },
+         WriteError::NotRegularFile},
+        {"replaced by a dangling link", "JWC_TEMP.TXT",
+         [](const fs::path& f) {
+             fs::remove(f / "JWC_TEMP.TXT");
+             fs::create_symlink("missing.txt", f / "JWC_TEMP.TXT");
+         },
+         WriteError::BrokenLink},
+        {"its link changed", "link",
+         [](const fs::path& f) {
+             fs::remove(f / "link");
+             fs::create_symlink("other.txt", f / "link");
+         },
+         WriteError::TargetChanged},
+        {"its link replaced by a file", "link",
+         [](const fs::path& f) {
+             fs::remove(f / "link");
+             std::ofstream(f / "link") << "a file now";
+         },
+         WriteError::TargetChanged},
+        {"replaced by another file", "JWC_TEMP.TXT",
+         [](const fs::path& f) {
+             fs::remove(f / "JWC_TEMP.TXT");
+             std::ofstream(f / "JWC_TEMP.TXT") << "another file";
+         },
+         WriteError::None},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        for (const std::string& name : Names()) fs::remove(folder_ / name);
+        std::ofstream(target_, std::ios::binary) << kOriginal;
+        std::ofstream(folder_ / "other.txt") << "other";
+        fs::create_symlink("JWC_TEMP.TXT", folder_ / "link");
+        AtomicFileWriter writer;
+        ASSERT_TRUE(writer.Open((folder_ / c.written).string()));
+        ASSERT_TRUE(writer.Write("hd\r\n"));
+        c.change(folder_);
+        std::vector<std::string> expected = Listing(folder_);
+        std::erase(expected, fs::path(writer.TempPath()).filename().string() + ": hd\r\n");
+        EXPECT_EQ(writer.Commit(), c.error == WriteError::None);
+        EXPECT_EQ(WriteErrorText(writer.Error()), WriteErrorText(c.error));
+        if (c.error == WriteError::None) {
+            std::replace(expected.begin(), expected.end(), std::string("JWC_TEMP.TXT: another file"),
+                         std::string("JWC_TEMP.TXT: hd\r\n"));
+        }
+        EXPECT_EQ(Listing(folder_), expected);
+    }
 }
 
 // A symbolic link is followed to the file it leads to, which is replaced in its own folder (the temporary file lies
