@@ -1,8 +1,9 @@
 // Checks that the program's windows are laid out for 96, 120, 144 and 192 dots per inch and that none of their texts
 // is cut off there. The real windows are used: the main dialog with its logic started on a small drawing, the list
 // editor opened by the spacing box's Edit button, the preview opened by its button, and the progress window of a run.
-// Each is brought to every density by the message Windows sends when a window moves to a monitor of another density
-// (WM_DPICHANGED), so that the window lays itself out exactly as it would there; it is then checked as it stands.
+// Each is checked as it opened, at the screen's density, and then brought to every density by the message Windows sends
+// when a window moves to a monitor of another density (WM_DPICHANGED), so that it lays itself out exactly as it would
+// there, and checked as it stands.
 //
 // The dialogs are checked from their control tables: every control of the table, of whatever kind, with the texts it
 // shows (its caption, its items, the lines of the help text, every message of the message line). A text fits when its
@@ -329,40 +330,49 @@ void ChangeDpi(HWND window, int from, int to) {
                         kWindowWaitMs, &result);
 }
 
-// Checks a dialog of the layout at every density.
-void CheckDialog(CheckTally& tally, const char* windowName, HWND window, const DialogLayout& layout,
-                 const MoreTexts& moreTexts) {
+// The findings of a window as it stands, laid out for dpi.
+using WindowFindings = std::function<Findings(int dpi)>;
+
+// Checks the window as it opened, then brought to each density in turn.
+void CheckAtEveryDensity(CheckTally& tally, const char* windowName, HWND window, const WindowFindings& findingsAt) {
     int dpi = hatsol::win32::WindowDpi(window);
+    const std::string opened = std::string(windowName) + " as opened at " + std::to_string(dpi) + " DPI";
+    tally.Report(opened.c_str(), findingsAt(dpi).Text());
     for (const int next : kDensities) {
         ChangeDpi(window, dpi, next);
         dpi = next;
-        Findings findings;
-        RECT client{};
-        GetClientRect(window, &client);
-        if (client.right != Scaled(layout.clientWidth, dpi) || client.bottom != Scaled(layout.clientHeight, dpi)) {
-            findings.Add("the client area is " + std::to_string(client.right) + " x " + std::to_string(client.bottom) +
-                         " pixels, not the design's " + std::to_string(layout.clientWidth) + " x " +
-                         std::to_string(layout.clientHeight) + " scaled");
-        }
-        std::vector<std::pair<std::string, HWND>> placed;
-        for (const ControlEntry& entry : layout.controls) {
-            if (entry.kind == ControlKind::Panel) continue;
-            const HWND control = GetDlgItem(window, ControlId(entry.control));
-            if (control == nullptr) {
-                findings.Add(NameOf(entry) + " is missing");
-                continue;
-            }
-            CheckControl(findings, control, entry, dpi, moreTexts);
-            placed.emplace_back(NameOf(entry), control);
-        }
-        CheckPlaces(findings, window, placed);
         const std::string caseName = std::string(windowName) + " at " + std::to_string(dpi) + " DPI";
-        tally.Report(caseName.c_str(), findings.Text());
+        tally.Report(caseName.c_str(), findingsAt(dpi).Text());
     }
 }
 
-// Checks a window without a control table (the progress window, the preview) by its children's classes.
-void CheckChildren(CheckTally& tally, const char* windowName, HWND window) {
+// A dialog of the layout, control by control.
+Findings DialogFindings(HWND window, const DialogLayout& layout, int dpi, const MoreTexts& moreTexts) {
+    Findings findings;
+    RECT client{};
+    GetClientRect(window, &client);
+    if (client.right != Scaled(layout.clientWidth, dpi) || client.bottom != Scaled(layout.clientHeight, dpi)) {
+        findings.Add("the client area is " + std::to_string(client.right) + " x " + std::to_string(client.bottom) +
+                     " pixels, not the design's " + std::to_string(layout.clientWidth) + " x " +
+                     std::to_string(layout.clientHeight) + " scaled");
+    }
+    std::vector<std::pair<std::string, HWND>> placed;
+    for (const ControlEntry& entry : layout.controls) {
+        if (entry.kind == ControlKind::Panel) continue;
+        const HWND control = GetDlgItem(window, ControlId(entry.control));
+        if (control == nullptr) {
+            findings.Add(NameOf(entry) + " is missing");
+            continue;
+        }
+        CheckControl(findings, control, entry, dpi, moreTexts);
+        placed.emplace_back(NameOf(entry), control);
+    }
+    CheckPlaces(findings, window, placed);
+    return findings;
+}
+
+// A window without a control table (the progress window, the preview), by its children's classes.
+Findings ChildFindings(HWND window, int dpi) {
     std::vector<HWND> children;
     EnumChildWindows(
         window,
@@ -372,29 +382,23 @@ void CheckChildren(CheckTally& tally, const char* windowName, HWND window) {
         },
         reinterpret_cast<LPARAM>(&children));
     const MoreTexts none = [](Control) { return std::vector<std::wstring>{}; };
-    int dpi = hatsol::win32::WindowDpi(window);
-    for (const int next : kDensities) {
-        ChangeDpi(window, dpi, next);
-        dpi = next;
-        Findings findings;
-        std::vector<std::pair<std::string, HWND>> placed;
-        for (const HWND child : children) {
-            const std::wstring windowClass = ClassOf(child);
-            ControlKind kind = ControlKind::Panel;
-            if (windowClass == L"Static") kind = ControlKind::Label;
-            if (windowClass == L"Button") kind = ControlKind::Button;
-            const std::string caption = WideToUtf8(WindowText(child));
-            placed.emplace_back(caption.empty() ? WideToUtf8(windowClass) : caption, child);
-            if (kind == ControlKind::Panel) continue;
-            const ControlEntry entry{
-                Control::Panel1,           kind,           hatsol::win32::ControlParent::Window, 0, 0, 0, 0,
-                hatsol::win32::kNoTabStop, caption.c_str()};
-            CheckControl(findings, child, entry, dpi, none);
-        }
-        CheckPlaces(findings, window, placed);
-        const std::string caseName = std::string(windowName) + " at " + std::to_string(dpi) + " DPI";
-        tally.Report(caseName.c_str(), findings.Text());
+    Findings findings;
+    std::vector<std::pair<std::string, HWND>> placed;
+    for (const HWND child : children) {
+        const std::wstring windowClass = ClassOf(child);
+        ControlKind kind = ControlKind::Panel;
+        if (windowClass == L"Static") kind = ControlKind::Label;
+        if (windowClass == L"Button") kind = ControlKind::Button;
+        const std::string caption = WideToUtf8(WindowText(child));
+        placed.emplace_back(caption.empty() ? WideToUtf8(windowClass) : caption, child);
+        if (kind == ControlKind::Panel) continue;
+        const ControlEntry entry{
+            Control::Panel1,           kind,           hatsol::win32::ControlParent::Window, 0, 0, 0, 0,
+            hatsol::win32::kNoTabStop, caption.c_str()};
+        CheckControl(findings, child, entry, dpi, none);
     }
+    CheckPlaces(findings, window, placed);
+    return findings;
 }
 
 // The visible top-level window of the thread with that class and owner, waited for.
@@ -465,14 +469,19 @@ void CheckProgramWindows(CheckTally& tally, DWORD mainThread, const std::vector<
         PostThreadMessageW(mainThread, WM_QUIT, 1, 0);
         return;
     }
-    CheckDialog(tally, "main dialog", dialog, hatsol::win32::MainDialogLayout(), [&](Control control) {
+    const MoreTexts messageLine = [&](Control control) {
         return control == Control::LabelM ? messageLineTexts : std::vector<std::wstring>{};
+    };
+    CheckAtEveryDensity(tally, "main dialog", dialog, [&](int dpi) {
+        return DialogFindings(dialog, hatsol::win32::MainDialogLayout(), dpi, messageLine);
     });
 
     Click(dialog, Control::Button3);
     if (const HWND editor = WaitForWindow(mainThread, L"#32770", dialog)) {
-        CheckDialog(tally, "list editor", editor, hatsol::win32::ListEditorLayout(),
-                    [](Control) { return std::vector<std::wstring>{}; });
+        const MoreTexts none = [](Control) { return std::vector<std::wstring>{}; };
+        CheckAtEveryDensity(tally, "list editor", editor, [&](int dpi) {
+            return DialogFindings(editor, hatsol::win32::ListEditorLayout(), dpi, none);
+        });
         PostMessageW(editor, WM_COMMAND, IDCANCEL, 0);
         WaitUntilGone(editor);
     } else {
@@ -488,7 +497,7 @@ void CheckProgramWindows(CheckTally& tally, DWORD mainThread, const std::vector<
             if (!text.empty() && text.find(L"\x8A08\x7B97\x4E2D") == std::wstring::npos) break;  // 計算中
             Sleep(50);
         }
-        CheckChildren(tally, "preview", preview);
+        CheckAtEveryDensity(tally, "preview", preview, [&](int dpi) { return ChildFindings(preview, dpi); });
         Click(dialog, Control::Button6);
         WaitUntilGone(preview);
     } else {
@@ -506,7 +515,7 @@ void CheckProgressWindow(CheckTally& tally, HINSTANCE instance) {
     const DWORD thread = GetCurrentThreadId();
     progress.Run(owner, [&](hatsol::hatch::SweepProgress&) {
         if (const HWND window = WaitForWindow(thread, L"#32770", owner)) {
-            CheckChildren(tally, "progress window", window);
+            CheckAtEveryDensity(tally, "progress window", window, [&](int dpi) { return ChildFindings(window, dpi); });
         } else {
             tally.Report("progress window opens", "no progress window appeared");
         }
