@@ -13,6 +13,13 @@ ScreenRect MovedInto(int32_t left, int32_t top, ScreenSize size, const ScreenRec
     return ScreenRect{x, y, x + size.width, y + size.height};
 }
 
+// The area of the dialog that the rectangle covers.
+int64_t Covered(const ScreenRect& rect, const ScreenRect& dialog) {
+    const int64_t width = std::min(rect.right, dialog.right) - std::max(rect.left, dialog.left);
+    const int64_t height = std::min(rect.bottom, dialog.bottom) - std::max(rect.top, dialog.top);
+    return width > 0 && height > 0 ? width * height : 0;
+}
+
 }  // namespace
 
 PreviewPlacement PlacePreview(const ScreenRect& dialog, const ScreenRect& workArea, ScreenSize preferred,
@@ -37,17 +44,23 @@ PreviewPlacement PlacePreview(const ScreenRect& dialog, const ScreenRect& workAr
         const ScreenSize size{most.width, std::min(most.height, roomBelow)};
         return {PreviewSide::Below, MovedInto(dialog.left, dialog.bottom, size, workArea)};
     }
-    // No side has room: the minimum size where it reaches least deep into the dialog (right, left, below on a tie).
-    const int32_t shortRight = least.width - roomRight;
-    const int32_t shortLeft = least.width - roomLeft;
-    const int32_t shortBelow = least.height - roomBelow;
-    if (shortRight <= shortLeft && shortRight <= shortBelow) {
-        return {PreviewSide::OverDialog, MovedInto(dialog.right, dialog.top, least, workArea)};
+    // No side has room: the minimum size where it covers the least of the dialog. That place has each edge on an edge
+    // of the work area or of the dialog; on a tie the earlier in this order wins, so beside the dialog comes first.
+    const int32_t lefts[] = {dialog.right, dialog.left - least.width, workArea.right - least.width, workArea.left};
+    const int32_t tops[] = {dialog.top, dialog.bottom, workArea.bottom - least.height, workArea.top};
+    PreviewPlacement best{PreviewSide::OverDialog, MovedInto(lefts[0], tops[0], least, workArea)};
+    int64_t leastCovered = Covered(best.rect, dialog);
+    for (const int32_t left : lefts) {
+        for (const int32_t top : tops) {
+            const ScreenRect rect = MovedInto(left, top, least, workArea);
+            const int64_t covered = Covered(rect, dialog);
+            if (covered < leastCovered) {
+                best.rect = rect;
+                leastCovered = covered;
+            }
+        }
     }
-    if (shortLeft <= shortBelow) {
-        return {PreviewSide::OverDialog, MovedInto(dialog.left - least.width, dialog.top, least, workArea)};
-    }
-    return {PreviewSide::OverDialog, MovedInto(dialog.left, dialog.bottom, least, workArea)};
+    return best;
 }
 
 }  // namespace hatsol::app

@@ -35,9 +35,9 @@ struct PreviewPlacement {
 // The place of the preview for a dialog on a monitor with the given work area. The first side with room for the
 // minimum size (right, then left, then below) takes it, as large as the room there allows up to the preferred size;
 // beside the dialog its top is the dialog's, below it its left edge is, each moved as little as keeps it in the work
-// area. Only when no side has room does it overlap the dialog: at the minimum size, on the side with the most room
-// for it, moved into the work area. A work area smaller than the minimum size gets the preview at the work area's
-// size. The preview never leaves the work area.
+// area. Only when no side has room does it overlap the dialog: at the minimum size, where in the work area it covers
+// the least of the dialog. A work area smaller than the minimum size gets the preview at the work area's size. The
+// preview never leaves the work area.
 PreviewPlacement PlacePreview(const ScreenRect& dialog, const ScreenRect& workArea, ScreenSize preferred,
                               ScreenSize minimum);
 

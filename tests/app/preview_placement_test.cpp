@@ -22,74 +22,24 @@ TEST(PreviewPlacement, TakesTheFirstSideWithRoomAsLargeAsItAllows) {
         const char* name;
         ScreenRect work;
         ScreenRect dialog;
-        ScreenSize preferred;
-        ScreenSize minimum;
         PreviewSide side;
         ScreenRect rect;
     };
+    // The main dialog at its first place on a 1024 x 768 screen leaves 451 pixels on its right.
     const Case cases[] = {
-        // The main dialog at its first place on a 1024 x 768 screen: the right side has 451 pixels.
-        {"NarrowedOnTheRight",
-         kScreen,
-         {50, 50, 573, 361},
-         kPreferred,
-         kMinimum,
-         PreviewSide::Right,
-         {573, 50, 1024, 500}},
-        {"FullSizeOnTheRight",
-         {0, 0, 1920, 1080},
-         {100, 100, 623, 411},
-         kPreferred,
-         kMinimum,
-         PreviewSide::Right,
-         {623, 100, 1223, 550}},
-        {"MovedUpToStayOnTheScreen",
-         kScreen,
-         {50, 500, 573, 760},
-         kPreferred,
-         kMinimum,
-         PreviewSide::Right,
-         {573, 318, 1024, 768}},
-        {"LeftWhenTheRightIsFull",
-         kScreen,
-         {480, 50, 1003, 361},
-         kPreferred,
-         kMinimum,
-         PreviewSide::Left,
-         {0, 50, 480, 500}},
-        {"BelowWhenNeitherSideHasRoom",
-         kScreen,
-         {200, 50, 900, 400},
-         kPreferred,
-         kMinimum,
-         PreviewSide::Below,
-         {200, 400, 800, 768}},
-        {"OnAMonitorLeftOfThePrimary",
-         {-1280, 0, 0, 1024},
-         {-600, 100, -77, 411},
-         kPreferred,
-         kMinimum,
-         PreviewSide::Left,
-         {-1200, 100, -600, 550}},
-        // The dialog at 150 % on a 1024 x 768 screen leaves no side room enough: the least overlap is below it.
-        {"OverTheDialogWhereItCoversLeast",
-         kScreen,
-         {50, 50, 833, 520},
-         {900, 675},
-         {480, 360},
-         PreviewSide::OverDialog,
-         {50, 408, 530, 768}},
-        {"WorkAreaSmallerThanTheMinimum",
-         {0, 0, 300, 200},
-         {0, 0, 200, 150},
-         kPreferred,
-         kMinimum,
-         PreviewSide::OverDialog,
-         {0, 0, 300, 200}},
+        {"NarrowedOnTheRight", kScreen, {50, 50, 573, 361}, PreviewSide::Right, {573, 50, 1024, 500}},
+        {"FullSizeOnTheRight", {0, 0, 1920, 1080}, {100, 100, 623, 411}, PreviewSide::Right, {623, 100, 1223, 550}},
+        {"MovedUpToStayOnTheScreen", kScreen, {50, 500, 573, 760}, PreviewSide::Right, {573, 318, 1024, 768}},
+        {"LeftWhenTheRightIsFull", kScreen, {480, 50, 1003, 361}, PreviewSide::Left, {0, 50, 480, 500}},
+        {"BelowWhenNeitherSideHasRoom", kScreen, {200, 50, 900, 400}, PreviewSide::Below, {200, 400, 800, 768}},
+        {"LeftOnMonitor2", {-1280, 0, 0, 1024}, {-600, 100, -77, 411}, PreviewSide::Left, {-1200, 100, -600, 550}},
+        // No side has room: the corner below on the right covers the least of the dialog.
+        {"OverWhereItCoversLeast", kScreen, {50, 50, 833, 600}, PreviewSide::OverDialog, {704, 528, 1024, 768}},
+        {"WorkAreaBelowMinimum", {0, 0, 300, 200}, {0, 0, 200, 150}, PreviewSide::OverDialog, {0, 0, 300, 200}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const PreviewPlacement placement = PlacePreview(c.dialog, c.work, c.preferred, c.minimum);
+        const PreviewPlacement placement = PlacePreview(c.dialog, c.work, kPreferred, kMinimum);
         EXPECT_EQ(placement.side, c.side);
         EXPECT_EQ(placement.rect, c.rect);
     }
