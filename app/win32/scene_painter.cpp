@@ -51,6 +51,10 @@ private:
 
 PenHandle MakePen(COLORREF color, int width) { return PenHandle(CreatePen(PS_SOLID, width, color)); }
 
+// A width of the style at dpi, rounded down and at least one pixel: at 150 % a hatch line of two pixels would fill the
+// gaps between the lines that the preview is there to show.
+int LineWidth(int designWidth, int dpi) { return std::max(1, designWidth * dpi / kDesignDpi); }
+
 LONG Pixel(double value) { return static_cast<LONG>(std::lround(std::clamp(value, -kMaxPixel, kMaxPixel))); }
 
 POINT ToPixel(const app::PreviewViewport& viewport, app::ScenePoint p) {
@@ -124,9 +128,9 @@ ScenePainter::ScenePainter(const app::PreviewScene& scene, const app::PreviewVie
     : scene_(scene),
       viewport_(viewport),
       size_(size),
-      thinLineWidth_(std::max(Scaled(kThinnestLine, dpi), 1)),
-      hatchLineWidth_(std::max(Scaled(kHatchLineWidth, dpi), 1)),
-      segmentSolidWidth_(std::max(Scaled(kSegmentSolidWidth, dpi), 1)),
+      thinLineWidth_(LineWidth(kThinnestLine, dpi)),
+      hatchLineWidth_(LineWidth(kHatchLineWidth, dpi)),
+      segmentSolidWidth_(LineWidth(kSegmentSolidWidth, dpi)),
       contextMarkHalf_(Scaled(kContextMarkHalf, dpi)) {}
 
 bool ScenePainter::PaintSlice(HDC dc, double budgetMs) {
