@@ -336,7 +336,7 @@ INT_PTR DialogWindow<View>::OnDestroy() {
 
 template <class View>
 void DialogWindow<View>::SetClientSize() {
-    win32::SetClientSize(window_, Scaled(layout_.clientWidth, dpi_), Scaled(layout_.clientHeight, dpi_), dpi_);
+    SetClientAreaSize(window_, Scaled(layout_.clientWidth, dpi_), Scaled(layout_.clientHeight, dpi_), dpi_);
 }
 
 template <class View>

@@ -30,6 +30,33 @@ Function UserFunction(const char* name) {
 // A density that a broken answer cannot make zero, which every division by it would need.
 int Valid(UINT dpi) { return dpi > 0 ? static_cast<int>(dpi) : kDesignDpi; }
 
+// The system's dots per inch.
+int SystemDpi() {
+    if (const auto getDpiForSystem = UserFunction<GetDpiForSystemFunction>("GetDpiForSystem")) {
+        return Valid(getDpiForSystem());
+    }
+    const HDC screen = GetDC(nullptr);
+    if (screen == nullptr) return kDesignDpi;
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    return Valid(static_cast<UINT>(dpi));
+}
+
+// Dots per inch of the monitor; the system's where the system cannot say.
+int MonitorDpi(HMONITOR monitor) {
+    // shcore.dll comes with Windows 8.1 and is loaded only for this; the system folder alone is searched.
+    const HMODULE shcore = LoadLibraryExW(L"shcore.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+    if (shcore == nullptr) return SystemDpi();
+    const auto getDpiForMonitor =
+        reinterpret_cast<GetDpiForMonitorFunction>(reinterpret_cast<void*>(GetProcAddress(shcore, "GetDpiForMonitor")));
+    UINT dpiX = 0;
+    UINT dpiY = 0;
+    const bool answered = getDpiForMonitor != nullptr && monitor != nullptr &&
+                          SUCCEEDED(getDpiForMonitor(monitor, kEffectiveDpi, &dpiX, &dpiY));
+    FreeLibrary(shcore);
+    return answered ? Valid(dpiY) : SystemDpi();
+}
+
 }  // namespace
 
 int Scaled(int designPixels, int dpi) { return MulDiv(designPixels, dpi, kDesignDpi); }
@@ -46,32 +73,7 @@ int WindowDpi(HWND window) {
     return MonitorDpi(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST));
 }
 
-int MonitorDpi(HMONITOR monitor) {
-    // shcore.dll comes with Windows 8.1 and is loaded only for this; the system folder alone is searched.
-    const HMODULE shcore = LoadLibraryExW(L"shcore.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
-    if (shcore == nullptr) return SystemDpi();
-    const auto getDpiForMonitor =
-        reinterpret_cast<GetDpiForMonitorFunction>(reinterpret_cast<void*>(GetProcAddress(shcore, "GetDpiForMonitor")));
-    UINT dpiX = 0;
-    UINT dpiY = 0;
-    const bool answered = getDpiForMonitor != nullptr && monitor != nullptr &&
-                          SUCCEEDED(getDpiForMonitor(monitor, kEffectiveDpi, &dpiX, &dpiY));
-    FreeLibrary(shcore);
-    return answered ? Valid(dpiY) : SystemDpi();
-}
-
-int SystemDpi() {
-    if (const auto getDpiForSystem = UserFunction<GetDpiForSystemFunction>("GetDpiForSystem")) {
-        return Valid(getDpiForSystem());
-    }
-    const HDC screen = GetDC(nullptr);
-    if (screen == nullptr) return kDesignDpi;
-    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
-    ReleaseDC(nullptr, screen);
-    return Valid(static_cast<UINT>(dpi));
-}
-
-void SetClientSize(HWND window, int clientWidth, int clientHeight, int dpi) {
+void SetClientAreaSize(HWND window, int clientWidth, int clientHeight, int dpi) {
     const auto style = static_cast<DWORD>(GetWindowLongPtrW(window, GWL_STYLE));
     const auto exStyle = static_cast<DWORD>(GetWindowLongPtrW(window, GWL_EXSTYLE));
     RECT rect{0, 0, clientWidth, clientHeight};

@@ -22,18 +22,13 @@ int Scaled(int designPixels, int dpi);
 // meet on the screen.
 RECT Scaled(const RECT& design, int dpi);
 
-// Dots per inch of the monitor the window stands on; the system's where the system cannot say.
+// Dots per inch of the monitor the window stands on; the system's where the system cannot say (Windows 8 and older,
+// where every window has the system's density).
 int WindowDpi(HWND window);
-
-// Dots per inch of the monitor; the system's where the system cannot say.
-int MonitorDpi(HMONITOR monitor);
-
-// The system's dots per inch: what every window has on systems without per-monitor densities.
-int SystemDpi();
 
 // Sizes the window so that its client area is clientWidth × clientHeight pixels, with the frame it has at dpi. The
 // window keeps its place.
-void SetClientSize(HWND window, int clientWidth, int clientHeight, int dpi);
+void SetClientAreaSize(HWND window, int clientWidth, int clientHeight, int dpi);
 
 // A system metric (GetSystemMetrics) as it is at dpi.
 int SystemMetric(int index, int dpi);

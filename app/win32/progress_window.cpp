@@ -285,7 +285,7 @@ void ProgressWindow::CreateControls() {
 }
 
 void ProgressWindow::SetClientSize() {
-    win32::SetClientSize(window_, Scaled(kClientWidth, dpi_), Scaled(kClientHeight, dpi_), dpi_);
+    SetClientAreaSize(window_, Scaled(kClientWidth, dpi_), Scaled(kClientHeight, dpi_), dpi_);
 }
 
 void ProgressWindow::PlaceControls() {
