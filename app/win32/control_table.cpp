@@ -46,9 +46,10 @@ constexpr std::array kMainControls = {
     ControlEntry{Control::ComboBox4, DropDownList, ControlParent::Panel1, 100, 95, 177, 24, 5, ""},
     ControlEntry{Control::ComboBox5, EditableComboBox, ControlParent::Panel1, 100, 125, 113, 24, 6, ""},
     ControlEntry{Control::Button5, Button, ControlParent::Panel1, 218, 124, 59, 26, 7, "編集", ControlFont::EditButton},
-    ControlEntry{Control::CheckBox1, CheckBox, ControlParent::Panel1, 11, 155, 310, 17, 8,
+    // The colour rules end short of the help text, which they would otherwise reach under.
+    ControlEntry{Control::CheckBox1, CheckBox, ControlParent::Panel1, 11, 155, 300, 17, 8,
                  "線色1～8のソリッド図形も上記線色でハッチする"},
-    ControlEntry{Control::CheckBox2, CheckBox, ControlParent::Panel1, 12, 178, 309, 17, 9,
+    ControlEntry{Control::CheckBox2, CheckBox, ControlParent::Panel1, 12, 178, 299, 17, 9,
                  "SXF線色のソリッド図形も上記線色でハッチする"},
     // The row below: lines per group in the column of the lists above, then the gap (enabled only with two or three
     // lines), then two check boxes from the help text's left edge on.

@@ -1,7 +1,7 @@
 #pragma once
 
 // The layout of both dialogs as data: client size, colours and one row per control. Sizes are pixels at 96 dots per
-// inch; the program declares itself unaware of the screen's pixel density, so Windows never rescales them.
+// inch (100 %); each window scales them to the density of the monitor it stands on (dpi_scaling.h).
 
 #include <windows.h>
 
@@ -46,8 +46,8 @@ struct ControlEntry {
     ControlParent parent;
     int left;
     int top;
-    int width;   // 0 for a label: sized to its caption
-    int height;  // 0 for a label: sized to its caption
+    int width;   // 0 for a label: sized to its caption in the font of the window's density
+    int height;  // 0 for a label: sized to its caption in the font of the window's density
     int tabOrder;
     const char* caption;  // UTF-8; an '&' marks the accelerator
     ControlFont font = ControlFont::Window;

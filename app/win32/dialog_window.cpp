@@ -4,6 +4,7 @@
 #include <imm.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "app/win32/dialog_template.h"
 #include "app/win32/wide_text.h"
@@ -33,13 +34,14 @@ DWORD WindowExStyle(const DialogLayout& layout) {
 // The program's icon in hatsol.rc.
 constexpr WORD kApplicationIconId = 1;
 
-// Title bar and task bar icons of a window with its own task bar button. Shared icons belong to the system.
-void SetApplicationIcon(HINSTANCE instance, HWND window) {
+// Title bar and task bar icons of a window with its own task bar button, at the sizes for dpi. Shared icons belong to
+// the system.
+void SetApplicationIcon(HINSTANCE instance, HWND window, int dpi) {
     const int sizes[][2] = {{SM_CXICON, SM_CYICON}, {SM_CXSMICON, SM_CYSMICON}};
     const WPARAM kinds[] = {ICON_BIG, ICON_SMALL};
     for (int i = 0; i < 2; ++i) {
         const HANDLE icon = LoadImageW(instance, MAKEINTRESOURCEW(kApplicationIconId), IMAGE_ICON,
-                                       GetSystemMetrics(sizes[i][0]), GetSystemMetrics(sizes[i][1]), LR_SHARED);
+                                       SystemMetric(sizes[i][0], dpi), SystemMetric(sizes[i][1], dpi), LR_SHARED);
         if (icon != nullptr) SendMessageW(window, WM_SETICON, kinds[i], reinterpret_cast<LPARAM>(icon));
     }
 }
@@ -53,7 +55,8 @@ struct WindowClass {
     const wchar_t* name = WC_BUTTONW;
     DWORD style = 0;
     DWORD exStyle = 0;
-    // Added to the height a combo box is created with: on older control versions that height includes the list.
+    // Added to the height a combo box is given, in 96-DPI pixels: on older control versions that height includes the
+    // list.
     int dropDownHeight = 0;
 };
 
@@ -146,10 +149,9 @@ std::vector<std::string> SplitMemoLines(std::string_view text) {
 }  // namespace
 
 template <class View>
-DialogWindow<View>::DialogWindow(HINSTANCE instance, const DialogLayout& layout, const WindowFonts& fonts)
+DialogWindow<View>::DialogWindow(HINSTANCE instance, const DialogLayout& layout)
     : instance_(instance),
       layout_(layout),
-      fonts_(fonts),
       background_(CreateSolidBrush(layout.background)),
       memoBackground_(CreateSolidBrush(layout.memoBackground)) {
     textColors_.fill(app::TextColor::Normal);
@@ -222,6 +224,8 @@ INT_PTR DialogWindow<View>::HandleMessage(UINT message, WPARAM wParam, LPARAM lP
             return OnControlColor(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
         case WM_PAINT:
             return OnPaint();
+        case WM_DPICHANGED:
+            return OnDpiChanged(DpiOfChange(wParam), *reinterpret_cast<const RECT*>(lParam));
         case WM_CLOSE:
             return OnCloseRequest();
         case WM_NCDESTROY:
@@ -234,7 +238,10 @@ INT_PTR DialogWindow<View>::HandleMessage(UINT message, WPARAM wParam, LPARAM lP
 template <class View>
 INT_PTR DialogWindow<View>::OnInitDialog(HWND window) {
     window_ = window;
-    if (layout_.ownTaskBarButton) SetApplicationIcon(instance_, window_);
+    KeepOwnLayout(window_);
+    dpi_ = WindowDpi(window_);
+    if (!fonts_ || fonts_->Dpi() != dpi_) fonts_ = std::make_unique<WindowFonts>(dpi_);
+    if (layout_.ownTaskBarButton) SetApplicationIcon(instance_, window_, dpi_);
     SetClientSize();
     CreateControls();
     OnShow();
@@ -298,6 +305,21 @@ INT_PTR DialogWindow<View>::OnPaint() {
 }
 
 template <class View>
+INT_PTR DialogWindow<View>::OnDpiChanged(int dpi, const RECT& suggested) {
+    dpi_ = dpi;
+    // The old fonts stay until every control has taken the new ones.
+    const std::unique_ptr<WindowFonts> previousFonts = std::exchange(fonts_, std::make_unique<WindowFonts>(dpi_));
+    // The suggested place keeps the window on the monitor that brought the change; the size is the layout's, exact to
+    // the pixel, which the system's proportional suggestion need not be.
+    SetWindowPos(window_, nullptr, suggested.left, suggested.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SetClientSize();
+    PlaceControls();
+    if (layout_.ownTaskBarButton) SetApplicationIcon(instance_, window_, dpi_);
+    RedrawWindow(window_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+    return TRUE;
+}
+
+template <class View>
 INT_PTR DialogWindow<View>::OnCloseRequest() {
     Close();
     return TRUE;
@@ -314,11 +336,7 @@ INT_PTR DialogWindow<View>::OnDestroy() {
 
 template <class View>
 void DialogWindow<View>::SetClientSize() {
-    RECT rect{0, 0, layout_.clientWidth, layout_.clientHeight};
-    AdjustWindowRectEx(&rect, static_cast<DWORD>(GetWindowLongPtrW(window_, GWL_STYLE)), FALSE,
-                       static_cast<DWORD>(GetWindowLongPtrW(window_, GWL_EXSTYLE)));
-    SetWindowPos(window_, nullptr, 0, 0, rect.right - rect.left, rect.bottom - rect.top,
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SetClientAreaSize(window_, Scaled(layout_.clientWidth, dpi_), Scaled(layout_.clientHeight, dpi_), dpi_);
 }
 
 template <class View>
@@ -342,29 +360,44 @@ void DialogWindow<View>::CreateControls() {
         return tabKey(a) < tabKey(b);
     });
     for (const ControlEntry* entry : order) {
-        controls_[static_cast<size_t>(entry->control)] = CreateControl(*entry, ControlRect(*entry));
+        controls_[static_cast<size_t>(entry->control)] = CreateControl(*entry);
     }
+    PlaceControls();
 }
 
 template <class View>
-HWND DialogWindow<View>::CreateControl(const ControlEntry& entry, RECT rect) {
+HWND DialogWindow<View>::CreateControl(const ControlEntry& entry) {
     if (entry.kind == ControlKind::Panel) return nullptr;
     const WindowClass windowClass = WindowClassOf(entry.kind);
     DWORD style = WS_CHILD | WS_VISIBLE | windowClass.style;
     if (entry.tabOrder != kNoTabStop && entry.kind != ControlKind::AccessLabel) style |= WS_TABSTOP | WS_GROUP;
-    const int height = rect.bottom - rect.top;
-    const HWND handle =
-        CreateWindowExW(windowClass.exStyle, windowClass.name, Utf8ToWide(entry.caption).c_str(), style, rect.left,
-                        rect.top, rect.right - rect.left, height + windowClass.dropDownHeight, window_,
-                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(ControlId(entry.control))), instance_, nullptr);
+    // Placed, sized and given its font by PlaceControls, the same way as on a change of density.
+    const HWND handle = CreateWindowExW(
+        windowClass.exStyle, windowClass.name, Utf8ToWide(entry.caption).c_str(), style, 0, 0, 0, 0, window_,
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(ControlId(entry.control))), instance_, nullptr);
     if (handle == nullptr) return nullptr;
-    SendMessageW(handle, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_.For(entry.font)), FALSE);
-    if (IsComboBox(entry.kind)) FitComboBox(handle, height);
+    KeepOwnControlLayout(handle);
     if (IsComboBox(entry.kind) || entry.kind == ControlKind::PlainEdit) {
         // The boxes take plain half-width input: no input method editor, also not in a combo box's edit part.
         ImmAssociateContextEx(handle, nullptr, IACE_CHILDREN);
     }
     return handle;
+}
+
+template <class View>
+void DialogWindow<View>::PlaceControls() {
+    for (const ControlEntry& entry : layout_.controls) {
+        const HWND handle = entry.kind == ControlKind::Panel ? nullptr : ControlHandle(entry.control);
+        if (handle == nullptr) continue;
+        const RECT rect = ControlRect(entry);
+        const int height = rect.bottom - rect.top;
+        const int dropDownHeight = Scaled(WindowClassOf(entry.kind).dropDownHeight, dpi_);
+        SendMessageW(handle, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_->For(entry.font)), FALSE);
+        SetWindowPos(handle, nullptr, rect.left, rect.top, rect.right - rect.left, height + dropDownHeight,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+        // After the font, which sets the height of a combo box's field anew.
+        if (IsComboBox(entry.kind)) FitComboBox(handle, height);
+    }
 }
 
 template <class View>
@@ -374,11 +407,17 @@ RECT DialogWindow<View>::ControlRect(const ControlEntry& entry) const {
         const ControlEntry* panel = EntryOf(entry.parent == ControlParent::Panel1 ? Control::Panel1 : Control::Panel2);
         origin = POINT{panel->left, panel->top};
     }
-    SIZE size{entry.width, entry.height};
-    if (size.cx == 0 || size.cy == 0) size = CaptionSize(entry);
     const int left = origin.x + entry.left;
     const int top = origin.y + entry.top;
-    return RECT{left, top, left + static_cast<int>(size.cx), top + static_cast<int>(size.cy)};
+    if (entry.width == 0 || entry.height == 0) {
+        // A label is as large as its caption in the font of this density; only its place is scaled.
+        const SIZE size = CaptionSize(entry);
+        const int scaledLeft = Scaled(left, dpi_);
+        const int scaledTop = Scaled(top, dpi_);
+        return RECT{scaledLeft, scaledTop, scaledLeft + static_cast<int>(size.cx),
+                    scaledTop + static_cast<int>(size.cy)};
+    }
+    return Scaled(RECT{left, top, left + entry.width, top + entry.height}, dpi_);
 }
 
 template <class View>
@@ -386,7 +425,7 @@ SIZE DialogWindow<View>::CaptionSize(const ControlEntry& entry) const {
     const std::wstring caption = Utf8ToWide(entry.caption);
     RECT rect{0, 0, 0, 0};
     const HDC dc = GetDC(window_);
-    const HGDIOBJ previous = SelectObject(dc, fonts_.Window());
+    const HGDIOBJ previous = SelectObject(dc, fonts_->For(entry.font));
     // An access label draws its '&' as the underline of the next letter.
     const UINT prefix = entry.kind == ControlKind::AccessLabel ? 0 : DT_NOPREFIX;
     DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &rect, DT_CALCRECT | DT_SINGLELINE | prefix);

@@ -3,10 +3,14 @@
 // A dialog window built from a DialogLayout: the window object behind both of the program's dialogs. It implements
 // the DialogView calls on real controls and hands each user action to the subclass, which passes it to the dialog's
 // logic in one call. The dialog manager supplies Tab, the accelerators, Enter for OK and Esc for Cancel.
+//
+// The window is laid out for the density of the monitor it stands on: the layout's 96-DPI rectangles scaled, with
+// fonts made for that density. Moved to a monitor of another density, it takes the size and fonts of that one.
 
 #include <windows.h>
 
 #include <array>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,6 +18,7 @@
 
 #include "app/dialog_view.h"
 #include "app/win32/control_table.h"
+#include "app/win32/dpi_scaling.h"
 #include "app/win32/gdi_object.h"
 #include "app/win32/window_fonts.h"
 
@@ -30,8 +35,7 @@ enum class ControlEvent {
 template <class View>
 class DialogWindow : public View {
 public:
-    // fonts must outlive the window.
-    DialogWindow(HINSTANCE instance, const DialogLayout& layout, const WindowFonts& fonts);
+    DialogWindow(HINSTANCE instance, const DialogLayout& layout);
     ~DialogWindow() override;
 
     DialogWindow(const DialogWindow&) = delete;
@@ -76,11 +80,13 @@ private:
     INT_PTR OnCommand(WPARAM wParam);
     INT_PTR OnControlColor(HDC dc, HWND control);
     INT_PTR OnPaint();
+    INT_PTR OnDpiChanged(int dpi, const RECT& suggested);
     INT_PTR OnCloseRequest();
     INT_PTR OnDestroy();
 
     void CreateControls();
-    HWND CreateControl(const ControlEntry& entry, RECT rect);
+    HWND CreateControl(const ControlEntry& entry);
+    void PlaceControls();
     RECT ControlRect(const ControlEntry& entry) const;
     SIZE CaptionSize(const ControlEntry& entry) const;
     void SetClientSize();
@@ -95,7 +101,9 @@ private:
     HWND window_ = nullptr;
     bool modal_ = false;
     bool closing_ = false;
-    const WindowFonts& fonts_;
+    int dpi_ = kDesignDpi;
+    // The fonts for dpi_. Made when the window is, made again on a change of density; they go after the controls.
+    std::unique_ptr<WindowFonts> fonts_;
     BrushHandle background_;
     BrushHandle memoBackground_;
     static constexpr size_t kControlCount = static_cast<size_t>(app::Control::OutlineBox) + 1;

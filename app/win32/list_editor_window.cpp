@@ -4,8 +4,8 @@ namespace hatsol::win32 {
 
 using app::Control;
 
-ListEditorWindow::ListEditorWindow(HINSTANCE instance, const WindowFonts& fonts, app::TForm2& form)
-    : DialogWindow<app::DialogView>(instance, ListEditorLayout(), fonts), form_(form) {}
+ListEditorWindow::ListEditorWindow(HINSTANCE instance, app::TForm2& form)
+    : DialogWindow<app::DialogView>(instance, ListEditorLayout()), form_(form) {}
 
 void ListEditorWindow::ShowModal(HWND owner) {
     form_.AttachView(this);

@@ -12,8 +12,8 @@ namespace hatsol::win32 {
 
 class ListEditorWindow final : public DialogWindow<app::DialogView> {
 public:
-    // fonts and form must outlive the window.
-    ListEditorWindow(HINSTANCE instance, const WindowFonts& fonts, app::TForm2& form);
+    // form must outlive the window.
+    ListEditorWindow(HINSTANCE instance, app::TForm2& form);
 
     // Returns when the editor has closed; the owner takes no input meanwhile.
     void ShowModal(HWND owner);

@@ -9,7 +9,6 @@
 #include "app/list_editor.h"
 #include "app/win32/main_window.h"
 #include "app/win32/wide_text.h"
-#include "app/win32/window_fonts.h"
 
 namespace {
 
@@ -33,10 +32,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
     try {
         INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_STANDARD_CLASSES};
         InitCommonControlsEx(&controls);
-        // Before the windows, so that the fonts go only after every control that uses them.
-        const hatsol::win32::WindowFonts fonts;
         hatsol::app::TForm2 listEditor;
-        hatsol::win32::MainWindow window(instance, fonts, hatsol::win32::WideToUtf8(ExecutablePath()), listEditor);
+        hatsol::win32::MainWindow window(instance, hatsol::win32::WideToUtf8(ExecutablePath()), listEditor);
         return window.Run(showCommand);
     } catch (...) {
         // Last resort: nothing may escape to the system; the exit code tells that the run did not finish.

@@ -10,13 +10,13 @@ namespace hatsol::win32 {
 
 using app::Control;
 
-MainWindow::MainWindow(HINSTANCE instance, const WindowFonts& fonts, std::string exePath, app::TForm2& listEditor)
-    : DialogWindow<app::MainDialogView>(instance, MainDialogLayout(), fonts),
+MainWindow::MainWindow(HINSTANCE instance, std::string exePath, app::TForm2& listEditor)
+    : DialogWindow<app::MainDialogView>(instance, MainDialogLayout()),
       exePath_(std::move(exePath)),
-      listEditorWindow_(instance, fonts, listEditor),
-      progressWindow_(instance, fonts),
+      listEditorWindow_(instance, listEditor),
+      progressWindow_(instance),
       form_(*this, listEditor),
-      previewWindow_(instance, fonts) {}
+      previewWindow_(instance) {}
 
 int MainWindow::Run(int showCommand) { return RunModeless(showCommand); }
 

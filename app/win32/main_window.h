@@ -19,8 +19,8 @@ namespace hatsol::win32 {
 
 class MainWindow final : public DialogWindow<app::MainDialogView> {
 public:
-    // exePath: the executable's full path (UTF-8); fonts and listEditor live as long as the window.
-    MainWindow(HINSTANCE instance, const WindowFonts& fonts, std::string exePath, app::TForm2& listEditor);
+    // exePath: the executable's full path (UTF-8); listEditor lives as long as the window.
+    MainWindow(HINSTANCE instance, std::string exePath, app::TForm2& listEditor);
 
     // Shows the dialog and runs until it has closed; returns the process exit code.
     int Run(int showCommand);

@@ -8,6 +8,8 @@
 #include <utility>
 
 #include "app/dialog_items.h"
+#include "app/preview_placement.h"
+#include "app/win32/dpi_scaling.h"
 #include "app/win32/scene_painter.h"
 #include "app/win32/wide_text.h"
 
@@ -16,8 +18,10 @@ namespace hatsol::win32 {
 namespace {
 
 constexpr const wchar_t* kClassName = L"HatsolPreview";
-constexpr int kDefaultWidth = 600;
-constexpr int kDefaultHeight = 450;
+// Sizes in pixels at 96 dots per inch, scaled to the window's density. The window opens at the preferred size where
+// the screen has room for it, smaller down to the minimum where it has less.
+constexpr app::ScreenSize kPreferredSize{600, 450};
+constexpr app::ScreenSize kMinimumSize{320, 240};
 constexpr int kStatusHeight = 20;
 constexpr int kStatusPadding = 4;
 // The scene follows the dialog once the typing has paused this long.
@@ -36,7 +40,7 @@ POINT PointOf(LPARAM lParam) { return POINT{static_cast<short>(LOWORD(lParam)), 
 
 }  // namespace
 
-PreviewWindow::PreviewWindow(HINSTANCE instance, const WindowFonts& fonts) : instance_(instance), fonts_(fonts) {
+PreviewWindow::PreviewWindow(HINSTANCE instance) : instance_(instance) {
     WNDCLASSEXW windowClass{};
     windowClass.cbSize = sizeof(windowClass);
     // Double-clicks fit the scene again.
@@ -81,18 +85,16 @@ RECT PreviewWindow::PlaceBesideOwner(HWND owner) const {
     monitor.cbSize = sizeof(monitor);
     RECT work{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
     if (GetMonitorInfoW(MonitorFromWindow(owner, MONITOR_DEFAULTTONEAREST), &monitor)) work = monitor.rcWork;
-    const int width = std::min<int>(kDefaultWidth, work.right - work.left);
-    const int height = std::min<int>(kDefaultHeight, work.bottom - work.top);
-    int left = dialog.right;
-    if (dialog.right + width > work.right) {
-        // No room on the right: the left side if it has room, else whichever side has more, overlapping the dialog.
-        const bool leftFits = dialog.left - width >= work.left;
-        const bool rightRoomier = work.right - dialog.right >= dialog.left - work.left;
-        left = leftFits || !rightRoomier ? dialog.left - width : dialog.right;
-    }
-    left = std::max<int>(work.left, std::min<int>(left, work.right - width));
-    const int top = std::max<int>(work.top, std::min<int>(dialog.top, work.bottom - height));
-    return RECT{left, top, left + width, top + height};
+    // The preview opens on the dialog's monitor, so at the dialog's density.
+    const int dpi = WindowDpi(owner);
+    const auto scaled = [dpi](app::ScreenSize size) {
+        return app::ScreenSize{Scaled(size.width, dpi), Scaled(size.height, dpi)};
+    };
+    const app::ScreenRect place =
+        app::PlacePreview({dialog.left, dialog.top, dialog.right, dialog.bottom},
+                          {work.left, work.top, work.right, work.bottom}, scaled(kPreferredSize), scaled(kMinimumSize))
+            .rect;
+    return RECT{place.left, place.top, place.right, place.bottom};
 }
 
 LRESULT CALLBACK PreviewWindow::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -101,6 +103,7 @@ LRESULT CALLBACK PreviewWindow::WindowProc(HWND window, UINT message, WPARAM wPa
             auto* self = static_cast<PreviewWindow*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
             SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
             self->window_ = window;
+            ScaleFrameWithMonitor(window);
         }
         auto* self = reinterpret_cast<PreviewWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
         if (self == nullptr) return DefWindowProcW(window, message, wParam, lParam);
@@ -120,6 +123,9 @@ LRESULT PreviewWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
             return 0;
         case WM_SIZE:
             OnSize();
+            return 0;
+        case WM_DPICHANGED:
+            OnDpiChanged(DpiOfChange(wParam), *reinterpret_cast<const RECT*>(lParam));
             return 0;
         case WM_ERASEBKGND:
             // The picture covers the whole area; erasing first would only flicker.
@@ -173,9 +179,11 @@ LRESULT PreviewWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
 }
 
 void PreviewWindow::OnCreate() {
+    dpi_ = WindowDpi(window_);
+    if (!fonts_ || fonts_->Dpi() != dpi_) fonts_ = std::make_unique<WindowFonts>(dpi_);
     status_ = CreateWindowExW(0, WC_STATICW, L"", WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX | SS_CENTERIMAGE, 0, 0,
                               0, 0, window_, nullptr, instance_, nullptr);
-    SendMessageW(status_, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_.Window()), FALSE);
+    SendMessageW(status_, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_->Window()), FALSE);
     const HWND window = window_;
     // Runs on the worker's thread: only a posted message may cross to the window's thread.
     controller_ =
@@ -202,18 +210,32 @@ void PreviewWindow::OnSize() {
     RECT client{};
     GetClientRect(window_, &client);
     if (status_ != nullptr) {
-        MoveWindow(status_, kStatusPadding, client.bottom - kStatusHeight,
-                   std::max<LONG>(client.right - 2 * kStatusPadding, 0), kStatusHeight, TRUE);
+        const int padding = Scaled(kStatusPadding, dpi_);
+        const int height = Scaled(kStatusHeight, dpi_);
+        MoveWindow(status_, padding, client.bottom - height, std::max<LONG>(client.right - 2 * padding, 0), height,
+                   TRUE);
     }
     if (fitted_) FitScene();
     pictureValid_ = false;
     InvalidateRect(window_, nullptr, FALSE);
 }
 
+void PreviewWindow::OnDpiChanged(int dpi, const RECT& suggested) {
+    dpi_ = dpi;
+    // The old fonts stay until the status line has taken the new one.
+    const std::unique_ptr<WindowFonts> previousFonts = std::exchange(fonts_, std::make_unique<WindowFonts>(dpi_));
+    if (status_ != nullptr) SendMessageW(status_, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_->Window()), TRUE);
+    // The resizable window takes the suggested rectangle as it is; the size change lays the status line out again.
+    SetWindowPos(window_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                 suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    // Line widths follow the density: the picture is painted anew even when the size stayed.
+    OnSize();
+}
+
 RECT PreviewWindow::PictureRect() const {
     RECT client{};
     GetClientRect(window_, &client);
-    client.bottom = std::max(client.top, client.bottom - kStatusHeight);
+    client.bottom = std::max(client.top, client.bottom - Scaled(kStatusHeight, dpi_));
     return client;
 }
 
@@ -272,13 +294,13 @@ void PreviewWindow::StartPicture() {
     ReleaseDC(window_, screen);
     const app::PreviewScene* scene = controller_ ? controller_->Scene() : nullptr;
     if (scene != nullptr) {
-        painter_ = std::make_unique<ScenePainter>(*scene, viewport_, nextPictureSize_);
+        painter_ = std::make_unique<ScenePainter>(*scene, viewport_, nextPictureSize_, dpi_);
         PaintNextSlice();
         return;
     }
     const HDC memory = CreateCompatibleDC(nullptr);
     const HGDIOBJ previousBitmap = SelectObject(memory, nextPicture_.get());
-    const HGDIOBJ previousFont = SelectObject(memory, fonts_.Window());
+    const HGDIOBJ previousFont = SelectObject(memory, fonts_->Window());
     PaintMessage(memory, RECT{0, 0, nextPictureSize_.cx, nextPictureSize_.cy},
                  controller_ ? controller_->Message() : "");
     SelectObject(memory, previousFont);

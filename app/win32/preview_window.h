@@ -2,7 +2,8 @@
 
 // The preview window: a resizable window beside the main dialog that shows the hatch the dialog's values would
 // give. It only draws and forwards: what it shows, and when a new scene is computed, is PreviewController's.
-// The wheel zooms about the cursor, dragging pans, a double-click or Home fits the scene again, Esc closes it.
+// The wheel zooms about the cursor, dragging pans, a double-click or Home fits the scene again, Esc closes it. Its
+// status line, fonts and line widths follow the density of the monitor it stands on.
 
 #include <windows.h>
 
@@ -21,15 +22,14 @@ namespace hatsol::win32 {
 
 class PreviewWindow {
 public:
-    // fonts must outlive the window.
-    PreviewWindow(HINSTANCE instance, const WindowFonts& fonts);
+    explicit PreviewWindow(HINSTANCE instance);
     ~PreviewWindow();
 
     PreviewWindow(const PreviewWindow&) = delete;
     PreviewWindow& operator=(const PreviewWindow&) = delete;
 
-    // Opens the window beside owner at its default size, without taking the focus from it, and shows the scene of
-    // the values readValues gives. JG is only read and must stay unchanged until Close.
+    // Opens the window beside owner where its monitor has room (app::PlacePreview), without taking the focus from it,
+    // and shows the scene of the values readValues gives. JG is only read and must stay unchanged until Close.
     void Open(HWND owner, const jww::TJGdata& JG, std::function<app::HatchDialogValues()> readValues);
     // Closes the window and waits for a build in progress to stop. Does nothing when it is not open.
     void Close();
@@ -44,6 +44,7 @@ private:
 
     void OnCreate();
     void OnSize();
+    void OnDpiChanged(int dpi, const RECT& suggested);
     void OnPaint();
     void OnTimer();
     void OnSceneReady();
@@ -66,7 +67,9 @@ private:
     HINSTANCE instance_;
     HWND window_ = nullptr;
     HWND status_ = nullptr;
-    const WindowFonts& fonts_;
+    int dpi_ = 0;
+    // The fonts for dpi_; they go after the status line.
+    std::unique_ptr<WindowFonts> fonts_;
     const jww::TJGdata* JG_ = nullptr;
     std::function<app::HatchDialogValues()> readValues_;
     std::unique_ptr<app::PreviewController> controller_;

@@ -8,9 +8,11 @@
 #include <memory>
 #include <thread>
 #include <type_traits>
+#include <utility>
 
 #include "app/dialog_items.h"
 #include "app/win32/dialog_template.h"
+#include "app/win32/dpi_scaling.h"
 #include "app/win32/wide_text.h"
 
 namespace hatsol::win32 {
@@ -29,7 +31,7 @@ constexpr int kBarId = 100;
 constexpr char kWorkingText[] = "ハッチ線を作成中…";
 constexpr char kCancelCaption[] = "キャンセル";
 
-// Layout in pixels at 96 dots per inch, like the dialogs' control table.
+// Layout in pixels at 96 dots per inch, scaled to the window's density like the dialogs' control table.
 constexpr int kClientWidth = 320;
 constexpr int kClientHeight = 108;
 constexpr RECT kTextRect{16, 14, 304, 30};
@@ -64,11 +66,21 @@ private:
     bool runEnded_ = false;
 };
 
+// A control without place or size yet: PlaceControls gives it both.
 HWND CreateChild(HINSTANCE instance, HWND parent, const wchar_t* windowClass, const char* caption, DWORD style,
-                 const RECT& rect, int id) {
-    return CreateWindowExW(0, windowClass, Utf8ToWide(caption).c_str(), WS_CHILD | WS_VISIBLE | style, rect.left,
-                           rect.top, rect.right - rect.left, rect.bottom - rect.top, parent,
-                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
+                 int id) {
+    const HWND child =
+        CreateWindowExW(0, windowClass, Utf8ToWide(caption).c_str(), WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0, parent,
+                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
+    if (child != nullptr) KeepOwnControlLayout(child);
+    return child;
+}
+
+void Place(HWND control, const RECT& design, int dpi) {
+    if (control == nullptr) return;
+    const RECT rect = Scaled(design, dpi);
+    SetWindowPos(control, nullptr, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 }  // namespace
@@ -93,7 +105,7 @@ int ProgressWindow::Tracker::BarPosition() const {
     return static_cast<int>(done * kBarRange / total);
 }
 
-ProgressWindow::ProgressWindow(HINSTANCE instance, const WindowFonts& fonts) : instance_(instance), fonts_(fonts) {}
+ProgressWindow::ProgressWindow(HINSTANCE instance) : instance_(instance) {}
 
 // Run destroys the window before it returns; this is for a failure on the way.
 ProgressWindow::~ProgressWindow() {
@@ -154,6 +166,8 @@ void ProgressWindow::Show(HWND owner, const RECT& ownerRect) {
                                reinterpret_cast<LPARAM>(this));
     if (window_ == nullptr) return;
     CenterOver(ownerRect);
+    // Moved onto the owner's monitor, the window may have taken that monitor's density and with it another size.
+    CenterOver(ownerRect);
     ShowWindow(window_, SW_SHOW);
     SetForegroundWindow(window_);
 }
@@ -196,12 +210,14 @@ INT_PTR CALLBACK ProgressWindow::DialogProc(HWND window, UINT message, WPARAM wP
     }
 }
 
-INT_PTR ProgressWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM) {
+INT_PTR ProgressWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_COMMAND:
             return OnCommand(wParam);
         case WM_TIMER:
             return OnTimer();
+        case WM_DPICHANGED:
+            return OnDpiChanged(DpiOfChange(wParam), *reinterpret_cast<const RECT*>(lParam));
         case WM_CLOSE:
             // The close button stops the run like Cancel; the window goes when the run has ended.
             return OnCommand(IDCANCEL);
@@ -214,12 +230,11 @@ INT_PTR ProgressWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM) {
 
 INT_PTR ProgressWindow::OnInitDialog(HWND window) {
     window_ = window;
+    KeepOwnLayout(window_);
+    dpi_ = WindowDpi(window_);
+    if (!fonts_ || fonts_->Dpi() != dpi_) fonts_ = std::make_unique<WindowFonts>(dpi_);
     SetWindowTextW(window_, Utf8ToWide(app::kApplicationTitle).c_str());
-    RECT rect{0, 0, kClientWidth, kClientHeight};
-    AdjustWindowRectEx(&rect, static_cast<DWORD>(GetWindowLongPtrW(window_, GWL_STYLE)), FALSE,
-                       static_cast<DWORD>(GetWindowLongPtrW(window_, GWL_EXSTYLE)));
-    SetWindowPos(window_, nullptr, 0, 0, rect.right - rect.left, rect.bottom - rect.top,
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SetClientSize();
     CreateControls();
     SetTimer(window_, kRefreshTimer, kRefreshMs, nullptr);
     OnTimer();
@@ -240,23 +255,46 @@ INT_PTR ProgressWindow::OnTimer() {
     return TRUE;
 }
 
+INT_PTR ProgressWindow::OnDpiChanged(int dpi, const RECT& suggested) {
+    dpi_ = dpi;
+    // The old fonts stay until the controls have taken the new ones.
+    const std::unique_ptr<WindowFonts> previousFonts = std::exchange(fonts_, std::make_unique<WindowFonts>(dpi_));
+    SetWindowPos(window_, nullptr, suggested.left, suggested.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SetClientSize();
+    PlaceControls();
+    RedrawWindow(window_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+    return TRUE;
+}
+
 INT_PTR ProgressWindow::OnDestroy() {
     KillTimer(window_, kRefreshTimer);
     window_ = nullptr;
+    text_ = nullptr;
     bar_ = nullptr;
     cancelButton_ = nullptr;
     return FALSE;
 }
 
 void ProgressWindow::CreateControls() {
-    const HWND text = CreateChild(instance_, window_, WC_STATICW, kWorkingText, SS_LEFT | SS_NOPREFIX, kTextRect, -1);
-    bar_ = CreateChild(instance_, window_, PROGRESS_CLASSW, "", 0, kBarRect, kBarId);
-    cancelButton_ = CreateChild(instance_, window_, WC_BUTTONW, kCancelCaption, WS_TABSTOP | BS_DEFPUSHBUTTON,
-                                kButtonRect, IDCANCEL);
-    for (const HWND control : {text, cancelButton_}) {
-        if (control != nullptr) SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_.Window()), FALSE);
-    }
+    text_ = CreateChild(instance_, window_, WC_STATICW, kWorkingText, SS_LEFT | SS_NOPREFIX, -1);
+    bar_ = CreateChild(instance_, window_, PROGRESS_CLASSW, "", 0, kBarId);
+    cancelButton_ =
+        CreateChild(instance_, window_, WC_BUTTONW, kCancelCaption, WS_TABSTOP | BS_DEFPUSHBUTTON, IDCANCEL);
     if (bar_ != nullptr) SendMessageW(bar_, PBM_SETRANGE32, 0, kBarRange);
+    PlaceControls();
+}
+
+void ProgressWindow::SetClientSize() {
+    SetClientAreaSize(window_, Scaled(kClientWidth, dpi_), Scaled(kClientHeight, dpi_), dpi_);
+}
+
+void ProgressWindow::PlaceControls() {
+    for (const HWND control : {text_, cancelButton_}) {
+        if (control != nullptr) SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_->Window()), FALSE);
+    }
+    Place(text_, kTextRect, dpi_);
+    Place(bar_, kBarRect, dpi_);
+    Place(cancelButton_, kButtonRect, dpi_);
 }
 
 void ProgressWindow::CenterOver(const RECT& area) {

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 #include "app/win32/window_fonts.h"
 #include "hatch/sweep_progress.h"
@@ -17,8 +18,7 @@ namespace hatsol::win32 {
 
 class ProgressWindow {
 public:
-    // fonts must outlive the window.
-    ProgressWindow(HINSTANCE instance, const WindowFonts& fonts);
+    explicit ProgressWindow(HINSTANCE instance);
     ~ProgressWindow();
 
     ProgressWindow(const ProgressWindow&) = delete;
@@ -53,18 +53,24 @@ private:
     INT_PTR OnInitDialog(HWND window);
     INT_PTR OnCommand(WPARAM wParam);
     INT_PTR OnTimer();
+    INT_PTR OnDpiChanged(int dpi, const RECT& suggested);
     INT_PTR OnDestroy();
 
     void Show(HWND owner, const RECT& ownerRect);
     void PumpUntilSignalled(HANDLE finished);
     void CreateControls();
+    void SetClientSize();
+    void PlaceControls();
     void CenterOver(const RECT& area);
 
     HINSTANCE instance_;
     HWND window_ = nullptr;
+    HWND text_ = nullptr;
     HWND bar_ = nullptr;
     HWND cancelButton_ = nullptr;
-    const WindowFonts& fonts_;
+    int dpi_ = 0;
+    // The fonts for dpi_; they go after the controls.
+    std::unique_ptr<WindowFonts> fonts_;
     Tracker tracker_;
 };
 

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/win32/dpi_scaling.h"
 #include "app/win32/gdi_object.h"
 #include "app/win32/wide_text.h"
 
@@ -14,11 +15,12 @@ namespace hatsol::win32 {
 
 namespace {
 
-// The look of the CLI's SVG (app/preview_style.h), in whole pixels: GDI draws no line thinner than one.
+// The look of the CLI's SVG (app/preview_style.h), in whole pixels at 96 dots per inch: GDI draws no line thinner
+// than one.
 constexpr int kThinnestLine = 1;
 constexpr int kHatchLineWidth = static_cast<int>(app::kHatchLineWidth);
 constexpr int kSegmentSolidWidth = static_cast<int>(app::kSegmentSolidWidth);
-constexpr LONG kContextMarkHalf = static_cast<LONG>(app::kContextMarkHalf);
+constexpr int kContextMarkHalf = static_cast<int>(app::kContextMarkHalf);
 // Pixels beyond the area that still count as inside, so that lines ending at its edge are not cut short.
 constexpr double kClipSlack = 2.0;
 // Far enough out that a clamped vertex bends no edge visibly, near enough for GDI's coordinate range.
@@ -48,6 +50,10 @@ private:
 };
 
 PenHandle MakePen(COLORREF color, int width) { return PenHandle(CreatePen(PS_SOLID, width, color)); }
+
+// A width of the style at dpi, rounded down and at least one pixel: at 150 % a hatch line of two pixels would fill the
+// gaps between the lines that the preview is there to show.
+int LineWidth(int designWidth, int dpi) { return std::max(1, designWidth * dpi / kDesignDpi); }
 
 LONG Pixel(double value) { return static_cast<LONG>(std::lround(std::clamp(value, -kMaxPixel, kMaxPixel))); }
 
@@ -118,8 +124,14 @@ void PaintSheet(HDC dc, const RECT& area) {
 
 }  // namespace
 
-ScenePainter::ScenePainter(const app::PreviewScene& scene, const app::PreviewViewport& viewport, SIZE size)
-    : scene_(scene), viewport_(viewport), size_(size) {}
+ScenePainter::ScenePainter(const app::PreviewScene& scene, const app::PreviewViewport& viewport, SIZE size, int dpi)
+    : scene_(scene),
+      viewport_(viewport),
+      size_(size),
+      thinLineWidth_(LineWidth(kThinnestLine, dpi)),
+      hatchLineWidth_(LineWidth(kHatchLineWidth, dpi)),
+      segmentSolidWidth_(LineWidth(kSegmentSolidWidth, dpi)),
+      contextMarkHalf_(Scaled(kContextMarkHalf, dpi)) {}
 
 bool ScenePainter::PaintSlice(HDC dc, double budgetMs) {
     const double deadline = NowMs() + budgetMs;
@@ -157,7 +169,7 @@ bool ScenePainter::PaintSlice(HDC dc, double budgetMs) {
 }
 
 bool ScenePainter::PaintContext(HDC dc, double deadline) {
-    const PenHandle pen = MakePen(ColorOf(app::kContextRgb), kThinnestLine);
+    const PenHandle pen = MakePen(ColorOf(app::kContextRgb), thinLineWidth_);
     const Selection selected(dc, pen.get());
     std::vector<POINT> points;
     const size_t polylines = scene_.context.size();
@@ -172,10 +184,10 @@ bool ScenePainter::PaintContext(HDC dc, double deadline) {
             continue;
         }
         const POINT center = ToPixel(viewport_, scene_.contextPoints[next_ - polylines]);
-        const POINT cross[4] = {{center.x - kContextMarkHalf, center.y},
-                                {center.x + kContextMarkHalf + 1, center.y},
-                                {center.x, center.y - kContextMarkHalf},
-                                {center.x, center.y + kContextMarkHalf + 1}};
+        const POINT cross[4] = {{center.x - contextMarkHalf_, center.y},
+                                {center.x + contextMarkHalf_ + 1, center.y},
+                                {center.x, center.y - contextMarkHalf_},
+                                {center.x, center.y + contextMarkHalf_ + 1}};
         const DWORD counts[2] = {2, 2};
         PolyPolyline(dc, cross, counts, 2);
     }
@@ -208,7 +220,7 @@ bool ScenePainter::PaintSolids(HDC dc, double deadline) {
         while (next_ + 1 < scene_.solids.size() && scene_.solids[next_ + 1].hole) addOutline(scene_.solids[++next_]);
         if (points.size() < 2) continue;
         const BrushHandle brush(CreateSolidBrush(Thinned(solid.rgb, app::kSolidFillStrength)));
-        const PenHandle pen = MakePen(Thinned(solid.rgb, app::kSolidOutlineStrength), kThinnestLine);
+        const PenHandle pen = MakePen(Thinned(solid.rgb, app::kSolidOutlineStrength), thinLineWidth_);
         const Selection brushSelected(dc, brush.get());
         const Selection penSelected(dc, pen.get());
         PolyPolygon(dc, points.data(), counts.data(), static_cast<int>(counts.size()));
@@ -218,7 +230,7 @@ bool ScenePainter::PaintSolids(HDC dc, double deadline) {
 
 void ScenePainter::PaintSegmentSolids(HDC dc) {
     for (const ColorBatch& batch : segmentSolids_) {
-        DrawSegments(dc, batch.points, Thinned(batch.rgb, app::kSolidOutlineStrength), kSegmentSolidWidth);
+        DrawSegments(dc, batch.points, Thinned(batch.rgb, app::kSolidOutlineStrength), segmentSolidWidth_);
     }
     segmentSolids_.clear();
 }
@@ -248,7 +260,7 @@ bool ScenePainter::PaintPieces(HDC dc, double deadline) {
         batch.points.push_back(b);
     }
     for (ColorBatch& batch : pieces_) {
-        DrawSegments(dc, batch.points, ColorOf(batch.rgb), kHatchLineWidth);
+        DrawSegments(dc, batch.points, ColorOf(batch.rgb), hatchLineWidth_);
         batch.points.clear();
     }
     return finished;

@@ -1,5 +1,7 @@
 #include "app/win32/window_fonts.h"
 
+#include "app/win32/dpi_scaling.h"
+
 namespace hatsol::win32 {
 
 namespace {
@@ -17,9 +19,10 @@ FontHandle MakeFont(const wchar_t* face, int pixelHeight, BYTE charSet) {
 
 }  // namespace
 
-WindowFonts::WindowFonts()
-    : window_(MakeFont(kWindowFontFace, kWindowFontHeight, DEFAULT_CHARSET)),
-      editButton_(MakeFont(kEditButtonFontFace, kEditButtonFontHeight, SHIFTJIS_CHARSET)) {}
+WindowFonts::WindowFonts(int dpi)
+    : dpi_(dpi),
+      window_(MakeFont(kWindowFontFace, Scaled(kWindowFontHeight, dpi), DEFAULT_CHARSET)),
+      editButton_(MakeFont(kEditButtonFontFace, Scaled(kEditButtonFontHeight, dpi), SHIFTJIS_CHARSET)) {}
 
 HFONT WindowFonts::For(ControlFont font) const {
     return font == ControlFont::EditButton ? editButton_.get() : window_.get();

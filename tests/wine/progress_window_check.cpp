@@ -9,7 +9,6 @@
 #include <string>
 
 #include "app/win32/progress_window.h"
-#include "app/win32/window_fonts.h"
 #include "check_tally.h"
 
 namespace {
@@ -71,14 +70,13 @@ void Check(CheckTally& tally, ProgressWindow& progress, HWND owner, const char* 
 
 int main() {
     const HINSTANCE instance = GetModuleHandleW(nullptr);
-    const hatsol::win32::WindowFonts fonts;
     const HWND owner =
         CreateWindowExW(0, L"STATIC", L"owner", WS_POPUP, 100, 100, 300, 200, nullptr, nullptr, instance, nullptr);
     if (owner == nullptr) {
         std::printf("FAIL no owner window\n0 passed, 1 failed\n");
         return 1;
     }
-    ProgressWindow progress(instance, fonts);
+    ProgressWindow progress(instance);
     CheckTally tally;
     Check(tally, progress, owner, "job that ends leaves the owner hidden and enabled", Job::Ends);
     Check(tally, progress, owner, "job that throws at once gives the owner back", Job::ThrowsAtOnce);

@@ -3,6 +3,8 @@
 #  - hatsol.exe is started in a fresh folder holding JWC_TEMP.TXT (and, where a case needs it, a prepared
 #    hatsol.dat) and driven with keys and the mouse as a user would; tools/window_probe.exe reads the texts of its
 #    controls and times how fast its dialog answers typed characters;
+#  - the main dialog opens at 100 % and at 150 % screen scale (one Wine prefix per scale, LogPixels 96 and 144), laid
+#    out for the scale with the preview inside the screen, and at 150 % too Enter writes the same bytes as hatsol-cli;
 #  - a run long enough to show the progress window ends by itself or by its Cancel;
 #  - a result that cannot be written (JWC_TEMP.TXT read-only, its folder read-only, the file held open by another
 #    program through tools/file_lock.exe) shows a message box in Japanese and leaves the file as it was; a settings
@@ -10,7 +12,7 @@
 #  - hatsol-cli.exe gives the same bytes as the native hatsol-cli, and exits 1 with the reason on a locked file;
 #  - the package, unpacked into a plain folder and into one with Japanese names and a blank as Jw_cad users keep it,
 #    runs through its batch file as Jw_cad runs it;
-#  - the Windows-only checkers built from tests/wine/*.cpp pass.
+#  - the Windows-only checkers built from tests/wine/*.cpp pass (layout_fit_check at 150 % as well).
 # Every wait is bounded: a program that hangs fails its case and is killed. Screenshots of the dialogs are saved in
 # <build>/wine-screenshots/.
 #
@@ -40,7 +42,9 @@ locker=$build/tests/wine/file_lock.exe
 spacing_box=ComboBox1
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/hatsol-wine.XXXXXX")
-export WINEPREFIX=$work/prefix
+# One prefix per screen scale, since Wine takes the scale from the prefix: prefix-96 (100 %) for most cases,
+# prefix-144 (150 %) for those that run at that scale too (at_scale).
+export WINEPREFIX=$work/prefix-96
 export WINEDEBUG=-all
 # No Mono or Gecko installer dialogs while the prefix is made, no menu entries written into $HOME.
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
@@ -56,7 +60,10 @@ failed=0
 cleanup() {
     [ -n "$program_pid" ] && kill -9 "$program_pid" 2>/dev/null
     [ -n "${locker_pid:-}" ] && kill -9 "$locker_pid" 2>/dev/null
-    timeout 20 wineserver -k >/dev/null 2>&1
+    local prefix
+    for prefix in "$work"/prefix-*; do
+        [ -d "$prefix" ] && WINEPREFIX=$prefix timeout 20 wineserver -k >/dev/null 2>&1
+    done
     [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
     rm -rf "$work"
 }
@@ -93,14 +100,16 @@ start_display() {
     export DISPLAY
 }
 
-# Japanese glyphs come from the IPA fonts: the dialogs' fonts and the caption font are mapped to them, the way
+# prepare_prefix <dots per inch>: makes $WINEPREFIX a Japanese Windows whose screen has that scale (LogPixels; 96 is
+# 100 %). Japanese glyphs come from the IPA fonts: the dialogs' fonts and the caption font are mapped to them, the way
 # Japanese Windows maps them to its own Gothic fonts. Without a window manager Wine draws the window frames itself.
 prepare_prefix() {
     timeout 300 "${wine_env[@]}" wineboot -i >/dev/null 2>&1 || die "wineboot failed"
-    local reg=$work/setup.reg
+    local reg=$work/setup-$1.reg
     {
         printf '\xff\xfe'
-        sed 's/$/\r/' <<'EOF' | iconv -f UTF-8 -t UTF-16LE
+        {
+            cat <<'EOF'
 Windows Registry Editor Version 5.00
 
 [HKEY_LOCAL_MACHINE\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes]
@@ -117,6 +126,8 @@ Windows Registry Editor Version 5.00
 [HKEY_CURRENT_USER\Software\Wine\X11 Driver]
 "Managed"="N"
 EOF
+            printf '\n[HKEY_CURRENT_USER\\Control Panel\\Desktop]\n"LogPixels"=dword:%08x\n' "$1"
+        } | sed 's/$/\r/' | iconv -f UTF-8 -t UTF-16LE
     } >"$reg"
     timeout 120 "${wine_env[@]}" wine regedit /S "$reg" >/dev/null 2>&1 || die "regedit failed"
     timeout 60 wineserver -w
@@ -374,13 +385,14 @@ check_settings_form() {
 }
 
 # Enter with prepared settings: the result equals hatsol-cli's for the same file and values, the window stood where
-# the settings file put it, and the positions and the row of line groups go back into the settings file.
+# the settings file put it, and the positions and the row of line groups go back into the settings file. At another
+# screen scale (the name's suffix says which) the dialog is laid out anew, and every byte stays the same.
 case_enter_matches_cli() {
-    local name=enter-matches-cli dir id
+    local name=enter-matches-cli${1:-} dir id
     dir=$(new_case "$name" solids.txt prepared.dat)
     start_program "$dir"
     id=$(find_window "$main_title") || { stop_program; fail "$name" "main dialog did not appear"; return; }
-    screenshot "$id" main-dialog-prepared
+    screenshot "$id" "main-dialog-prepared${1:-}"
     local x y
     x=$(window_field "$id" X) y=$(window_field "$id" Y)
     keys "$id" Return
@@ -400,6 +412,53 @@ case_enter_matches_cli() {
     got="$(dat_line "$dir/hatsol.dat" 15),$(dat_line "$dir/hatsol.dat" 16),$(dat_line "$dir/hatsol.dat" 17),$(dat_line "$dir/hatsol.dat" 18)"
     [ "$got" = "2,0.4,1,1" ] || { fail "$name" "saved lines, gap, cross, outline $got instead of 2,0.4,1,1"; return; }
     pass "$name"
+}
+
+# The main dialog at the prefix's screen scale (dots per inch): the window is the 96-DPI design's client area scaled,
+# plus the frame, and its screenshot is main-dialog-<dpi>.png. The preview opens inside the 1024 x 768 screen, and at
+# 100 % beside the dialog, whose first place leaves 451 pixels on its right. Esc in the preview and in the dialog
+# then leaves JWC_TEMP.TXT as it was.
+case_main_dialog_at_scale() {
+    local dpi=$1 name=main-dialog-at-$1-dpi dir id preview
+    dir=$(new_case "$name" solids.txt)
+    start_program "$dir"
+    id=$(find_window "$main_title") || { stop_program; fail "$name" "main dialog did not appear"; return; }
+    screenshot "$id" "main-dialog-$dpi"
+    local x y w h client_w client_h
+    x=$(window_field "$id" X) y=$(window_field "$id" Y) w=$(window_field "$id" WIDTH) h=$(window_field "$id" HEIGHT)
+    # The main dialog's client area in the control table is 517 x 286 pixels at 96 DPI.
+    client_w=$(((517 * dpi + 48) / 96)) client_h=$(((286 * dpi + 48) / 96))
+    if [ $((w - client_w)) -lt 0 ] || [ $((w - client_w)) -gt 16 ] || [ $((h - client_h)) -lt 0 ] ||
+        [ $((h - client_h)) -gt 64 ]; then
+        stop_program
+        fail "$name" "window ${w}x$h for a client area of ${client_w}x$client_h"
+        return
+    fi
+    keys "$id" alt+p
+    preview=$(find_window "$preview_title" 15) || { stop_program; fail "$name" "Alt+P opened no preview"; return; }
+    wait_status 'ハッチ線 [1-9]' >/dev/null || { stop_program; fail "$name" "the preview showed no hatch"; return; }
+    screenshot_screen "preview-beside-dialog-$dpi"
+    local px py pw ph screen_w screen_h
+    px=$(window_field "$preview" X) py=$(window_field "$preview" Y)
+    pw=$(window_field "$preview" WIDTH) ph=$(window_field "$preview" HEIGHT)
+    read -r screen_w screen_h < <(xdotool getdisplaygeometry)
+    if [ "$px" -lt 0 ] || [ "$py" -lt 0 ] || [ $((px + pw)) -gt "$screen_w" ] || [ $((py + ph)) -gt "$screen_h" ]; then
+        stop_program
+        fail "$name" "preview at $px,$py size ${pw}x$ph on a ${screen_w}x$screen_h screen"
+        return
+    fi
+    if [ "$dpi" -eq 96 ] && [ "$px" -lt $((x + w)) ] && [ "$x" -lt $((px + pw)) ] && [ "$py" -lt $((y + h)) ] &&
+        [ "$y" -lt $((py + ph)) ]; then
+        stop_program
+        fail "$name" "preview at $px,$py size ${pw}x$ph covers the dialog at $x,$y size ${w}x$h"
+        return
+    fi
+    keys "$preview" Escape
+    window_gone "$preview_title" || { stop_program; fail "$name" "Esc did not close the preview"; return; }
+    keys "$id" Escape
+    wait_exit 30 || { fail "$name" "program did not end on Esc"; return; }
+    cmp -s "$dir/JWC_TEMP.TXT" "$dir/JWC_TEMP.orig" || { fail "$name" "JWC_TEMP.TXT changed"; return; }
+    pass "$name (dialog ${w}x$h, preview ${pw}x$ph at $px,$py)"
 }
 
 # Esc and the close button leave JWC_TEMP.TXT as Jw_cad wrote it and write no settings: no file where there was
@@ -1058,13 +1117,14 @@ case_cli_parity() {
     [ "$ok" -eq 1 ] && pass "cli-parity ($count inputs)"
 }
 
-# Every Windows-only checker (tests/wine/*.cpp, built beside this build) exits with 0.
+# Every Windows-only checker (tests/wine/*.cpp, built beside this build) exits with 0. With a name, only that checker
+# runs, and its case is named with the suffix given after it.
 case_checkers() {
     local source name program
-    for source in "$repo"/tests/wine/*.cpp; do
+    for source in "$repo"/tests/wine/${1:-*}.cpp; do
         [ -f "$source" ] || continue
-        name=$(basename "$source" .cpp)
-        program=$build/tests/wine/$name.exe
+        name=$(basename "$source" .cpp)${2:-}
+        program=$build/tests/wine/$(basename "$source" .cpp).exe
         if [ ! -f "$program" ]; then
             fail "$name" "not built ($program)"
             continue
@@ -1112,12 +1172,29 @@ cli_parity_args=(--spacing 1.5 --angle 33)
 
 echo "== Wine tests: prefix in $work, screenshots in $shots"
 start_display
-prepare_prefix
+prepare_prefix 96
 
 run_case() {
     case "$*" in *"$only"*) "$@" ;; esac
 }
+
+# at_scale <dots per inch> <case...>: runs the case in the prefix of that screen scale, made on first use.
+at_scale() {
+    local dpi=$1 previous=$WINEPREFIX
+    shift
+    export WINEPREFIX=$work/prefix-$dpi
+    [ -d "$WINEPREFIX" ] || prepare_prefix "$dpi"
+    "$@"
+    timeout 20 wineserver -k 2>/dev/null
+    timeout 20 wineserver -w 2>/dev/null
+    export WINEPREFIX=$previous
+}
+
 run_case case_enter_matches_cli
+run_case case_main_dialog_at_scale 96
+run_case at_scale 144 case_main_dialog_at_scale 144
+run_case at_scale 144 case_enter_matches_cli -144
+run_case at_scale 144 case_checkers layout_fit_check -144
 run_case case_cancel escape-leaves-file escape
 run_case case_cancel close-button-leaves-file close-button prepared.dat
 run_case case_offscreen_position
