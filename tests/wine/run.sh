@@ -785,7 +785,6 @@ case_progress_cancel() {
     # Let the bar move before the picture.
     sleep 2
     screenshot "$progress" progress-window
-    cp "$shots/progress-window.png" "$repo/docs/progress.png" 2>/dev/null
     local x y w h
     x=$(window_field "$progress" X) y=$(window_field "$progress" Y)
     w=$(window_field "$progress" WIDTH) h=$(window_field "$progress" HEIGHT)
