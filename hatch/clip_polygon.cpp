@@ -10,7 +10,7 @@ namespace hatsol::hatch {
 namespace {
 
 // The common method of triangles and quadrilaterals: crossings with the edges P1-P2, P2-P3, ..., Pn-P1 in this
-// order, then the pieces whose midpoints lie inside the closed outline P1 ... Pn P1. A polygon with a non-finite
+// order, then the pieces whose midpoints lie inside the closed polygon P1 ... Pn P1. A polygon with a non-finite
 // corner is left unhatched.
 void HatchPolygon(HatchWork& work, const PieceTarget& out, const HatchLineFrame& line,
                   std::span<const Point2> corners) {

@@ -1,7 +1,7 @@
 #pragma once
 
 // Cutting one hatch line to one triangle or quadrilateral solid, and the crossing-list machinery that the
-// circular solids share: collect the points where the line crosses the outline, order them along the line, and
+// circular solids share: collect the points where the line crosses the edges, order them along the line, and
 // write each piece between neighbouring points whose midpoint lies inside.
 #include <cmath>
 #include <cstdint>
@@ -57,7 +57,7 @@ void EmitPiecesWhere(const HatchWork& work, const PieceTarget& out, MidpointInsi
 }
 
 // Writes every piece between neighbouring crossing points whose midpoint PointInPolygon finds inside the first n
-// entries of the outline. Midpoints on the outline or outside write nothing; so does a piece with a non-finite
+// entries of the polygon. Midpoints on the polygon or outside write nothing; so does a piece with a non-finite
 // end.
 void EmitInsidePieces(const HatchWork& work, const PieceTarget& out, std::span<const double> ax,
                       std::span<const double> ay, int32_t n);

@@ -27,8 +27,8 @@ struct PieceTarget {
     void Write(double x1, double y1, double x2, double y2) const { sink.Receive({entry, colour, x1, y1, x2, y2}); }
 };
 
-// A closed outline for the inside test: the first point repeated at the end (or falling onto it).
-struct Outline {
+// A closed polygon for the inside test: the first point repeated at the end (or falling onto it).
+struct TestPolygon {
     std::vector<double> ax;
     std::vector<double> ay;
 };
@@ -41,7 +41,7 @@ struct CircleShape : CircularGeometry {
     double st = 0.0;         // start as a direction seen from the centre (circle case)
     bool circle = false;     // flatness 1 within kCoincidenceTolerance: crossings are taken with the true circle
     Turn untilt{};           // the turn back by the tilt
-    Outline outline{};       // built when a piece's midpoint first needs it (BuildOutline)
+    TestPolygon polygon{};   // built when a piece's midpoint first needs it (BuildTestPolygon)
 };
 
 // The same for a ring solid.
@@ -53,18 +53,18 @@ struct RingShape : RingGeometry {
     Turn untilt{};
     // A ring sector: outer arc, inner arc backwards, closed. A full ring: the outer curve closed on its own, with
     // the inner curve as a separate hole.
-    Outline outline{};
-    Outline hole{};
+    TestPolygon polygon{};
+    TestPolygon hole{};
 };
 
-// The prepared shape of a circular or a ring solid: about 320 bytes, and once a line has needed its outline, 2 KB
-// more for a circular solid and 4 KB for a ring (outlines of 75 to 147 points, reserved at their size).
+// The prepared shape of a circular or a ring solid: about 320 bytes, and once a line has needed its polygon, 2 KB
+// more for a circular solid and 4 KB for a ring (polygons of 75 to 147 points, reserved at their size).
 using RoundShape = std::variant<CircleShape, RingShape>;
 
 // Bytes of held shapes one work state keeps at most.
 inline constexpr std::size_t kShapeBudget = std::size_t{8} << 20;
 
-// What a held shape takes with its outline (RoundShape), counted high: a ring has two outlines of up to 147 points,
+// What a held shape takes with its polygon (RoundShape), counted high: a ring has two polygons of up to 147 points,
 // counted as vectors of 256, a circular solid one of up to 75, counted as vectors of 128.
 constexpr std::size_t HeldShapeBytes(const RoundShape& shape) {
     return sizeof(RoundShape) + (shape.index() == 0 ? 2 * 128 : 4 * 256) * sizeof(double);
@@ -80,8 +80,8 @@ struct SolidBox {
 };
 
 // The work state of one hatch run, owned by the run: the box of the solids to hatch, the crossing list of the
-// current line and solid, the outline of the current polygon solid, and the line-independent shapes of the
-// circular and ring solids (by selection position). A shape with its outline takes kilobytes (RoundShape), so only
+// current line and solid, the test polygon of the current triangle or quadrilateral, and the line-independent shapes of
+// the circular and ring solids (by selection position). A shape with its polygon takes kilobytes (RoundShape), so only
 // the solids near the current line have one: it is made when a line first reaches its solid and let go once the
 // sweep has passed it.
 struct HatchWork {
@@ -90,7 +90,7 @@ struct HatchWork {
     std::array<double, kCrossCapacity> qx{};
     std::array<double, kCrossCapacity> qy{};
     int32_t qn = 0;
-    // Outline of the current triangle or quadrilateral; reused so no line allocates.
+    // The test polygon of the current triangle or quadrilateral; reused so no line allocates.
     std::vector<double> ax;
     std::vector<double> ay;
     std::vector<std::unique_ptr<RoundShape>> roundShapes;  // by selection position; null where none is held

@@ -1,15 +1,11 @@
 #include "hatch/solid_boundary.h"
 
-#include <numbers>
-
 #include "hatch/sweep_steps.h"
 #include "util/overloaded.h"
 
 namespace hatsol::hatch {
 
 namespace {
-
-constexpr double kDegreesPerRadian = 180 / std::numbers::pi;
 
 BoundaryLine Edge(Point2 from, Point2 to) { return {from.x, from.y, to.x, to.y}; }
 

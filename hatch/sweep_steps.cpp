@@ -175,10 +175,10 @@ std::optional<IndexedSolid> SolidExtent(const SweepFrame& frame, const ExtentMar
 // so that memory holds only the shapes of the solids near the current line. Should a later line meet the solid again
 // (the other direction starts back at the start line), the shape is made again from the same numbers, point for
 // point the same.
-class OutlineRelease {
+class ShapeRelease {
 public:
     // round: the circular and ring solids of the index.
-    OutlineRelease(HatchWork& work, std::vector<IndexedSolid> round) : work_(work), round_(std::move(round)) {}
+    ShapeRelease(HatchWork& work, std::vector<IndexedSolid> round) : work_(work), round_(std::move(round)) {}
 
     // The line at offset t is done, and the sweep steps on towards larger offsets (forward) or smaller ones: the
     // solids wholly behind t are released.
@@ -480,7 +480,7 @@ private:
     HatchWork& work_;
     PieceSink& sink_;
     SweepProgress* progress_;
-    OutlineRelease release_;
+    ShapeRelease release_;
     int64_t linesDone_ = 0;
     bool cancelled_ = false;
 };
@@ -617,7 +617,7 @@ private:
         worker.work.box = work_.box;
         worker.work.sharedIndex = &work_.Index();
         SizeShapeList(plan_.JG, worker.work);
-        OutlineRelease release(worker.work, plan_.round);
+        ShapeRelease release(worker.work, plan_.round);
         WorkerTarget target(*this, worker);
         std::vector<LinePlace> places;
         places.reserve(kBandLines);
