@@ -10,10 +10,13 @@
 #include <variant>
 #include <vector>
 
+#include "app/converted_solids.h"
+#include "app/run_pattern.h"
 #include "hatch/hatch.h"
 #include "hatch/plane_geometry.h"
 #include "hatch/solid_boundary.h"
 #include "jww/entity_geometry.h"
+#include "jww/selection.h"
 #include "util/overloaded.h"
 
 namespace hatsol::app {
@@ -147,7 +150,7 @@ std::vector<ScenePolyline> RingOutline(const hatch::RingGeometry& g, int32_t rgb
 }
 
 // The outline of a hatched solid.
-std::vector<ScenePolyline> SolidOutline(const hatch::HatchedSolid& solid, int32_t rgb, const ChordBudget& budget) {
+std::vector<ScenePolyline> SolidOutline(const hatch::SolidShape& shape, int32_t rgb, const ChordBudget& budget) {
     const auto polygon = [rgb](const auto& corners) {
         std::vector<ScenePoint> points;
         for (const hatch::Point2& p : corners) points.push_back({p.x, p.y});
@@ -160,7 +163,7 @@ std::vector<ScenePolyline> SolidOutline(const hatch::HatchedSolid& solid, int32_
             [&](const hatch::CircularSolid& s) { return CircularOutline(hatch::CircularGeometryOf(s), rgb, budget); },
             [&](const hatch::RingSolid& s) { return RingOutline(hatch::RingGeometryOf(s), rgb, budget); },
         },
-        solid.shape);
+        shape);
 }
 
 // A solid shown in its own colour: the RGB value it carries for colour 10, else the display colour of its code.
@@ -181,12 +184,6 @@ ScenePolyline ArcLine(const jww::TJwwEntArc& e, const ChordBudget& budget) {
 
 ScenePolyline Segment(double x1, double y1, double x2, double y2, int32_t rgb) {
     return {{{x1, y1}, {x2, y2}}, rgb, false, false};
-}
-
-template <typename List>
-const typename List::value_type* Entry(const List& list, int32_t count, int32_t no) {
-    if (no < 0 || no >= count || static_cast<std::size_t>(no) >= list.size()) return nullptr;
-    return &list[static_cast<std::size_t>(no)];
 }
 
 // Everything drawn apart from the hatch, sampled with one chord budget.
@@ -219,44 +216,45 @@ void AddPoints(std::vector<ScenePoint>& target, std::initializer_list<ScenePoint
 // Adds the entity at selection position i: a hatched solid's outline, or what is drawn of an entity that stays.
 void AddEntity(const jww::TJGdata& JG, int32_t i, const ChordBudget& budget, Figures& figures) {
     int32_t& leftOut = figures.leftOut;
-    if (const std::optional<hatch::HatchedSolid> solid = hatch::HatchedSolidAt(JG, i)) {
-        Add(figures.solids, SolidOutline(*solid, SolidRgb(JG, solid->att, solid->rgb), budget), leftOut);
+    if (const std::optional<ConvertedSolid> solid = ConvertedSolidAt(JG, i)) {
+        Add(figures.solids, SolidOutline(solid->shape, SolidRgb(JG, solid->att, solid->rgb), budget), leftOut);
         return;
     }
     const jww::TJwwEntNo& entry = JG.EntNo[static_cast<std::size_t>(i)];
     const int32_t no = entry.no;
     switch (entry.yn) {
         case jww::kKindLine:
-            if (const auto* e = Entry(JG.EntLine, JG.EntLineN, no)) {
+            if (const auto* e = jww::RecordAt(JG.EntLine, JG.EntLineN, no)) {
                 Add(figures.context, {Segment(e->x1, e->y1, e->x2, e->y2, kContextRgb)}, leftOut);
             }
             break;
         case jww::kKindCircle:
-            if (const auto* e = Entry(JG.EntCirc, JG.EntCircN, no)) {
+            if (const auto* e = jww::RecordAt(JG.EntCirc, JG.EntCircN, no)) {
                 ScenePolyline circle = WholeCurve({e->cx, e->cy, e->cr, 1.0, hatch::TurnOf(0.0)}, kContextRgb, budget);
                 Add(figures.context, {std::move(circle)}, leftOut);
             }
             break;
         case jww::kKindArc:
-            if (const auto* e = Entry(JG.EntArc, JG.EntArcN, no)) Add(figures.context, {ArcLine(*e, budget)}, leftOut);
+            if (const auto* e = jww::RecordAt(JG.EntArc, JG.EntArcN, no))
+                Add(figures.context, {ArcLine(*e, budget)}, leftOut);
             break;
         case jww::kKindText:
-            if (const auto* e = Entry(JG.EntText, JG.EntTextN, no)) {
+            if (const auto* e = jww::RecordAt(JG.EntText, JG.EntTextN, no)) {
                 AddPoints(figures.contextPoints, {{e->x1, e->y1}}, leftOut);
             }
             break;
         case jww::kKindPoint:
-            if (const auto* e = Entry(JG.EntPnt, JG.EntPntN, no)) {
+            if (const auto* e = jww::RecordAt(JG.EntPnt, JG.EntPntN, no)) {
                 AddPoints(figures.contextPoints, {{e->px, e->py}}, leftOut);
             }
             break;
         case jww::kKindMark:
-            if (const auto* e = Entry(JG.EntMark, JG.EntMarkN, no)) {
+            if (const auto* e = jww::RecordAt(JG.EntMark, JG.EntMarkN, no)) {
                 AddPoints(figures.contextPoints, {{e->px, e->py}}, leftOut);
             }
             break;
         case jww::kKindDim:
-            if (const auto* e = Entry(JG.EntDim, JG.EntDimN, no)) {
+            if (const auto* e = jww::RecordAt(JG.EntDim, JG.EntDimN, no)) {
                 const jww::TJwwEntLine& line = e->lin;
                 const ScenePolyline dimension = Segment(line.x1, line.y1, line.x2, line.y2, kContextRgb);
                 if (Drawable({dimension}) && Drawable(e->txt.x1, e->txt.y1)) {
@@ -268,15 +266,15 @@ void AddEntity(const jww::TJGdata& JG, int32_t i, const ChordBudget& budget, Fig
             }
             break;
         case jww::kKindSld2:
-            if (const auto* e = Entry(JG.EntSld2, JG.EntSld2N, no)) {
+            if (const auto* e = jww::RecordAt(JG.EntSld2, JG.EntSld2N, no)) {
                 Add(figures.solids, {Segment(e->x1, e->y1, e->x2, e->y2, SolidRgb(JG, e->att, e->Color))}, leftOut);
             }
             break;
         case jww::kKindSldE:
-            if (const auto* e = Entry(JG.EntSldE, JG.EntSldEN, no)) {
+            if (const auto* e = jww::RecordAt(JG.EntSldE, JG.EntSldEN, no)) {
                 Add(figures.solids,
-                    CircularOutline(hatch::CircularGeometryOf(hatch::CircularSolidOf(*e)),
-                                    SolidRgb(JG, e->att, e->Color), budget),
+                    CircularOutline(hatch::CircularGeometryOf(CircularSolidOf(*e)), SolidRgb(JG, e->att, e->Color),
+                                    budget),
                     leftOut);
             }
             break;
@@ -301,7 +299,7 @@ bool StopsAt(const PreviewLimits& limits, BuildPass pass, int64_t done) {
 template <typename Take>
 bool WalkFigures(const jww::TJGdata& JG, const ChordBudget& budget, const PreviewLimits& limits, BuildPass pass,
                  Figures& figures, Take take) {
-    for (int32_t i = 0; i < JG.EntN && static_cast<std::size_t>(i) < JG.EntNo.size(); ++i) {
+    for (int32_t i = 0; i < jww::SelectionSize(JG); ++i) {
         if (StopsAt(limits, pass, i)) return false;
         AddEntity(JG, i, budget, figures);
         take(figures);
@@ -404,7 +402,8 @@ struct RecordedHatch {
 RecordedHatch RecordHatch(const jww::TJGdata& JG, const HatchSettings& settings, const PreviewLimits& limits,
                           std::function<void(const ScenePiece&)> keep, hatch::UnhatchedSolids* unhatched = nullptr) {
     PieceRecorder recorder(JG, limits, std::move(keep));
-    const hatch::SweepOutcome outcome = hatch::HatchSelection(JG, settings, recorder, &recorder, unhatched);
+    const hatch::SweepOutcome outcome = hatch::Hatch(BuildHatchTargets(JG, settings), MakeHatchPattern(JG, settings),
+                                                     settings.engine, recorder, &recorder, unhatched);
     return {outcome == hatch::SweepOutcome::DoesNotFit ? SceneHatch::NotRun : recorder.Outcome(), recorder.Kept(),
             recorder.Produced(), recorder.LeftOut()};
 }
@@ -450,12 +449,10 @@ template <typename Keep>
 void ForEachOutlinePiece(const jww::TJGdata& JG, const HatchSettings& settings, const ChordBudget& budget,
                          int32_t& leftOut, Keep keep) {
     if (!settings.Outline) return;
-    const int32_t selected = static_cast<int32_t>(std::min<int64_t>(JG.EntN, static_cast<int64_t>(JG.EntNo.size())));
-    for (int32_t i = 0; i < selected; ++i) {
-        const std::optional<hatch::HatchedSolid> solid = hatch::HatchedSolidAt(JG, i);
-        if (!solid) continue;
-        const int32_t rgb = JG.GetColorDisp(hatch::SolidHatchColor(*solid, settings));
-        for (const hatch::BoundaryRecord& record : hatch::SolidBoundary(*solid)) {
+    const hatch::HatchTargets targets = BuildHatchTargets(JG, settings);
+    for (const hatch::HatchTarget& target : targets.All()) {
+        const int32_t rgb = JG.GetColorDisp(target.colour);
+        for (const hatch::BoundaryRecord& record : hatch::SolidBoundary(target.shape)) {
             const std::vector<ScenePoint> points = RecordPoints(record, budget);
             for (std::size_t k = 1; k < points.size(); ++k) {
                 const ScenePoint& p = points[k - 1];

@@ -234,7 +234,7 @@ double AcrossReach(const RingShape& shape, double nx, double ny) {
     return NarrowerReach(shape.reach, std::fmax(outer, inner), {shape.he, shape.fi});
 }
 
-void HatchCircleSolid(HatchWork& work, const PieceTarget& out, CircleShape& shape, const HatchLineFrame& line) {
+void HatchCircleSolid(HatchWork& work, const PieceOutput& out, CircleShape& shape, const HatchLineFrame& line) {
     work.qn = 0;
     if (!shape.hatchable || LineFarFrom(shape.cx, shape.cy, shape.reach, line.e2x, line.e2y, line.e1x, line.e1y)) {
         return;
@@ -281,7 +281,7 @@ void HatchCircleSolid(HatchWork& work, const PieceTarget& out, CircleShape& shap
     EmitPiecesWhere(work, out, [&](double mx, double my) { return MidpointInside(shape, mx, my); });
 }
 
-void HatchRingSolid(HatchWork& work, const PieceTarget& out, RingShape& shape, const HatchLineFrame& line) {
+void HatchRingSolid(HatchWork& work, const PieceOutput& out, RingShape& shape, const HatchLineFrame& line) {
     work.qn = 0;
     if (!shape.hatchable || LineFarFrom(shape.cx, shape.cy, shape.reach, line.e2x, line.e2y, line.e1x, line.e1y)) {
         return;

@@ -8,7 +8,7 @@
 
 #include "hatch/clip_polygon.h"
 #include "hatch/hatch_work.h"
-#include "hatch/hatched_solid.h"
+#include "hatch/solid_shape.h"
 
 namespace hatsol::hatch {
 
@@ -34,10 +34,10 @@ double AcrossReach(const RingShape& shape, double nx, double ny);
 
 // Hatches the prepared circular solid with the line; builds the shape's polygon the first time a piece's midpoint
 // needs it.
-void HatchCircleSolid(HatchWork& work, const PieceTarget& out, CircleShape& shape, const HatchLineFrame& line);
+void HatchCircleSolid(HatchWork& work, const PieceOutput& out, CircleShape& shape, const HatchLineFrame& line);
 
 // Hatches the prepared ring solid with the line.
-void HatchRingSolid(HatchWork& work, const PieceTarget& out, RingShape& shape, const HatchLineFrame& line);
+void HatchRingSolid(HatchWork& work, const PieceOutput& out, RingShape& shape, const HatchLineFrame& line);
 
 // Builds the polygon of the inside test (a full ring: the outer curve's and the hole's) unless it is built already.
 void BuildTestPolygon(CircleShape& shape);

@@ -3,8 +3,8 @@
 // The answer of the summed-angle test on the polygon of a corner region, found from the point's place against the
 // true arc and its two tangents instead of an arc cosine per edge, wherever that place decides it for certain.
 #include "hatch/curve_side.h"
-#include "hatch/hatched_solid.h"
 #include "hatch/plane_geometry.h"
+#include "hatch/solid_shape.h"
 
 namespace hatsol::hatch {
 

@@ -4,8 +4,8 @@
 // place against the true curves and straight sides instead of an arc cosine per edge, wherever that place decides it
 // for certain.
 #include "hatch/curve_side.h"
-#include "hatch/hatched_solid.h"
 #include "hatch/plane_geometry.h"
+#include "hatch/solid_shape.h"
 
 namespace hatsol::hatch {
 

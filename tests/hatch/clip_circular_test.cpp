@@ -49,9 +49,9 @@ std::vector<Piece> HatchShape(Shape& shape, double a, const testing::LineEnds& e
     PieceRecorder recorder;
     const HatchLineFrame line = FrameOfLine(a, e.e2x, e.e2y, e.e1x, e.e1y);
     if constexpr (std::is_same_v<Shape, CircleShape>) {
-        HatchCircleSolid(work, PieceTarget{recorder, 3, 0}, shape, line);
+        HatchCircleSolid(work, PieceOutput{recorder, 3, 0}, shape, line);
     } else {
-        HatchRingSolid(work, PieceTarget{recorder, 3, 0}, shape, line);
+        HatchRingSolid(work, PieceOutput{recorder, 3, 0}, shape, line);
     }
     return recorder.pieces;
 }

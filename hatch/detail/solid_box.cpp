@@ -1,0 +1,87 @@
+#include "hatch/detail/solid_box.h"
+
+#include <array>
+#include <cmath>
+#include <variant>
+
+#include "hatch/plane_geometry.h"
+
+namespace hatsol::hatch::detail {
+
+namespace {
+
+// Which of the box's walks takes a shape: the kinds in the order of their lists.
+enum class BoxKind { Triangle, Quadrilateral, Circular, SameFlatnessRing, EvenBandRing };
+
+BoxKind BoxKindOf(const SolidShape& shape) {
+    if (std::holds_alternative<TriangleSolid>(shape)) return BoxKind::Triangle;
+    if (std::holds_alternative<QuadrilateralSolid>(shape)) return BoxKind::Quadrilateral;
+    if (std::holds_alternative<CircularSolid>(shape)) return BoxKind::Circular;
+    return std::get<RingSolid>(shape).form == RingForm::SameFlatness ? BoxKind::SameFlatnessRing
+                                                                     : BoxKind::EvenBandRing;
+}
+
+template <std::size_t N>
+void AddCorners(SolidBox& box, const std::array<Point2, N>& corners) {
+    for (const Point2& p : corners) {
+        if (!std::isfinite(p.x) || !std::isfinite(p.y)) return;
+    }
+    for (const Point2& p : corners) AddBoxPoint(box, p.x, p.y);
+}
+
+template <typename Round>
+void AddCircular(SolidBox& box, const Round& r) {
+    if (!AllFinite({r.cx, r.cy, r.cr, r.he, r.ka, r.sa, r.da})) return;
+    // The square that holds the whole ellipse at any tilt.
+    double h = r.cr;
+    if (r.cr * r.he > r.cr) h = r.cr * r.he;
+    AddBoxPoint(box, r.cx - h, r.cy - h);
+    AddBoxPoint(box, r.cx - h, r.cy + h);
+    AddBoxPoint(box, r.cx + h, r.cy - h);
+    AddBoxPoint(box, r.cx + h, r.cy + h);
+}
+
+void AddShape(SolidBox& box, const SolidShape& shape) {
+    if (const auto* t = std::get_if<TriangleSolid>(&shape)) return AddCorners(box, t->corners);
+    if (const auto* q = std::get_if<QuadrilateralSolid>(&shape)) return AddCorners(box, q->corners);
+    if (const auto* c = std::get_if<CircularSolid>(&shape)) return AddCircular(box, *c);
+    AddCircular(box, std::get<RingSolid>(shape));
+}
+
+}  // namespace
+
+void AddBoxPoint(SolidBox& box, double x, double y) {
+    if (box.empty) {
+        box = {false, x, y, x, y};
+        return;
+    }
+    if (box.MinWx > x) box.MinWx = x;
+    if (box.MinWy > y) box.MinWy = y;
+    if (box.MaxWx < x) box.MaxWx = x;
+    if (box.MaxWy < y) box.MaxWy = y;
+}
+
+SolidBox BoxOfTargets(std::span<const HatchTarget> targets) {
+    SolidBox box;
+    for (const BoxKind kind : {BoxKind::Triangle, BoxKind::Quadrilateral, BoxKind::Circular, BoxKind::SameFlatnessRing,
+                               BoxKind::EvenBandRing}) {
+        for (const HatchTarget& target : targets) {
+            if (BoxKindOf(target.shape) == kind) AddShape(box, target.shape);
+        }
+    }
+    return box;
+}
+
+double HalfLength(const SolidBox& box) {
+    return std::fabs(box.MaxWx - box.MinWx) * 2.0 + std::fabs(box.MaxWy - box.MinWy) * 2.0;
+}
+
+bool LineCrossesBox(const SolidBox& box, double e2x, double e2y, double e1x, double e1y) {
+    const auto crosses = [&](double x1, double y1, double x2, double y2) {
+        return CrossSegments(e2x, e2y, e1x, e1y, x1, y1, x2, y2).kind == SegmentCrossing::Within;
+    };
+    return crosses(box.MinWx, box.MinWy, box.MaxWx, box.MinWy) || crosses(box.MinWx, box.MinWy, box.MinWx, box.MaxWy) ||
+           crosses(box.MinWx, box.MaxWy, box.MaxWx, box.MaxWy) || crosses(box.MaxWx, box.MinWy, box.MaxWx, box.MaxWy);
+}
+
+}  // namespace hatsol::hatch::detail

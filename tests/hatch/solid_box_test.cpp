@@ -1,0 +1,65 @@
+// The box of the targets, which every family of a run is swept across.
+#include "hatch/detail/solid_box.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "piece_checks.h"
+
+namespace hatsol::hatch {
+namespace {
+
+using detail::BoxOfTargets;
+using testing::Targets;
+
+TEST(SolidBox, HoldsEachCircularSolidAtAnyTilt) {
+    Targets targets;
+    // Flatness above 1: the half-size is cr * he.
+    targets.Add(CircularSolid{CircularForm::WholeCurve, 0, 0, 2, 1.5, 0.3, 0, 0});
+    targets.Add(RingSolid{RingForm::SameFlatness, 10, 0, 2, 0.5, 1.0, 0, 1, 1});
+    targets.Add(RingSolid{RingForm::EvenBand, 0, -20, 1, 1, 0, 0, 0, 0.5});
+    const SolidBox box = BoxOfTargets(targets.list);
+    EXPECT_FALSE(box.empty);
+    EXPECT_EQ(box.MinWx, -3);
+    EXPECT_EQ(box.MinWy, -21);
+    EXPECT_EQ(box.MaxWx, 12);
+    EXPECT_EQ(box.MaxWy, 3);
+
+    // With no target the box is empty, at the origin.
+    const SolidBox none = BoxOfTargets({});
+    EXPECT_TRUE(none.empty);
+    EXPECT_EQ(none.MinWx, 0);
+    EXPECT_EQ(none.MaxWy, 0);
+}
+
+// The kinds are taken one after the other (triangles, quadrilaterals, circular solids, "so" rings, "sg" rings),
+// whatever the selection order: where two kinds put the same value at a side of the box, the first kind's stays, down
+// to the sign of a zero. A target with a number that is not finite is left out.
+TEST(SolidBox, TakesTheKindsInTheOrderOfTheirLists) {
+    const double inf = std::numeric_limits<double>::infinity();
+    Targets triangleLast;
+    triangleLast.Add(RingSolid{RingForm::EvenBand, 1, 1, 1, 1, 0, 0, 0, 0.5});  // x from +0 to 2
+    triangleLast.Triangle(-5, 0, inf, 0, 0, 1);                                 // left out
+    triangleLast.Triangle(-0.0, 0, 2, 0, -0.0, 2);                              // x from -0 to 2
+    const SolidBox box = BoxOfTargets(triangleLast.list);
+    EXPECT_EQ(box.MinWx, 0);
+    EXPECT_TRUE(std::signbit(box.MinWx)) << "the triangle's -0, taken before the ring's +0";
+    EXPECT_EQ(box.MaxWx, 2);
+    EXPECT_EQ(box.MinWy, 0);
+    EXPECT_EQ(box.MaxWy, 2);
+
+    Targets evenBandFirst;
+    evenBandFirst.Add(RingSolid{RingForm::EvenBand, 1, 1, 1, 1, 0, 0, 0, 0.5});       // x from +0
+    evenBandFirst.Add(RingSolid{RingForm::SameFlatness, -0.0, 1, 0, 1, 0, 0, 0, 0});  // x at -0 - 0 = -0
+    EXPECT_TRUE(std::signbit(BoxOfTargets(evenBandFirst.list).MinWx)) << "the \"so\" ring before the \"sg\" ring";
+}
+
+TEST(SolidBox, HatchTargetsWorkOutTheirBoxOnce) {
+    const Targets targets = Targets().Triangle(0, 0, 10, 0, 0, 10).Triangle(20, -3, 25, 0, 21, 4);
+    EXPECT_EQ(targets.Build().Box(), BoxOfTargets(targets.list));
+}
+
+}  // namespace
+}  // namespace hatsol::hatch
