@@ -74,12 +74,9 @@ hatch::HatchTargets BuildHatchTargets(const jww::TJGdata& JG, const HatchSetting
     std::vector<hatch::HatchTarget> targets;
     // One target per record of a converted kind, so the list is made at its size and never grows past it.
     targets.reserve(static_cast<std::size_t>(std::max(0, jww::CountOfFate(JG, jww::KindFate::Hatched))));
-    const int32_t selected = jww::SelectionSize(JG);
-    for (int32_t i = 0; i < selected; ++i) {
-        if (const std::optional<ConvertedSolid> solid = ConvertedSolidAt(JG, i)) {
-            targets.push_back(HatchTargetOf(i, *solid, settings));
-        }
-    }
+    ForEachConvertedSolid(JG, [&](int32_t entry, const ConvertedSolid& solid) {
+        targets.push_back(HatchTargetOf(entry, solid, settings));
+    });
     return hatch::HatchTargets(std::move(targets));
 }
 

@@ -11,6 +11,7 @@
 #include "hatch/hatch_target.h"
 #include "hatch/solid_shape.h"
 #include "jww/jgdata.h"
+#include "jww/selection.h"
 
 namespace hatsol::app {
 
@@ -25,6 +26,15 @@ struct ConvertedSolid {
 // The solid at selection position entry when its kind is one the kind table marks Hatched; nothing for another
 // kind, a position outside the selection, or an index past the end of its kind's list. Reads only the record.
 std::optional<ConvertedSolid> ConvertedSolidAt(const jww::TJGdata& JG, int32_t entry);
+
+// Calls visit(entry, solid) for the converted solid at every selection position that holds one, in selection order.
+template <typename Visit>
+void ForEachConvertedSolid(const jww::TJGdata& JG, Visit visit) {
+    const int32_t selected = jww::SelectionSize(JG);
+    for (int32_t i = 0; i < selected; ++i) {
+        if (const std::optional<ConvertedSolid> solid = ConvertedSolidAt(JG, i)) visit(i, *solid);
+    }
+}
 
 // The record of a circular solid as a shape, also of one that is only drawn ("se").
 hatch::CircularSolid CircularSolidOf(const jww::TJwwEntSldC& r);

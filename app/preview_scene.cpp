@@ -409,13 +409,10 @@ public:
     SceneBuilder(const jww::TJGdata& JG, const HatchSettings& settings, const PreviewLimits& limits)
         : JG_(JG), settings_(settings), limits_(limits), pattern_(MakeHatchPattern(JG, settings)) {
         std::vector<hatch::HatchTarget> targets;
-        const int32_t selected = jww::SelectionSize(JG);
-        for (int32_t i = 0; i < selected; ++i) {
-            if (const std::optional<ConvertedSolid> solid = ConvertedSolidAt(JG, i)) {
-                targets.push_back(HatchTargetOf(i, *solid, settings));
-                solidRgb_.push_back(SolidRgb(JG, solid->att, solid->rgb));
-            }
-        }
+        ForEachConvertedSolid(JG, [&](int32_t entry, const ConvertedSolid& solid) {
+            targets.push_back(HatchTargetOf(entry, solid, settings));
+            solidRgb_.push_back(SolidRgb(JG, solid.att, solid.rgb));
+        });
         targets_ = hatch::HatchTargets(std::move(targets));
     }
 
