@@ -11,11 +11,11 @@
 
 namespace hatsol::hatch::detail {
 
-SweepPlan::SweepPlan(std::span<const HatchTarget> targets, const SolidBox& box, const SweepStart& start,
+SweepPlan::SweepPlan(std::span<const HatchTarget> runTargets, const SolidBox& solidBox, const SweepStart& startLine,
                      const LineFamily& family)
-    : targets(targets),
-      box(box),
-      start(start),
+    : targets(runTargets),
+      box(solidBox),
+      start(startLine),
       angle(family.angle),
       spacing(family.spacing),
       directions(DirectionsOf(family.angle)),

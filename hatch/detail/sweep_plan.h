@@ -18,7 +18,7 @@ namespace hatsol::hatch::detail {
 // those lines (one spacing beyond the box on either side). Made once per sweep and only read by its threads.
 class SweepPlan {
 public:
-    SweepPlan(std::span<const HatchTarget> targets, const SolidBox& box, const SweepStart& start,
+    SweepPlan(std::span<const HatchTarget> runTargets, const SolidBox& solidBox, const SweepStart& startLine,
               const LineFamily& family);
 
     // Hatches the line at place with the given work state.
