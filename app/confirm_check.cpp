@@ -73,7 +73,7 @@ ConfirmOutcome CheckConfirmation(const jww::TJGdata& JG, const HatchDialogValues
         return selection;
     }
     const HatchSettings settings = MakeHatchSettings(JG, values);
-    if (!hatch::HatchFits(BuildHatchTargets(JG, settings), MakeHatchPattern(JG, settings))) {
+    if (!hatch::HatchFits(BoxOfConvertedSolids(JG), MakeHatchPattern(JG, settings))) {
         return ConfirmOutcome::TooManyLines;
     }
     return ConfirmOutcome::Passed;

@@ -80,4 +80,10 @@ hatch::HatchTargets BuildHatchTargets(const jww::TJGdata& JG, const HatchSetting
     return hatch::HatchTargets(std::move(targets));
 }
 
+hatch::SolidBox BoxOfConvertedSolids(const jww::TJGdata& JG) {
+    hatch::BoxOfSolids box;
+    ForEachConvertedSolid(JG, [&](int32_t, const ConvertedSolid& solid) { box.Add(solid.shape); });
+    return box.Box();
+}
+
 }  // namespace hatsol::app

@@ -46,4 +46,7 @@ hatch::HatchTarget HatchTargetOf(int32_t entry, const ConvertedSolid& solid, con
 // The targets of the run: every converted solid of the selection, in selection order.
 hatch::HatchTargets BuildHatchTargets(const jww::TJGdata& JG, const HatchSettings& settings);
 
+// The box of those targets (hatch::BoxOfSolids), without making them.
+hatch::SolidBox BoxOfConvertedSolids(const jww::TJGdata& JG);
+
 }  // namespace hatsol::app

@@ -11,9 +11,9 @@
 
 namespace hatsol::hatch {
 
-bool HatchFits(const HatchTargets& targets, const HatchPattern& pattern) {
-    return detail::PatternFits(targets.Box(), pattern);
-}
+bool HatchFits(const HatchTargets& targets, const HatchPattern& pattern) { return HatchFits(targets.Box(), pattern); }
+
+bool HatchFits(const SolidBox& box, const HatchPattern& pattern) { return detail::PatternFits(box, pattern); }
 
 SweepOutcome Hatch(const HatchTargets& targets, const HatchPattern& pattern, const EngineOptions& options,
                    PieceSink& sink, SweepProgress* progress, UnhatchedSolids* unhatched) {

@@ -34,6 +34,8 @@ namespace hatsol::hatch {
 // user wants more, the result would not fit in memory, and a huge box at a fine spacing would otherwise step for
 // ever). Asked before anything is written.
 bool HatchFits(const HatchTargets& targets, const HatchPattern& pattern);
+// The same for targets whose box is box (BoxOfSolids), for a check that needs no targets of its own.
+bool HatchFits(const SolidBox& box, const HatchPattern& pattern);
 
 // Sweeps the pattern's families, one after the other, across the targets and hands each inside piece to sink, in
 // output order: family by family; within a family the start line, then outward on the left of its direction, then

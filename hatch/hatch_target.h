@@ -2,6 +2,7 @@
 
 // What a run hatches: the converted solids of the selection as values, each with the colour of its pieces and the
 // selection entry it came from, and the box that holds them all.
+#include <array>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -28,11 +29,22 @@ struct SolidBox {
     bool operator==(const SolidBox&) const = default;
 };
 
-// The targets of one run, in selection order, with the box of the solids to hatch, which every family of the run is
-// swept across: worked out once, here. The box holds the triangles, the quadrilaterals and then the circular and the
-// two kinds of ring solids, each kind in selection order, every circular solid as the square that holds its ellipse at
-// any tilt; a target with a number that is not finite is left out of it. With none left the box is empty, at the
+// The box of the solids to hatch, as their shapes come in selection order: it holds the triangles, the quadrilaterals
+// and then the circular and the two kinds of ring solids, each kind in selection order (so it comes out the same to
+// the bit as a walk of the solid lists one kind after the other), every circular solid as the square that holds its
+// ellipse at any tilt; a shape with a number that is not finite is left out. With none left the box is empty, at the
 // origin.
+class BoxOfSolids {
+public:
+    void Add(const SolidShape& shape);
+    SolidBox Box() const;
+
+private:
+    std::array<SolidBox, 5> kinds_;  // the box of each kind
+};
+
+// The targets of one run, in selection order, with their box (BoxOfSolids), which every family of the run is swept
+// across: worked out once, here.
 class HatchTargets {
 public:
     HatchTargets() = default;

@@ -10,17 +10,6 @@ namespace hatsol::hatch::detail {
 
 namespace {
 
-// Which of the box's walks takes a shape: the kinds in the order of their lists.
-enum class BoxKind { Triangle, Quadrilateral, Circular, SameFlatnessRing, EvenBandRing };
-
-BoxKind BoxKindOf(const SolidShape& shape) {
-    if (std::holds_alternative<TriangleSolid>(shape)) return BoxKind::Triangle;
-    if (std::holds_alternative<QuadrilateralSolid>(shape)) return BoxKind::Quadrilateral;
-    if (std::holds_alternative<CircularSolid>(shape)) return BoxKind::Circular;
-    return std::get<RingSolid>(shape).form == RingForm::SameFlatness ? BoxKind::SameFlatnessRing
-                                                                     : BoxKind::EvenBandRing;
-}
-
 template <std::size_t N>
 void AddCorners(SolidBox& box, const std::array<Point2, N>& corners) {
     for (const Point2& p : corners) {
@@ -41,14 +30,40 @@ void AddCircular(SolidBox& box, const Round& r) {
     AddBoxPoint(box, r.cx + h, r.cy + h);
 }
 
-void AddShape(SolidBox& box, const SolidShape& shape) {
+}  // namespace
+
+std::size_t BoxKindOf(const SolidShape& shape) {
+    if (std::holds_alternative<TriangleSolid>(shape)) return 0;
+    if (std::holds_alternative<QuadrilateralSolid>(shape)) return 1;
+    if (std::holds_alternative<CircularSolid>(shape)) return 2;
+    return std::get<RingSolid>(shape).form == RingForm::SameFlatness ? 3 : 4;
+}
+
+void AddShapeToBox(SolidBox& box, const SolidShape& shape) {
     if (const auto* t = std::get_if<TriangleSolid>(&shape)) return AddCorners(box, t->corners);
     if (const auto* q = std::get_if<QuadrilateralSolid>(&shape)) return AddCorners(box, q->corners);
     if (const auto* c = std::get_if<CircularSolid>(&shape)) return AddCircular(box, *c);
     AddCircular(box, std::get<RingSolid>(shape));
 }
 
-}  // namespace
+SolidBox JoinKindBoxes(std::span<const SolidBox, kBoxKinds> kinds) {
+    // A side's value is the first of its kind's values that no later one passes (the comparisons are strict), and
+    // the kinds before keep theirs unless it is passed: so joined in the order of the kinds, a side keeps the earlier
+    // kind's value unless the later kind's is beyond it, as point by point.
+    SolidBox box;
+    for (const SolidBox& kind : kinds) {
+        if (kind.empty) continue;
+        if (box.empty) {
+            box = kind;
+            continue;
+        }
+        if (box.MinWx > kind.MinWx) box.MinWx = kind.MinWx;
+        if (box.MinWy > kind.MinWy) box.MinWy = kind.MinWy;
+        if (box.MaxWx < kind.MaxWx) box.MaxWx = kind.MaxWx;
+        if (box.MaxWy < kind.MaxWy) box.MaxWy = kind.MaxWy;
+    }
+    return box;
+}
 
 void AddBoxPoint(SolidBox& box, double x, double y) {
     if (box.empty) {
@@ -62,14 +77,9 @@ void AddBoxPoint(SolidBox& box, double x, double y) {
 }
 
 SolidBox BoxOfTargets(std::span<const HatchTarget> targets) {
-    SolidBox box;
-    for (const BoxKind kind : {BoxKind::Triangle, BoxKind::Quadrilateral, BoxKind::Circular, BoxKind::SameFlatnessRing,
-                               BoxKind::EvenBandRing}) {
-        for (const HatchTarget& target : targets) {
-            if (BoxKindOf(target.shape) == kind) AddShape(box, target.shape);
-        }
-    }
-    return box;
+    BoxOfSolids box;
+    for (const HatchTarget& target : targets) box.Add(target.shape);
+    return box.Box();
 }
 
 double HalfLength(const SolidBox& box) {

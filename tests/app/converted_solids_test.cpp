@@ -96,6 +96,7 @@ TEST(BuildHatchTargets, TakesExactlyTheKindsTheTableMarksHatched) {
         hatchedKinds.insert(yn);
     }
     ASSERT_EQ(hatchedKinds.size(), 5u) << "the fixture holds every hatched kind";
+    EXPECT_EQ(BoxOfConvertedSolids(JG), targets.Box());
     std::vector<int32_t> targetEntries;
     for (const hatch::HatchTarget& target : targets.All()) targetEntries.push_back(target.entry);
     EXPECT_EQ(targetEntries, hatchedEntries);
@@ -147,6 +148,8 @@ TEST(BuildHatchTargets, OnlyConvertedSolidsMakeTheBox) {
     ASSERT_EQ(targets.Size(), 1u);
     EXPECT_EQ(targets.All()[0].entry, 3);
     EXPECT_EQ(targets.Box(), (hatch::SolidBox{false, 0, 0, 10, 10}));
+    // The check's box, made without the targets, is theirs.
+    EXPECT_EQ(BoxOfConvertedSolids(JG), targets.Box());
 }
 
 }  // namespace

@@ -3,14 +3,21 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <random>
+#include <vector>
 
 #include "piece_checks.h"
 
 namespace hatsol::hatch {
 namespace {
 
+using detail::AddBoxPoint;
+using detail::AddShapeToBox;
+using detail::BoxKindOf;
 using detail::BoxOfTargets;
 using testing::Targets;
 
@@ -54,6 +61,59 @@ TEST(SolidBox, TakesTheKindsInTheOrderOfTheirLists) {
     evenBandFirst.Add(RingSolid{RingForm::EvenBand, 1, 1, 1, 1, 0, 0, 0, 0.5});       // x from +0
     evenBandFirst.Add(RingSolid{RingForm::SameFlatness, -0.0, 1, 0, 1, 0, 0, 0, 0});  // x at -0 - 0 = -0
     EXPECT_TRUE(std::signbit(BoxOfTargets(evenBandFirst.list).MinWx)) << "the \"so\" ring before the \"sg\" ring";
+}
+
+// The box of one walk per kind, point by point, as the solid lists were walked: what the box of the kinds joined must
+// give to the bit.
+SolidBox KindAfterKind(const std::vector<HatchTarget>& targets) {
+    SolidBox box;
+    for (std::size_t kind = 0; kind < detail::kBoxKinds; ++kind) {
+        for (const HatchTarget& target : targets) {
+            if (BoxKindOf(target.shape) == kind) AddShapeToBox(box, target.shape);
+        }
+    }
+    return box;
+}
+
+bool SameBits(double a, double b) { return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b); }
+
+// Random targets of every kind in random order, many of them at zeros of either sign and at the same coordinates, so
+// that ties decide the sides: joining the kinds' boxes gives the walk's box bit for bit.
+TEST(SolidBox, JoinedKindsAreTheWalkOfOneKindAfterTheOther) {
+    const uint64_t seed = 20261218;
+    std::mt19937_64 random(seed);
+    const auto pick = [&](std::initializer_list<double> values) {
+        return *(values.begin() + std::uniform_int_distribution<std::size_t>(0, values.size() - 1)(random));
+    };
+    for (int32_t run = 0; run < 500; ++run) {
+        SCOPED_TRACE(::testing::Message() << "seed " << seed << " run " << run);
+        Targets targets;
+        const int32_t count = std::uniform_int_distribution<int32_t>(1, 12)(random);
+        for (int32_t i = 0; i < count; ++i) {
+            const auto c = [&] { return pick({0.0, -0.0, 1.0, -1.0, 2.5, -0.0, 0.0}); };
+            const double r = pick({0.0, 1.0, 1.0, 0.5});
+            switch (std::uniform_int_distribution<int32_t>(0, 4)(random)) {
+                case 0:
+                    targets.Triangle(c(), c(), c(), c(), c(), c());
+                    break;
+                case 1:
+                    targets.Quad(c(), c(), c(), c(), c(), c(), c(), c());
+                    break;
+                case 2:
+                    targets.Add(CircularSolid{CircularForm::WholeCurve, c(), c(), r, pick({1.0, 2.0}), 0, 0, 0});
+                    break;
+                default:
+                    targets.Add(RingSolid{run % 2 == 0 ? RingForm::SameFlatness : RingForm::EvenBand, c(), c(), r, 1, 0,
+                                          0, 0, 0.25});
+                    break;
+            }
+        }
+        const SolidBox expected = KindAfterKind(targets.list);
+        const SolidBox box = BoxOfTargets(targets.list);
+        ASSERT_EQ(box.empty, expected.empty);
+        EXPECT_TRUE(SameBits(box.MinWx, expected.MinWx) && SameBits(box.MinWy, expected.MinWy) &&
+                    SameBits(box.MaxWx, expected.MaxWx) && SameBits(box.MaxWy, expected.MaxWy));
+    }
 }
 
 TEST(SolidBox, HatchTargetsWorkOutTheirBoxOnce) {
