@@ -71,13 +71,12 @@ hatch::HatchTarget HatchTargetOf(int32_t entry, const ConvertedSolid& solid, con
 }
 
 hatch::HatchTargets BuildHatchTargets(const jww::TJGdata& JG, const HatchSettings& settings) {
-    std::vector<hatch::HatchTarget> targets;
+    hatch::HatchTargets targets;
     // One target per record of a converted kind, so the list is made at its size and never grows past it.
-    targets.reserve(static_cast<std::size_t>(std::max(0, jww::CountOfFate(JG, jww::KindFate::Hatched))));
-    ForEachConvertedSolid(JG, [&](int32_t entry, const ConvertedSolid& solid) {
-        targets.push_back(HatchTargetOf(entry, solid, settings));
-    });
-    return hatch::HatchTargets(std::move(targets));
+    targets.Reserve(static_cast<std::size_t>(std::max(0, jww::CountOfFate(JG, jww::KindFate::Hatched))));
+    ForEachConvertedSolid(
+        JG, [&](int32_t entry, const ConvertedSolid& solid) { targets.Add(HatchTargetOf(entry, solid, settings)); });
+    return targets;
 }
 
 hatch::SolidBox BoxOfConvertedSolids(const jww::TJGdata& JG) {

@@ -18,8 +18,9 @@ bool HatchFits(const SolidBox& box, const HatchPattern& pattern) { return detail
 SweepOutcome Hatch(const HatchTargets& targets, const HatchPattern& pattern, const EngineOptions& options,
                    PieceSink& sink, SweepProgress* progress, UnhatchedSolids* unhatched) {
     if (unhatched != nullptr) *unhatched = {};
+    const SolidBox box = targets.Box();
     // Refused before the first piece, so a run that does not fit hands over nothing.
-    if (!HatchFits(targets, pattern)) return SweepOutcome::DoesNotFit;
+    if (!HatchFits(box, pattern)) return SweepOutcome::DoesNotFit;
     std::optional<detail::RunProgress> runProgress;
     if (progress != nullptr) runProgress.emplace(*progress, static_cast<int64_t>(pattern.families.size()));
     // Only a caller that asks pays for the marks; the pieces reach sink the same either way.
@@ -28,8 +29,8 @@ SweepOutcome Hatch(const HatchTargets& targets, const HatchPattern& pattern, con
     PieceSink& out = counter ? static_cast<PieceSink&>(*counter) : sink;
     detail::SweepWork work;
     for (const LineFamily& family : pattern.families) {
-        const detail::SweepStart start = detail::StartLine(targets.Box(), family);
-        const SweepOutcome outcome = detail::RunSweep(targets.All(), targets.Box(), start, family, options, work, out,
+        const detail::SweepStart start = detail::StartLine(box, family);
+        const SweepOutcome outcome = detail::RunSweep(targets.All(), box, start, family, options, work, out,
                                                       runProgress ? &*runProgress : nullptr);
         if (outcome != SweepOutcome::Done) return outcome;
         if (runProgress) runProgress->NextSweep();

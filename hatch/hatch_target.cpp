@@ -2,15 +2,15 @@
 
 #include <utility>
 
-#include "hatch/detail/solid_box.h"
-
 namespace hatsol::hatch {
 
-void BoxOfSolids::Add(const SolidShape& shape) { detail::AddShapeToBox(kinds_[detail::BoxKindOf(shape)], shape); }
+HatchTargets::HatchTargets(std::vector<HatchTarget> targets) : targets_(std::move(targets)) {
+    for (const HatchTarget& target : targets_) box_.Add(target.shape);
+}
 
-SolidBox BoxOfSolids::Box() const { return detail::JoinKindBoxes(kinds_); }
-
-HatchTargets::HatchTargets(std::vector<HatchTarget> targets)
-    : targets_(std::move(targets)), box_(detail::BoxOfTargets(targets_)) {}
+void HatchTargets::Add(HatchTarget target) {
+    box_.Add(target.shape);
+    targets_.push_back(std::move(target));
+}
 
 }  // namespace hatsol::hatch

@@ -44,21 +44,26 @@ private:
 };
 
 // The targets of one run, in selection order, with their box (BoxOfSolids), which every family of the run is swept
-// across: worked out once, here.
+// across: worked out as the targets come, once.
 class HatchTargets {
 public:
     HatchTargets() = default;
     explicit HatchTargets(std::vector<HatchTarget> targets);
 
+    // Makes room for count targets, so that adding them never moves the list.
+    void Reserve(std::size_t count) { targets_.reserve(count); }
+    // Adds the next target in selection order.
+    void Add(HatchTarget target);
+
     std::span<const HatchTarget> All() const& { return targets_; }
     // The span of a target list about to go would dangle.
     std::span<const HatchTarget> All() const&& = delete;
     std::size_t Size() const { return targets_.size(); }
-    const SolidBox& Box() const { return box_; }
+    SolidBox Box() const { return box_.Box(); }
 
 private:
     std::vector<HatchTarget> targets_;
-    SolidBox box_;
+    BoxOfSolids box_;
 };
 
 }  // namespace hatsol::hatch

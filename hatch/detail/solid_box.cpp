@@ -20,7 +20,9 @@ void AddCorners(SolidBox& box, const std::array<Point2, N>& corners) {
 
 template <typename Round>
 void AddCircular(SolidBox& box, const Round& r) {
-    if (!AllFinite({r.cx, r.cy, r.cr, r.he, r.ka, r.sa, r.da})) return;
+    for (const double v : {r.cx, r.cy, r.cr, r.he, r.ka, r.sa, r.da}) {
+        if (!std::isfinite(v)) return;
+    }
     // The square that holds the whole ellipse at any tilt.
     double h = r.cr;
     if (r.cr * r.he > r.cr) h = r.cr * r.he;
@@ -75,6 +77,19 @@ void AddBoxPoint(SolidBox& box, double x, double y) {
     if (box.MaxWx < x) box.MaxWx = x;
     if (box.MaxWy < y) box.MaxWy = y;
 }
+
+}  // namespace hatsol::hatch::detail
+
+namespace hatsol::hatch {
+
+// Here, beside the walks they use, so that a target's box costs no calls.
+void BoxOfSolids::Add(const SolidShape& shape) { detail::AddShapeToBox(kinds_[detail::BoxKindOf(shape)], shape); }
+
+SolidBox BoxOfSolids::Box() const { return detail::JoinKindBoxes(kinds_); }
+
+}  // namespace hatsol::hatch
+
+namespace hatsol::hatch::detail {
 
 SolidBox BoxOfTargets(std::span<const HatchTarget> targets) {
     BoxOfSolids box;
