@@ -1,6 +1,8 @@
 #include "app/confirm_check.h"
 
+#include "app/converted_solids.h"
 #include "app/hatch_settings.h"
+#include "app/run_pattern.h"
 #include "hatch/hatch.h"
 #include "jww/entity_kinds.h"
 #include "util/text_number.h"
@@ -71,7 +73,7 @@ ConfirmOutcome CheckConfirmation(const jww::TJGdata& JG, const HatchDialogValues
         return selection;
     }
     const HatchSettings settings = MakeHatchSettings(JG, values);
-    if (!hatch::HatchFits(JG, settings)) {
+    if (!hatch::HatchFits(BoxOfConvertedSolids(JG), MakeHatchPattern(JG, settings))) {
         return ConfirmOutcome::TooManyLines;
     }
     return ConfirmOutcome::Passed;

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "hatch/hatch_settings.h"
+#include "hatch/engine_options.h"
 #include "jww/jgdata.h"
 
 namespace hatsol::app {
@@ -23,8 +23,25 @@ inline constexpr int32_t kMaxLinesPerGroup = 3;
 inline constexpr double kMinGap = kMinSpacing;
 inline constexpr double kMaxGap = kMaxSpacing;
 
-// The values of one run, as the engine takes them.
-using HatchSettings = hatch::HatchSettings;
+// The values of one run. Spacing is a length in the exchange file's own units (paper millimetres when the file carries
+// "bz") and is never rescaled; the angles are in radians. The targets take the colour rules, the pattern the spacing,
+// the angles and the groups, the result the line type, the width and the outline; engine says how the engine runs.
+struct HatchSettings {
+    double Spacing = 1.0;
+    double Angle = 0.0;
+    int32_t HatchCol = 0;
+    int32_t HatchLtp = 0;
+    int32_t HatchWid = -1;  // -1: the host's current width
+    bool RecolorStd = false;
+    bool RecolorSxf = false;
+    int32_t Lines = 1;        // hatch lines per group, 1 ... 3
+    double Gap = 0.5;         // distance between the lines of a group, in the units of Spacing
+    bool Cross = false;       // a second direction at Angle + 90 degrees
+    double CrossAngle = 0.0;  // that direction in radians, converted from the degrees as Angle is
+    bool Outline = false;     // each converted solid's boundary drawn as well
+    hatch::EngineOptions engine;
+    bool operator==(const HatchSettings&) const = default;
+};
 
 // The raw dialog values: the texts of the spacing, angle and width boxes, the selected indexes of the colour and
 // line type lists (-1 when nothing is selected), the two colour rules, then the lines per group as chosen, the gap

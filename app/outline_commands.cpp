@@ -1,10 +1,8 @@
 #include "app/outline_commands.h"
 
-#include <optional>
 #include <variant>
 #include <vector>
 
-#include "hatch/hatched_solid.h"
 #include "hatch/solid_boundary.h"
 #include "jww/entity_geometry.h"
 #include "util/overloaded.h"
@@ -38,15 +36,11 @@ void WriteRecord(jww::TJGdata& JG, const hatch::BoundaryRecord& record) {
 
 }  // namespace
 
-void WriteOutlines(jww::TJGdata& JG, const HatchSettings& settings) {
+void WriteOutlines(jww::TJGdata& JG, const hatch::HatchTargets& targets, const HatchSettings& settings) {
     if (!settings.Outline) return;
-    const auto selected = static_cast<int64_t>(JG.EntNo.size()) < JG.EntN ? static_cast<int64_t>(JG.EntNo.size())
-                                                                          : static_cast<int64_t>(JG.EntN);
-    for (int32_t i = 0; i < selected; ++i) {
-        const std::optional<hatch::HatchedSolid> solid = hatch::HatchedSolidAt(JG, i);
-        if (!solid) continue;
-        JG.S_Col(hatch::SolidHatchColor(*solid, settings), 0);
-        for (const hatch::BoundaryRecord& record : hatch::SolidBoundary(*solid)) WriteRecord(JG, record);
+    for (const hatch::HatchTarget& target : targets.All()) {
+        JG.S_Col(target.colour, 0);
+        for (const hatch::BoundaryRecord& record : hatch::SolidBoundary(target.shape)) WriteRecord(JG, record);
     }
 }
 

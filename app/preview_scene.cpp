@@ -6,14 +6,18 @@
 #include <initializer_list>
 #include <numbers>
 #include <optional>
+#include <span>
 #include <utility>
 #include <variant>
 #include <vector>
 
+#include "app/converted_solids.h"
+#include "app/run_pattern.h"
 #include "hatch/hatch.h"
 #include "hatch/plane_geometry.h"
 #include "hatch/solid_boundary.h"
 #include "jww/entity_geometry.h"
+#include "jww/selection.h"
 #include "util/overloaded.h"
 
 namespace hatsol::app {
@@ -147,7 +151,7 @@ std::vector<ScenePolyline> RingOutline(const hatch::RingGeometry& g, int32_t rgb
 }
 
 // The outline of a hatched solid.
-std::vector<ScenePolyline> SolidOutline(const hatch::HatchedSolid& solid, int32_t rgb, const ChordBudget& budget) {
+std::vector<ScenePolyline> SolidOutline(const hatch::SolidShape& shape, int32_t rgb, const ChordBudget& budget) {
     const auto polygon = [rgb](const auto& corners) {
         std::vector<ScenePoint> points;
         for (const hatch::Point2& p : corners) points.push_back({p.x, p.y});
@@ -160,7 +164,7 @@ std::vector<ScenePolyline> SolidOutline(const hatch::HatchedSolid& solid, int32_
             [&](const hatch::CircularSolid& s) { return CircularOutline(hatch::CircularGeometryOf(s), rgb, budget); },
             [&](const hatch::RingSolid& s) { return RingOutline(hatch::RingGeometryOf(s), rgb, budget); },
         },
-        solid.shape);
+        shape);
 }
 
 // A solid shown in its own colour: the RGB value it carries for colour 10, else the display colour of its code.
@@ -181,12 +185,6 @@ ScenePolyline ArcLine(const jww::TJwwEntArc& e, const ChordBudget& budget) {
 
 ScenePolyline Segment(double x1, double y1, double x2, double y2, int32_t rgb) {
     return {{{x1, y1}, {x2, y2}}, rgb, false, false};
-}
-
-template <typename List>
-const typename List::value_type* Entry(const List& list, int32_t count, int32_t no) {
-    if (no < 0 || no >= count || static_cast<std::size_t>(no) >= list.size()) return nullptr;
-    return &list[static_cast<std::size_t>(no)];
 }
 
 // Everything drawn apart from the hatch, sampled with one chord budget.
@@ -216,47 +214,46 @@ void AddPoints(std::vector<ScenePoint>& target, std::initializer_list<ScenePoint
     target.insert(target.end(), points);
 }
 
-// Adds the entity at selection position i: a hatched solid's outline, or what is drawn of an entity that stays.
-void AddEntity(const jww::TJGdata& JG, int32_t i, const ChordBudget& budget, Figures& figures) {
+// Adds what is drawn of the entity at selection position i that stays (the converted solids are drawn from their
+// targets): lines, circles, arcs and dimension lines as context, the base points of texts and dimension values,
+// points and marks as context points, the solids that are written back in their own colours.
+void AddContextEntity(const jww::TJGdata& JG, int32_t i, const ChordBudget& budget, Figures& figures) {
     int32_t& leftOut = figures.leftOut;
-    if (const std::optional<hatch::HatchedSolid> solid = hatch::HatchedSolidAt(JG, i)) {
-        Add(figures.solids, SolidOutline(*solid, SolidRgb(JG, solid->att, solid->rgb), budget), leftOut);
-        return;
-    }
     const jww::TJwwEntNo& entry = JG.EntNo[static_cast<std::size_t>(i)];
     const int32_t no = entry.no;
     switch (entry.yn) {
         case jww::kKindLine:
-            if (const auto* e = Entry(JG.EntLine, JG.EntLineN, no)) {
+            if (const auto* e = jww::RecordAt(JG.EntLine, JG.EntLineN, no)) {
                 Add(figures.context, {Segment(e->x1, e->y1, e->x2, e->y2, kContextRgb)}, leftOut);
             }
             break;
         case jww::kKindCircle:
-            if (const auto* e = Entry(JG.EntCirc, JG.EntCircN, no)) {
+            if (const auto* e = jww::RecordAt(JG.EntCirc, JG.EntCircN, no)) {
                 ScenePolyline circle = WholeCurve({e->cx, e->cy, e->cr, 1.0, hatch::TurnOf(0.0)}, kContextRgb, budget);
                 Add(figures.context, {std::move(circle)}, leftOut);
             }
             break;
         case jww::kKindArc:
-            if (const auto* e = Entry(JG.EntArc, JG.EntArcN, no)) Add(figures.context, {ArcLine(*e, budget)}, leftOut);
+            if (const auto* e = jww::RecordAt(JG.EntArc, JG.EntArcN, no))
+                Add(figures.context, {ArcLine(*e, budget)}, leftOut);
             break;
         case jww::kKindText:
-            if (const auto* e = Entry(JG.EntText, JG.EntTextN, no)) {
+            if (const auto* e = jww::RecordAt(JG.EntText, JG.EntTextN, no)) {
                 AddPoints(figures.contextPoints, {{e->x1, e->y1}}, leftOut);
             }
             break;
         case jww::kKindPoint:
-            if (const auto* e = Entry(JG.EntPnt, JG.EntPntN, no)) {
+            if (const auto* e = jww::RecordAt(JG.EntPnt, JG.EntPntN, no)) {
                 AddPoints(figures.contextPoints, {{e->px, e->py}}, leftOut);
             }
             break;
         case jww::kKindMark:
-            if (const auto* e = Entry(JG.EntMark, JG.EntMarkN, no)) {
+            if (const auto* e = jww::RecordAt(JG.EntMark, JG.EntMarkN, no)) {
                 AddPoints(figures.contextPoints, {{e->px, e->py}}, leftOut);
             }
             break;
         case jww::kKindDim:
-            if (const auto* e = Entry(JG.EntDim, JG.EntDimN, no)) {
+            if (const auto* e = jww::RecordAt(JG.EntDim, JG.EntDimN, no)) {
                 const jww::TJwwEntLine& line = e->lin;
                 const ScenePolyline dimension = Segment(line.x1, line.y1, line.x2, line.y2, kContextRgb);
                 if (Drawable({dimension}) && Drawable(e->txt.x1, e->txt.y1)) {
@@ -268,53 +265,32 @@ void AddEntity(const jww::TJGdata& JG, int32_t i, const ChordBudget& budget, Fig
             }
             break;
         case jww::kKindSld2:
-            if (const auto* e = Entry(JG.EntSld2, JG.EntSld2N, no)) {
+            if (const auto* e = jww::RecordAt(JG.EntSld2, JG.EntSld2N, no)) {
                 Add(figures.solids, {Segment(e->x1, e->y1, e->x2, e->y2, SolidRgb(JG, e->att, e->Color))}, leftOut);
             }
             break;
         case jww::kKindSldE:
-            if (const auto* e = Entry(JG.EntSldE, JG.EntSldEN, no)) {
+            if (const auto* e = jww::RecordAt(JG.EntSldE, JG.EntSldEN, no)) {
                 Add(figures.solids,
-                    CircularOutline(hatch::CircularGeometryOf(hatch::CircularSolidOf(*e)),
-                                    SolidRgb(JG, e->att, e->Color), budget),
+                    CircularOutline(hatch::CircularGeometryOf(CircularSolidOf(*e)), SolidRgb(JG, e->att, e->Color),
+                                    budget),
                     leftOut);
             }
             break;
         default:
-            // Block references are not written back by a run; the hatched solids are drawn above.
+            // Block references are not written back by a run, and the converted solids are drawn from their targets.
             break;
     }
 }
 
-bool Cancelled(const PreviewLimits& limits) {
+bool IsCancelled(const PreviewLimits& limits) {
     return limits.cancel != nullptr && limits.cancel->load(std::memory_order_relaxed);
 }
 
 // Reports how far the pass has come, then answers whether the build is to stop here.
 bool StopsAt(const PreviewLimits& limits, BuildPass pass, int64_t done) {
     if (limits.progress) limits.progress(pass, done);
-    return Cancelled(limits);
-}
-
-// Adds the figures of each selected entity in turn to figures and calls take(figures) after each; false when the
-// build is cancelled on the way.
-template <typename Take>
-bool WalkFigures(const jww::TJGdata& JG, const ChordBudget& budget, const PreviewLimits& limits, BuildPass pass,
-                 Figures& figures, Take take) {
-    for (int32_t i = 0; i < JG.EntN && static_cast<std::size_t>(i) < JG.EntNo.size(); ++i) {
-        if (StopsAt(limits, pass, i)) return false;
-        AddEntity(JG, i, budget, figures);
-        take(figures);
-    }
-    return true;
-}
-
-// The figures of every selected entity, or none when the build is cancelled on the way.
-std::optional<Figures> CollectFigures(const jww::TJGdata& JG, const ChordBudget& budget, const PreviewLimits& limits,
-                                      BuildPass pass) {
-    Figures figures;
-    if (!WalkFigures(JG, budget, limits, pass, figures, [](const Figures&) {})) return std::nullopt;
-    return figures;
+    return IsCancelled(limits);
 }
 
 void WidenBy(SceneBox& box, const std::vector<ScenePolyline>& polylines) {
@@ -399,28 +375,6 @@ struct RecordedHatch {
     int32_t leftOut = 0;
 };
 
-// Runs the sweep as the result does and hands each piece it keeps to keep; unhatched, when set, receives the count of
-// converted solids that no piece reached.
-RecordedHatch RecordHatch(const jww::TJGdata& JG, const HatchSettings& settings, const PreviewLimits& limits,
-                          std::function<void(const ScenePiece&)> keep, hatch::UnhatchedSolids* unhatched = nullptr) {
-    PieceRecorder recorder(JG, limits, std::move(keep));
-    const hatch::SweepOutcome outcome = hatch::HatchSelection(JG, settings, recorder, &recorder, unhatched);
-    return {outcome == hatch::SweepOutcome::DoesNotFit ? SceneHatch::NotRun : recorder.Outcome(), recorder.Kept(),
-            recorder.Produced(), recorder.LeftOut()};
-}
-
-// The sweep into the scene.
-void RecordHatch(const jww::TJGdata& JG, const HatchSettings& settings, const PreviewLimits& limits,
-                 PreviewScene& scene) {
-    hatch::UnhatchedSolids unhatched;
-    const RecordedHatch recorded = RecordHatch(
-        JG, settings, limits, [&scene](const ScenePiece& piece) { scene.pieces.push_back(piece); }, &unhatched);
-    scene.hatch = recorded.hatch;
-    scene.piecesProduced = recorded.produced;
-    scene.leftOut += recorded.leftOut;
-    scene.unhatchedSolids = unhatched.count;
-}
-
 // The points of one outline record as the result file's reader takes it back; nothing for a record the writer
 // leaves out.
 std::vector<ScenePoint> RecordPoints(const hatch::BoundaryRecord& record, const ChordBudget& budget) {
@@ -443,54 +397,146 @@ std::vector<ScenePoint> RecordPoints(const hatch::BoundaryRecord& record, const 
         record);
 }
 
-// With the outline on, hands the boundary of every hatched solid as pieces in the display colour of its hatch to
-// keep, in the order the result writes it after the hatch. A record with a point that is not drawable is left out
-// from there on and counted in leftOut.
-template <typename Keep>
-void ForEachOutlinePiece(const jww::TJGdata& JG, const HatchSettings& settings, const ChordBudget& budget,
-                         int32_t& leftOut, Keep keep) {
-    if (!settings.Outline) return;
-    const int32_t selected = static_cast<int32_t>(std::min<int64_t>(JG.EntN, static_cast<int64_t>(JG.EntNo.size())));
-    for (int32_t i = 0; i < selected; ++i) {
-        const std::optional<hatch::HatchedSolid> solid = hatch::HatchedSolidAt(JG, i);
-        if (!solid) continue;
-        const int32_t rgb = JG.GetColorDisp(hatch::SolidHatchColor(*solid, settings));
-        for (const hatch::BoundaryRecord& record : hatch::SolidBoundary(*solid)) {
-            const std::vector<ScenePoint> points = RecordPoints(record, budget);
-            for (std::size_t k = 1; k < points.size(); ++k) {
-                const ScenePoint& p = points[k - 1];
-                const ScenePoint& q = points[k];
-                if (!Drawable(p.x, p.y) || !Drawable(q.x, q.y)) {
-                    ++leftOut;
-                    break;
+// Which of an entity's figures a walk hands over.
+enum class FigureParts { Context, Solids, Both };
+
+// The one builder of a run's picture. It reads the run's targets (with the colour each solid is shown in) and
+// pattern once, and has passes that hand the parts of the picture to a consumer: a walk over the selection that hands
+// each entity's figures, the sweep that hands the hatch pieces, and the outlines as pieces. The window's scene
+// collects the parts, the SVG draws them as they come; each asks for the passes in the order it needs.
+class SceneBuilder {
+public:
+    SceneBuilder(const jww::TJGdata& JG, const HatchSettings& settings, const PreviewLimits& limits)
+        : JG_(JG), settings_(settings), limits_(limits), pattern_(MakeHatchPattern(JG, settings)) {
+        std::vector<hatch::HatchTarget> targets;
+        ForEachConvertedSolid(JG, [&](int32_t entry, const ConvertedSolid& solid) {
+            targets.push_back(HatchTargetOf(entry, solid, settings));
+            solidRgb_.push_back(SolidRgb(JG, solid.att, solid.rgb));
+        });
+        targets_ = hatch::HatchTargets(std::move(targets));
+    }
+
+    bool Cancelled() const { return IsCancelled(limits_); }
+
+    // Walks the selection, telling pass, and hands the figures of each entity (parts of them) to sink in selection
+    // order: its solid outlines, then its context polylines, then its context points. leftOut becomes the entities
+    // the walk left out (of every part). False when the build is cancelled on the way.
+    bool Walk(const ChordBudget& budget, BuildPass pass, FigureParts parts, SceneSink& sink, int32_t& leftOut) const {
+        Figures figures;
+        std::size_t nextTarget = 0;
+        const int32_t selected = jww::SelectionSize(JG_);
+        bool walked = true;
+        for (int32_t i = 0; i < selected; ++i) {
+            if (StopsAt(limits_, pass, i)) {
+                walked = false;
+                break;
+            }
+            AddEntity(i, nextTarget, budget, figures);
+            if (parts != FigureParts::Context) {
+                for (const ScenePolyline& polyline : figures.solids) sink.Solid(polyline);
+            }
+            if (parts != FigureParts::Solids) {
+                for (const ScenePolyline& polyline : figures.context) sink.Context(polyline);
+                for (const ScenePoint& point : figures.contextPoints) sink.ContextPoint(point);
+            }
+            figures.solids.clear();
+            figures.context.clear();
+            figures.contextPoints.clear();
+        }
+        leftOut = figures.leftOut;
+        return walked;
+    }
+
+    // Widens box by the figures of every entity, as a walk hands them over; false when cancelled on the way.
+    bool WidenByFigures(const ChordBudget& budget, BuildPass pass, SceneBox& box, int32_t& leftOut) const {
+        class Widening final : public SceneSink {
+        public:
+            explicit Widening(SceneBox& box) : box_(box) {}
+            void Begin(const SceneBox&) override {}
+            void Context(const ScenePolyline& polyline) override { WidenBy(box_, polyline.points); }
+            void ContextPoint(const ScenePoint& point) override { Widen(box_, point.x, point.y); }
+            void Solid(const ScenePolyline& polyline) override { WidenBy(box_, polyline.points); }
+            void Piece(const ScenePiece&) override {}
+
+        private:
+            SceneBox& box_;
+        } widening(box);
+        return Walk(budget, pass, FigureParts::Both, widening, leftOut);
+    }
+
+    // Runs the sweep as the result does and hands each piece it keeps to sink; pieceBox, when given, is widened by
+    // each of them, and unhatched receives the count of targets that no piece reached.
+    RecordedHatch Hatch(SceneSink& sink, SceneBox* pieceBox, hatch::UnhatchedSolids* unhatched) const {
+        PieceRecorder recorder(JG_, limits_, [&](const ScenePiece& piece) {
+            if (pieceBox != nullptr) {
+                Widen(*pieceBox, piece.x1, piece.y1);
+                Widen(*pieceBox, piece.x2, piece.y2);
+            }
+            sink.Piece(piece);
+        });
+        const hatch::SweepOutcome outcome =
+            hatch::Hatch(targets_, pattern_, settings_.engine, recorder, &recorder, unhatched);
+        return {outcome == hatch::SweepOutcome::DoesNotFit ? SceneHatch::NotRun : recorder.Outcome(), recorder.Kept(),
+                recorder.Produced(), recorder.LeftOut()};
+    }
+
+    // With the outline on, hands the boundary of every target to sink as pieces in the display colour of its hatch,
+    // in the order the result writes it after the hatch. A record with a point that is not drawable is left out from
+    // there on and counted in leftOut.
+    void Outlines(const ChordBudget& budget, SceneSink& sink, int32_t& leftOut) const {
+        if (!settings_.Outline) return;
+        for (const hatch::HatchTarget& target : targets_.All()) {
+            const int32_t rgb = JG_.GetColorDisp(target.colour);
+            for (const hatch::BoundaryRecord& record : hatch::SolidBoundary(target.shape)) {
+                const std::vector<ScenePoint> points = RecordPoints(record, budget);
+                for (std::size_t k = 1; k < points.size(); ++k) {
+                    const ScenePoint& p = points[k - 1];
+                    const ScenePoint& q = points[k];
+                    if (!Drawable(p.x, p.y) || !Drawable(q.x, q.y)) {
+                        ++leftOut;
+                        break;
+                    }
+                    sink.Piece(ScenePiece{p.x, p.y, q.x, q.y, rgb});
                 }
-                keep(ScenePiece{p.x, p.y, q.x, q.y, rgb});
             }
         }
     }
-}
 
-void AddOutlinePieces(const jww::TJGdata& JG, const HatchSettings& settings, const ChordBudget& budget,
-                      PreviewScene& scene) {
-    ForEachOutlinePiece(JG, settings, budget, scene.leftOut,
-                        [&scene](const ScenePiece& piece) { scene.pieces.push_back(piece); });
-}
+private:
+    // Adds the entity at selection position i: the outline of its target, the next one of them (nextTarget) when it
+    // came from there, or what is drawn of an entity that stays.
+    void AddEntity(int32_t i, std::size_t& nextTarget, const ChordBudget& budget, Figures& figures) const {
+        const std::span<const hatch::HatchTarget> targets = targets_.All();
+        if (nextTarget < targets.size() && targets[nextTarget].entry == i) {
+            Add(figures.solids, SolidOutline(targets[nextTarget].shape, solidRgb_[nextTarget], budget),
+                figures.leftOut);
+            ++nextTarget;
+            return;
+        }
+        AddContextEntity(JG_, i, budget, figures);
+    }
 
-// Walks the figures as WalkFigures does, but hands them to take one entity at a time and lets them go, so that a
-// walk holds one entity's figures. leftOut becomes the entities the walk left out.
-template <typename Take>
-bool StreamFigures(const jww::TJGdata& JG, const ChordBudget& budget, const PreviewLimits& limits, BuildPass pass,
-                   int32_t& leftOut, Take take) {
-    Figures figures;
-    const bool walked = WalkFigures(JG, budget, limits, pass, figures, [&take](Figures& one) {
-        take(std::as_const(one));
-        one.solids.clear();
-        one.context.clear();
-        one.contextPoints.clear();
-    });
-    leftOut = figures.leftOut;
-    return walked;
-}
+    const jww::TJGdata& JG_;
+    const HatchSettings& settings_;
+    const PreviewLimits& limits_;
+    hatch::HatchTargets targets_;
+    std::vector<int32_t> solidRgb_;  // the colour each target's solid is shown in
+    hatch::HatchPattern pattern_;
+};
+
+// Takes the parts into a scene in memory.
+class SceneCollector final : public SceneSink {
+public:
+    explicit SceneCollector(PreviewScene& scene) : scene_(scene) {}
+    void Begin(const SceneBox&) override {}
+    void Context(const ScenePolyline& polyline) override { scene_.context.push_back(polyline); }
+    void ContextPoint(const ScenePoint& point) override { scene_.contextPoints.push_back(point); }
+    void Solid(const ScenePolyline& polyline) override { scene_.solids.push_back(polyline); }
+    void Piece(const ScenePiece& piece) override { scene_.pieces.push_back(piece); }
+
+private:
+    PreviewScene& scene_;
+};
 
 }  // namespace
 
@@ -506,37 +552,42 @@ int32_t ThinnedRgb(int32_t rgb, double strength) {
 
 PreviewScene BuildPreviewScene(const jww::TJGdata& JG, const HatchSettings& settings, const PreviewLimits& limits) {
     PreviewScene scene;
-    if (Cancelled(limits)) {
+    const SceneBuilder builder(JG, settings, limits);
+    if (builder.Cancelled()) {
         scene.hatch = SceneHatch::Cancelled;
         return scene;
     }
-    // How finely curves are sampled depends on the size of the whole scene, so a coarse first pass finds it.
+    // Held in memory, the scene can have its curves sampled for the size of everything it shows, the hatch included:
+    // a coarse walk finds the size of the figures, the sweep adds its pieces, and then the figures are sampled for
+    // that box.
     SceneBox box;
-    {
-        const std::optional<Figures> coarse = CollectFigures(JG, ChordBudget::Coarse(), limits, BuildPass::Box);
-        if (!coarse) {
-            scene.hatch = SceneHatch::Cancelled;
-            return scene;
-        }
-        WidenBy(box, coarse->solids);
-        WidenBy(box, coarse->context);
-        WidenBy(box, coarse->contextPoints);
-    }
-    RecordHatch(JG, settings, limits, scene);
-    if (scene.hatch == SceneHatch::Cancelled) return scene;
-    WidenBy(box, scene.pieces);
-
-    std::optional<Figures> sampled = CollectFigures(JG, ChordBudget::ForBox(box), limits, BuildPass::Figures);
-    if (!sampled) {
+    int32_t leftOut = 0;
+    if (!builder.WidenByFigures(ChordBudget::Coarse(), BuildPass::Box, box, leftOut)) {
         scene.hatch = SceneHatch::Cancelled;
         return scene;
     }
-    Figures& figures = *sampled;
-    AddOutlinePieces(JG, settings, ChordBudget::ForBox(box), scene);
+    SceneCollector collector(scene);
+    hatch::UnhatchedSolids unhatched;
+    const RecordedHatch recorded = builder.Hatch(collector, &box, &unhatched);
+    scene.hatch = recorded.hatch;
+    scene.piecesProduced = recorded.produced;
+    scene.leftOut += recorded.leftOut;
+    scene.unhatchedSolids = unhatched.count;
+    if (scene.hatch == SceneHatch::Cancelled) return scene;
+
+    const ChordBudget budget = ChordBudget::ForBox(box);
+    // The figures join the scene only when their walk ends: a cancelled scene shows none.
+    PreviewScene figures;
+    SceneCollector figureCollector(figures);
+    if (!builder.Walk(budget, BuildPass::Figures, FigureParts::Both, figureCollector, leftOut)) {
+        scene.hatch = SceneHatch::Cancelled;
+        return scene;
+    }
+    builder.Outlines(budget, collector, scene.leftOut);
     scene.solids = std::move(figures.solids);
     scene.context = std::move(figures.context);
     scene.contextPoints = std::move(figures.contextPoints);
-    scene.leftOut += figures.leftOut;
+    scene.leftOut += leftOut;
     WidenBy(scene.box, scene.solids);
     WidenBy(scene.box, scene.context);
     WidenBy(scene.box, scene.contextPoints);
@@ -548,43 +599,30 @@ StreamedScene StreamPreviewScene(const jww::TJGdata& JG, const HatchSettings& se
                                  SceneSink& sink) {
     StreamedScene streamed;
     streamed.hatch = SceneHatch::Cancelled;
-    if (Cancelled(limits)) return streamed;
-    const auto widen = [](SceneBox& box) {
-        return [&box](const Figures& figures) {
-            WidenBy(box, figures.solids);
-            WidenBy(box, figures.context);
-            WidenBy(box, figures.contextPoints);
-        };
-    };
-    // The coarse walk finds the size that sets how finely curves are sampled, the fine one the box of the picture.
+    const SceneBuilder builder(JG, settings, limits);
+    if (builder.Cancelled()) return streamed;
+    // Drawn as it comes, the picture needs its box first: the coarse walk finds the size that sets how finely curves
+    // are sampled, the fine one the box of the picture.
     int32_t leftOut = 0;
     SceneBox coarse;
-    if (!StreamFigures(JG, ChordBudget::Coarse(), limits, BuildPass::Box, leftOut, widen(coarse))) return streamed;
+    if (!builder.WidenByFigures(ChordBudget::Coarse(), BuildPass::Box, coarse, leftOut)) return streamed;
     const ChordBudget budget = ChordBudget::ForBox(coarse);
-    if (!StreamFigures(JG, budget, limits, BuildPass::Box, leftOut, widen(streamed.box))) return streamed;
+    if (!builder.WidenByFigures(budget, BuildPass::Box, streamed.box, leftOut)) return streamed;
 
     sink.Begin(streamed.box);
-    const auto drawContext = [&sink](const Figures& figures) {
-        for (const ScenePolyline& polyline : figures.context) sink.Context(polyline);
-        for (const ScenePoint& point : figures.contextPoints) sink.ContextPoint(point);
-    };
-    const auto drawSolids = [&sink](const Figures& figures) {
-        for (const ScenePolyline& polyline : figures.solids) sink.Solid(polyline);
-    };
     // A walk for each, since the context lies under every solid.
-    const bool drawn = StreamFigures(JG, budget, limits, BuildPass::Figures, leftOut, drawContext) &&
-                       StreamFigures(JG, budget, limits, BuildPass::Figures, leftOut, drawSolids);
+    const bool drawn = builder.Walk(budget, BuildPass::Figures, FigureParts::Context, sink, leftOut) &&
+                       builder.Walk(budget, BuildPass::Figures, FigureParts::Solids, sink, leftOut);
     if (!drawn) return streamed;
     streamed.leftOut = leftOut;
 
-    const auto draw = [&sink](const ScenePiece& piece) { sink.Piece(piece); };
-    const RecordedHatch recorded = RecordHatch(JG, settings, limits, draw);
+    const RecordedHatch recorded = builder.Hatch(sink, nullptr, nullptr);
     streamed.hatch = recorded.hatch;
     streamed.piecesDrawn = recorded.kept;
     streamed.piecesProduced = recorded.produced;
     streamed.leftOut += recorded.leftOut;
     if (streamed.hatch == SceneHatch::Cancelled) return streamed;
-    ForEachOutlinePiece(JG, settings, budget, streamed.leftOut, draw);
+    builder.Outlines(budget, sink, streamed.leftOut);
     return streamed;
 }
 

@@ -2,7 +2,9 @@
 
 #include <memory>
 
+#include "app/converted_solids.h"
 #include "app/outline_commands.h"
+#include "app/run_pattern.h"
 #include "app/write_back.h"
 #include "hatch/hatch.h"
 #include "jww/hatch_piece_commands.h"
@@ -67,7 +69,10 @@ std::optional<int32_t> BuildResultCommands(jww::TJGdata& JG, const HatchSettings
     if (unhatched != nullptr) {
         *unhatched = {};
     }
-    if (!hatch::HatchFits(JG, settings)) {
+    // Made once for the run: the check, the sweep and the outlines read the same targets.
+    const hatch::HatchTargets targets = BuildHatchTargets(JG, settings);
+    const hatch::HatchPattern pattern = MakeHatchPattern(JG, settings);
+    if (!hatch::HatchFits(targets, pattern)) {
         return std::nullopt;
     }
     JG.SendMem("hd");
@@ -84,10 +89,10 @@ std::optional<int32_t> BuildResultCommands(jww::TJGdata& JG, const HatchSettings
     int64_t& count = piecesWritten != nullptr ? *piecesWritten : uncounted;
     count = 0;
     ResultWriter writer(JG, count);
-    if (hatch::HatchSelection(JG, settings, writer, progress, unhatched) != hatch::SweepOutcome::Done) {
+    if (hatch::Hatch(targets, pattern, settings.engine, writer, progress, unhatched) != hatch::SweepOutcome::Done) {
         return std::nullopt;
     }
-    WriteOutlines(JG, settings);
+    WriteOutlines(JG, targets, settings);
     return firstSweepLine;
 }
 

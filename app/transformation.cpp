@@ -73,7 +73,7 @@ RunOutcome RunTransformation(jww::TJGdata& JG, const HatchDialogValues& values, 
         return check;
     }
     HatchSettings settings = MakeHatchSettings(JG, values);
-    settings.Threads = threads;
+    settings.engine.threads = threads;
     return RunGaibuProc(JG, settings, resultPath, progress, piecesWritten, unhatched);
 }
 

@@ -36,7 +36,7 @@ RunOutcome CheckTransformation(const jww::TJGdata& JG, const HatchDialogValues& 
 // CheckTransformation, then the run (RunGaibuProc) into resultPath with the settings that the values give. Written,
 // a refusal of the check, Cancelled when progress stopped the sweep, or WriteFailed (JG.ResultWriteError() says
 // why). Only Written changes resultPath, and no temporary file remains. piecesWritten and unhatched as for
-// BuildResultCommands (unhatched is zeros after a refusal); threads as HatchSettings::Threads.
+// BuildResultCommands (unhatched is zeros after a refusal); threads as EngineOptions::threads.
 RunOutcome RunTransformation(jww::TJGdata& JG, const HatchDialogValues& values, const std::string& resultPath,
                              hatch::SweepProgress* progress = nullptr, int64_t* piecesWritten = nullptr,
                              int32_t threads = 0, hatch::UnhatchedSolids* unhatched = nullptr);

@@ -42,7 +42,7 @@ void BM_PreviewAfterSpacingChange(benchmark::State& state) {
         values.spacingText = fine ? "0.5" : "0.7";
         fine = !fine;
         hatsol::app::HatchSettings settings = hatsol::app::MakeHatchSettings(JG, values);
-        settings.Threads = static_cast<int32_t>(state.range(0));
+        settings.engine.threads = static_cast<int32_t>(state.range(0));
         const hatsol::app::PreviewScene scene = hatsol::app::BuildPreviewScene(JG, settings, {});
         benchmark::DoNotOptimize(scene.pieces.data());
     }

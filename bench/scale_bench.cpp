@@ -40,7 +40,9 @@
 #include <thread>
 #include <vector>
 
+#include "app/converted_solids.h"
 #include "app/hatch_settings.h"
+#include "app/run_pattern.h"
 #include "app/transformation.h"
 #include "drawing_generator.h"
 #include "hatch/hatch.h"
@@ -123,7 +125,10 @@ std::optional<double> CurrentSweep(const hatsol::jww::TJGdata& JG, const hatsol:
                                    PieceCollector& collector) {
     namespace hatch = hatsol::hatch;
     const auto begin = std::chrono::steady_clock::now();
-    if (hatch::HatchSelection(JG, settings, collector) == hatch::SweepOutcome::DoesNotFit) return std::nullopt;
+    const hatch::SweepOutcome outcome =
+        hatch::Hatch(hatsol::app::BuildHatchTargets(JG, settings), hatsol::app::MakeHatchPattern(JG, settings),
+                     settings.engine, collector);
+    if (outcome == hatch::SweepOutcome::DoesNotFit) return std::nullopt;
     return SecondsSince(begin);
 }
 
@@ -295,7 +300,7 @@ hatsol::app::HatchDialogValues DialogFor(const std::string& spacing) {
 hatsol::app::HatchSettings SettingsFor(const hatsol::jww::TJGdata& JG, const std::string& spacing,
                                        int32_t threads = 0) {
     hatsol::app::HatchSettings settings = hatsol::app::MakeHatchSettings(JG, DialogFor(spacing));
-    settings.Threads = threads;
+    settings.engine.threads = threads;
     return settings;
 }
 

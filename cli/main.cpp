@@ -142,7 +142,7 @@ int PreparePreview(util::AtomicFileWriter& preview, SvgPreviewWriter& svg, app::
     app::PreviewLimits limits;
     limits.cancel = &interrupt.Flag();
     app::HatchSettings settings = app::MakeHatchSettings(JG, options.dialog);
-    settings.Threads = options.threads;
+    settings.engine.threads = options.threads;
     scene = app::StreamPreviewScene(JG, settings, limits, svg);
     if (interrupt.Requested()) {
         return FailInterrupted();

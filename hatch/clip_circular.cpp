@@ -3,12 +3,13 @@
 #include <cmath>
 #include <initializer_list>
 
+#include "hatch/arc_range.h"
+#include "hatch/clearly_outside.h"
 #include "hatch/clip_polygon.h"
 #include "hatch/corner_side.h"
 #include "hatch/plane_geometry.h"
 #include "hatch/sector_side.h"
-#include "hatch/sweep_range.h"
-#include "hatch/winding_number.h"
+#include "hatch/whole_curve_side.h"
 
 namespace hatsol::hatch {
 
@@ -17,23 +18,24 @@ namespace {
 // The normalised start s as a direction seen from the centre, for the circle case.
 double StartDirection(double s, double ka) { return NormalizeDeg((s + ka) * kDegreesPerRadian) * kRadiansPerDegree; }
 
-// Appends kArcOutlinePoints points of the ellipse from parameter t0, stepping by repeated addition.
-void AppendArcPoints(Outline& outline, double cx, double cy, double r, double flat, Turn tilt, double t0, double step) {
+// Appends kArcPolygonPoints points of the ellipse from parameter t0, stepping by repeated addition.
+void AppendArcPoints(TestPolygon& polygon, double cx, double cy, double r, double flat, Turn tilt, double t0,
+                     double step) {
     double t = t0;
-    for (int32_t i = 0; i < kArcOutlinePoints; ++i) {
+    for (int32_t i = 0; i < kArcPolygonPoints; ++i) {
         const Point2 p = EllipsePoint(cx, cy, r, flat, tilt, t);
-        outline.ax.push_back(p.x);
-        outline.ay.push_back(p.y);
+        polygon.ax.push_back(p.x);
+        polygon.ay.push_back(p.y);
         t = t + step;
     }
 }
 
-void AppendPoint(Outline& outline, double x, double y) {
-    outline.ax.push_back(x);
-    outline.ay.push_back(y);
+void AppendPoint(TestPolygon& polygon, double x, double y) {
+    polygon.ax.push_back(x);
+    polygon.ay.push_back(y);
 }
 
-void CloseOutline(Outline& outline) { AppendPoint(outline, outline.ax.front(), outline.ay.front()); }
+void ClosePolygon(TestPolygon& polygon) { AppendPoint(polygon, polygon.ax.front(), polygon.ay.front()); }
 
 void AddCrossings(HatchWork& work, const Crossings& c, Turn toFrame) {
     if (c.count >= 1) AddCrossPoint(work, c.p1.x, c.p1.y, toFrame);
@@ -65,8 +67,8 @@ struct ArcEnds {
 // semi-axis, which keeps the cancellation in a - c and the frame's division by the flatness below 4.4e-10 of the
 // vector's length. A circle's flatness lies within 1e-10 of 1, which turns its points by 5e-11 at most. Beyond the
 // guards the ends stay zero vectors, and every answer comes from the arc tangent.
-SweepRange RangeOf(const ArcEnds& ends, bool circle, double cx, double cy, Turn untilt, double start, double da) {
-    SweepRange range{start, da, {}, {}};
+ArcRange RangeOf(const ArcEnds& ends, bool circle, double cx, double cy, Turn untilt, double start, double da) {
+    ArcRange range{start, da, {}, {}};
     const double narrow = ends.r * std::fmin(1.0, ends.he);
     const double wide = ends.r * std::fmax(1.0, ends.he);
     if (!(ends.r > 0.0 && ends.he > 0.0 && std::fabs(ends.ka) <= 1e3 &&
@@ -90,7 +92,7 @@ void AddArcCrossings(HatchWork& work, const HatchLineFrame& line, bool circle, d
     if (circle) {
         const Crossings c = CrossSegmentCircle(line.e2x, line.e2y, line.e1x, line.e1y, cx, cy, r, line.direction);
         if (c.count == 0) return;
-        const SweepRange range = RangeOf(ends, true, cx, cy, tilt.back, st, da);
+        const ArcRange range = RangeOf(ends, true, cx, cy, tilt.back, st, da);
         for (int32_t i = 0; i < c.count; ++i) {
             const Point2 p = i == 0 ? c.p1 : c.p2;
             if (DirectionInRange(range, p.x - cx, p.y - cy)) AddCrossPoint(work, p.x, p.y, line.toFrame);
@@ -99,7 +101,7 @@ void AddArcCrossings(HatchWork& work, const HatchLineFrame& line, bool circle, d
     }
     const Crossings c = CrossLineEllipse(line.e2x, line.e2y, line.e1x, line.e1y, cx, cy, r, f, tilt.by, tilt.back);
     if (c.count == 0) return;
-    const SweepRange range = RangeOf(ends, false, cx, cy, tilt.back, s, da);
+    const ArcRange range = RangeOf(ends, false, cx, cy, tilt.back, s, da);
     for (int32_t i = 0; i < c.count; ++i) {
         const Point2 p = i == 0 ? c.p1 : c.p2;
         const Point2 q = EllipseFrameVector(p.x, p.y, cx, cy, f, tilt.back);
@@ -159,21 +161,21 @@ double NarrowerReach(double reach, double halfWidth, std::initializer_list<doubl
 
 // The outer curve of a full ring, closed on its own.
 void BuildOuterCurve(RingShape& shape) {
-    if (!shape.outline.ax.empty()) return;
-    shape.outline.ax.reserve(kArcOutlinePoints + 1);
-    shape.outline.ay.reserve(kArcOutlinePoints + 1);
-    AppendArcPoints(shape.outline, shape.cx, shape.cy, shape.cr, shape.he, shape.tilt, shape.s, shape.da / 72.0);
-    CloseOutline(shape.outline);
+    if (!shape.polygon.ax.empty()) return;
+    shape.polygon.ax.reserve(kArcPolygonPoints + 1);
+    shape.polygon.ay.reserve(kArcPolygonPoints + 1);
+    AppendArcPoints(shape.polygon, shape.cx, shape.cy, shape.cr, shape.he, shape.tilt, shape.s, shape.da / 72.0);
+    ClosePolygon(shape.polygon);
 }
 
 // The inner curve of a full ring, run backwards and closed on its own.
 void BuildHole(RingShape& shape) {
     if (!shape.hole.ax.empty()) return;
-    shape.hole.ax.reserve(kArcOutlinePoints + 1);
-    shape.hole.ay.reserve(kArcOutlinePoints + 1);
+    shape.hole.ax.reserve(kArcPolygonPoints + 1);
+    shape.hole.ay.reserve(kArcPolygonPoints + 1);
     AppendArcPoints(shape.hole, shape.cx, shape.cy, shape.ri, shape.fi, shape.tilt, shape.s + shape.da,
                     -shape.da / 72.0);
-    CloseOutline(shape.hole);
+    ClosePolygon(shape.hole);
 }
 
 }  // namespace
@@ -232,7 +234,7 @@ double AcrossReach(const RingShape& shape, double nx, double ny) {
     return NarrowerReach(shape.reach, std::fmax(outer, inner), {shape.he, shape.fi});
 }
 
-void HatchCircleSolid(HatchWork& work, const PieceTarget& out, CircleShape& shape, const HatchLineFrame& line) {
+void HatchCircleSolid(HatchWork& work, const PieceOutput& out, CircleShape& shape, const HatchLineFrame& line) {
     work.qn = 0;
     if (!shape.hatchable || LineFarFrom(shape.cx, shape.cy, shape.reach, line.e2x, line.e2y, line.e1x, line.e1y)) {
         return;
@@ -279,7 +281,7 @@ void HatchCircleSolid(HatchWork& work, const PieceTarget& out, CircleShape& shap
     EmitPiecesWhere(work, out, [&](double mx, double my) { return MidpointInside(shape, mx, my); });
 }
 
-void HatchRingSolid(HatchWork& work, const PieceTarget& out, RingShape& shape, const HatchLineFrame& line) {
+void HatchRingSolid(HatchWork& work, const PieceOutput& out, RingShape& shape, const HatchLineFrame& line) {
     work.qn = 0;
     if (!shape.hatchable || LineFarFrom(shape.cx, shape.cy, shape.reach, line.e2x, line.e2y, line.e1x, line.e1y)) {
         return;
@@ -300,52 +302,52 @@ void HatchRingSolid(HatchWork& work, const PieceTarget& out, RingShape& shape, c
     EmitPiecesWhere(work, out, [&](double mx, double my) { return MidpointInside(shape, mx, my); });
 }
 
-void BuildOutline(CircleShape& shape) {
-    if (!shape.outline.ax.empty()) return;
-    Outline& outline = shape.outline;
+void BuildTestPolygon(CircleShape& shape) {
+    if (!shape.polygon.ax.empty()) return;
+    TestPolygon& polygon = shape.polygon;
     // The arc's points, the corner or the centre, and the first point again.
-    outline.ax.reserve(kArcOutlinePoints + 2);
-    outline.ay.reserve(kArcOutlinePoints + 2);
+    polygon.ax.reserve(kArcPolygonPoints + 2);
+    polygon.ay.reserve(kArcPolygonPoints + 2);
     switch (shape.form) {
         case CircularForm::Segment:
-            AppendArcPoints(outline, shape.cx, shape.cy, shape.cr, shape.he, shape.tilt, shape.s, shape.da / 72.0);
-            CloseOutline(outline);
+            AppendArcPoints(polygon, shape.cx, shape.cy, shape.cr, shape.he, shape.tilt, shape.s, shape.da / 72.0);
+            ClosePolygon(polygon);
             break;
         case CircularForm::Sector:
-            AppendArcPoints(outline, shape.cx, shape.cy, shape.cr, shape.he, shape.tilt, shape.s, shape.da / 72.0);
-            AppendPoint(outline, shape.cx, shape.cy);
-            CloseOutline(outline);
+            AppendArcPoints(polygon, shape.cx, shape.cy, shape.cr, shape.he, shape.tilt, shape.s, shape.da / 72.0);
+            AppendPoint(polygon, shape.cx, shape.cy);
+            ClosePolygon(polygon);
             break;
         case CircularForm::CornerRegion:
-            AppendArcPoints(outline, shape.cx, shape.cy, shape.cr, shape.he, shape.tilt, shape.s, shape.da / 72.0);
-            AppendPoint(outline, shape.apex.x, shape.apex.y);
-            CloseOutline(outline);
+            AppendArcPoints(polygon, shape.cx, shape.cy, shape.cr, shape.he, shape.tilt, shape.s, shape.da / 72.0);
+            AppendPoint(polygon, shape.apex.x, shape.apex.y);
+            ClosePolygon(polygon);
             break;
         case CircularForm::WholeCurve:
             // The last point falls on the first; no further copy.
-            AppendArcPoints(outline, shape.cx, shape.cy, shape.cr, shape.he, shape.tilt, 0.0, kWholeCurveStep);
+            AppendArcPoints(polygon, shape.cx, shape.cy, shape.cr, shape.he, shape.tilt, 0.0, kWholeCurveStep);
             break;
     }
 }
 
 // A ring sector: once along the outer arc, back along the inner arc, closed.
-// A full ring: the outer curve and the inner curve each closed on its own. Chained into one outline over a radial
+// A full ring: the outer curve and the inner curve each closed on its own. Chained into one polygon over a radial
 // bridge, every piece whose midpoint fell on the bridge would be judged on the boundary and lost, although the
 // band runs on across it: with vertical lines and a start angle of 0 that is every piece right of the hole. Each is
 // built on its own, as a midpoint first needs it: most midpoints near one curve are far from the other.
-void BuildOutline(RingShape& shape) {
+void BuildTestPolygon(RingShape& shape) {
     if (shape.full) {
         BuildOuterCurve(shape);
         BuildHole(shape);
         return;
     }
-    if (!shape.outline.ax.empty()) return;
-    shape.outline.ax.reserve(2 * kArcOutlinePoints + 1);
-    shape.outline.ay.reserve(2 * kArcOutlinePoints + 1);
-    AppendArcPoints(shape.outline, shape.cx, shape.cy, shape.cr, shape.he, shape.tilt, shape.s, shape.da / 72.0);
-    AppendArcPoints(shape.outline, shape.cx, shape.cy, shape.ri, shape.fi, shape.tilt, shape.s + shape.da,
+    if (!shape.polygon.ax.empty()) return;
+    shape.polygon.ax.reserve(2 * kArcPolygonPoints + 1);
+    shape.polygon.ay.reserve(2 * kArcPolygonPoints + 1);
+    AppendArcPoints(shape.polygon, shape.cx, shape.cy, shape.cr, shape.he, shape.tilt, shape.s, shape.da / 72.0);
+    AppendArcPoints(shape.polygon, shape.cx, shape.cy, shape.ri, shape.fi, shape.tilt, shape.s + shape.da,
                     -shape.da / 72.0);
-    CloseOutline(shape.outline);
+    ClosePolygon(shape.polygon);
 }
 
 bool MidpointInside(CircleShape& shape, double mx, double my) {
@@ -354,31 +356,31 @@ bool MidpointInside(CircleShape& shape, double mx, double my) {
                            : shape.form == CircularForm::CornerRegion ? CornerRegionSide(shape, shape.untilt, mx, my)
                                                                       : CircularSectorSide(shape, shape.untilt, mx, my);
     if (side != CurveSide::Unsure) return side == CurveSide::Inside;
-    BuildOutline(shape);
-    const Outline& o = shape.outline;
+    BuildTestPolygon(shape);
+    const TestPolygon& o = shape.polygon;
     return PointInPolygon(static_cast<int32_t>(o.ax.size()), o.ax, o.ay, mx, my) == PolygonSide::Inside;
 }
 
 bool MidpointInside(RingShape& shape, double mx, double my) {
-    const auto inside = [](const Outline& o, double x, double y) {
+    const auto inside = [](const TestPolygon& o, double x, double y) {
         return PointInPolygon(static_cast<int32_t>(o.ax.size()), o.ax, o.ay, x, y) == PolygonSide::Inside;
     };
     if (!shape.full) {
         const CurveSide side = RingSectorSide(shape, shape.untilt, mx, my);
         if (side != CurveSide::Unsure) return side == CurveSide::Inside;
-        BuildOutline(shape);
-        return inside(shape.outline, mx, my);
+        BuildTestPolygon(shape);
+        return inside(shape.polygon, mx, my);
     }
     const CurveSide outerSide = WholeCurveSide(shape.cx, shape.cy, shape.cr, shape.he, shape.untilt, mx, my);
     if (outerSide == CurveSide::Outside) return false;
     if (outerSide == CurveSide::Unsure) {
         BuildOuterCurve(shape);
-        if (!inside(shape.outline, mx, my)) return false;
+        if (!inside(shape.polygon, mx, my)) return false;
     }
     const CurveSide holeSide = WholeCurveSide(shape.cx, shape.cy, shape.ri, shape.fi, shape.untilt, mx, my);
     if (holeSide != CurveSide::Unsure) return holeSide == CurveSide::Outside;
     BuildHole(shape);
-    const Outline& hole = shape.hole;
+    const TestPolygon& hole = shape.hole;
     const auto holeSize = static_cast<int32_t>(hole.ax.size());
     // Most pieces of a ring whose hole is small lie far from the hole: answered without the summed angles.
     return ClearlyOutside(holeSize, hole.ax, hole.ay, mx, my) ||

@@ -2,20 +2,20 @@
 
 // Cutting one hatch line to one circular solid: whole circles and ellipses, sectors, segments, the corner region
 // between an arc and its end tangents, and ring solids (full rings and ring sectors), each possibly elliptic and
-// tilted. The crossings lie on the true curves; the inside test uses an outline in which every arc is
-// kArcOutlinePoints - 1 chords.
+// tilted. The crossings lie on the true curves; the inside test uses a polygon in which every arc is
+// kArcPolygonPoints - 1 chords.
 #include <cstdint>
 
 #include "hatch/clip_polygon.h"
 #include "hatch/hatch_work.h"
-#include "hatch/hatched_solid.h"
+#include "hatch/solid_shape.h"
 
 namespace hatsol::hatch {
 
-// Parameter step of the outline of a whole circle or ellipse: 5 degrees in radians.
+// Parameter step of the polygon of a whole circle or ellipse: 5 degrees in radians.
 inline constexpr double kWholeCurveStep = 0.08726646259971647;
-// Points on every outline arc (72 chords).
-inline constexpr int32_t kArcOutlinePoints = 73;
+// Points on every arc of a test polygon (72 chords).
+inline constexpr int32_t kArcPolygonPoints = 73;
 
 // Works out the line-independent part of a circular solid. A solid whose flatness is 0 or any of whose numbers is
 // not finite comes out unhatchable: every line would meet it in NaN or infinite points.
@@ -32,18 +32,18 @@ RingShape PrepareRingShape(const RingSolid& solid);
 double AcrossReach(const CircleShape& shape, double nx, double ny);
 double AcrossReach(const RingShape& shape, double nx, double ny);
 
-// Hatches the prepared circular solid with the line; builds the shape's outline the first time a piece's midpoint
+// Hatches the prepared circular solid with the line; builds the shape's polygon the first time a piece's midpoint
 // needs it.
-void HatchCircleSolid(HatchWork& work, const PieceTarget& out, CircleShape& shape, const HatchLineFrame& line);
+void HatchCircleSolid(HatchWork& work, const PieceOutput& out, CircleShape& shape, const HatchLineFrame& line);
 
 // Hatches the prepared ring solid with the line.
-void HatchRingSolid(HatchWork& work, const PieceTarget& out, RingShape& shape, const HatchLineFrame& line);
+void HatchRingSolid(HatchWork& work, const PieceOutput& out, RingShape& shape, const HatchLineFrame& line);
 
-// Builds the outline of the inside test (a full ring: the outer curve's and the hole's) unless it is built already.
-void BuildOutline(CircleShape& shape);
-void BuildOutline(RingShape& shape);
+// Builds the polygon of the inside test (a full ring: the outer curve's and the hole's) unless it is built already.
+void BuildTestPolygon(CircleShape& shape);
+void BuildTestPolygon(RingShape& shape);
 
-// True when the midpoint (mx, my) of a piece lies inside the prepared solid by the summed-angle test on its outline
+// True when the midpoint (mx, my) of a piece lies inside the prepared solid by the summed-angle test on its polygon
 // (a full ring: inside the outer curve's and outside the inner curve's), built here if not yet. Points
 // clearly inside or outside a whole curve, a sector, a segment or a ring sector are answered from the true curves, with
 // the same result.

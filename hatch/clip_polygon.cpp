@@ -10,9 +10,9 @@ namespace hatsol::hatch {
 namespace {
 
 // The common method of triangles and quadrilaterals: crossings with the edges P1-P2, P2-P3, ..., Pn-P1 in this
-// order, then the pieces whose midpoints lie inside the closed outline P1 ... Pn P1. A polygon with a non-finite
+// order, then the pieces whose midpoints lie inside the closed polygon P1 ... Pn P1. A polygon with a non-finite
 // corner is left unhatched.
-void HatchPolygon(HatchWork& work, const PieceTarget& out, const HatchLineFrame& line,
+void HatchPolygon(HatchWork& work, const PieceOutput& out, const HatchLineFrame& line,
                   std::span<const Point2> corners) {
     work.qn = 0;
     for (const Point2& corner : corners) {
@@ -81,17 +81,17 @@ void SortCrossPoints(HatchWork& work, Turn fromFrame) {
     }
 }
 
-void EmitInsidePieces(const HatchWork& work, const PieceTarget& out, std::span<const double> ax,
+void EmitInsidePieces(const HatchWork& work, const PieceOutput& out, std::span<const double> ax,
                       std::span<const double> ay, int32_t n) {
     EmitPiecesWhere(work, out,
                     [&](double mx, double my) { return PointInPolygon(n, ax, ay, mx, my) == PolygonSide::Inside; });
 }
 
-void HatchTriangle(HatchWork& work, const PieceTarget& out, const HatchLineFrame& line, const TriangleSolid& solid) {
+void HatchTriangle(HatchWork& work, const PieceOutput& out, const HatchLineFrame& line, const TriangleSolid& solid) {
     HatchPolygon(work, out, line, solid.corners);
 }
 
-void HatchQuad(HatchWork& work, const PieceTarget& out, const HatchLineFrame& line, const QuadrilateralSolid& solid) {
+void HatchQuad(HatchWork& work, const PieceOutput& out, const HatchLineFrame& line, const QuadrilateralSolid& solid) {
     HatchPolygon(work, out, line, solid.corners);
 }
 

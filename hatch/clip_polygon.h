@@ -1,15 +1,15 @@
 #pragma once
 
 // Cutting one hatch line to one triangle or quadrilateral solid, and the crossing-list machinery that the
-// circular solids share: collect the points where the line crosses the outline, order them along the line, and
+// circular solids share: collect the points where the line crosses the edges, order them along the line, and
 // write each piece between neighbouring points whose midpoint lies inside.
 #include <cmath>
 #include <cstdint>
 #include <span>
 
 #include "hatch/hatch_work.h"
-#include "hatch/hatched_solid.h"
 #include "hatch/plane_geometry.h"
+#include "hatch/solid_shape.h"
 
 namespace hatsol::hatch {
 
@@ -45,7 +45,7 @@ void SortCrossPoints(HatchWork& work, Turn fromFrame);
 // Writes every piece between neighbouring crossing points whose midpoint ((x1 + x2) / 2, (y1 + y2) / 2) the
 // predicate accepts, in list order. A piece with a non-finite end is never written.
 template <typename MidpointInside>
-void EmitPiecesWhere(const HatchWork& work, const PieceTarget& out, MidpointInside inside) {
+void EmitPiecesWhere(const HatchWork& work, const PieceOutput& out, MidpointInside inside) {
     for (int32_t i = 0; i + 1 < work.qn; ++i) {
         const double x1 = work.qx[i];
         const double y1 = work.qy[i];
@@ -57,16 +57,16 @@ void EmitPiecesWhere(const HatchWork& work, const PieceTarget& out, MidpointInsi
 }
 
 // Writes every piece between neighbouring crossing points whose midpoint PointInPolygon finds inside the first n
-// entries of the outline. Midpoints on the outline or outside write nothing; so does a piece with a non-finite
+// entries of the polygon. Midpoints on the polygon or outside write nothing; so does a piece with a non-finite
 // end.
-void EmitInsidePieces(const HatchWork& work, const PieceTarget& out, std::span<const double> ax,
+void EmitInsidePieces(const HatchWork& work, const PieceOutput& out, std::span<const double> ax,
                       std::span<const double> ay, int32_t n);
 
 // Hatches the triangle with the line. A triangle with a non-finite corner is left unhatched.
-void HatchTriangle(HatchWork& work, const PieceTarget& out, const HatchLineFrame& line, const TriangleSolid& solid);
+void HatchTriangle(HatchWork& work, const PieceOutput& out, const HatchLineFrame& line, const TriangleSolid& solid);
 
 // Hatches the quadrilateral with the line (corners in record order; concave and self-crossing ones included). A
 // quadrilateral with a non-finite corner is left unhatched.
-void HatchQuad(HatchWork& work, const PieceTarget& out, const HatchLineFrame& line, const QuadrilateralSolid& solid);
+void HatchQuad(HatchWork& work, const PieceOutput& out, const HatchLineFrame& line, const QuadrilateralSolid& solid);
 
 }  // namespace hatsol::hatch

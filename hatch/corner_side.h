@@ -1,10 +1,10 @@
 #pragma once
 
-// The answer of the summed-angle test on the outline of a corner region, found from the point's place against the
+// The answer of the summed-angle test on the polygon of a corner region, found from the point's place against the
 // true arc and its two tangents instead of an arc cosine per edge, wherever that place decides it for certain.
-#include "hatch/hatched_solid.h"
+#include "hatch/curve_side.h"
 #include "hatch/plane_geometry.h"
-#include "hatch/winding_number.h"
+#include "hatch/solid_shape.h"
 
 namespace hatsol::hatch {
 
@@ -19,7 +19,7 @@ inline constexpr double kCornerTangentMargin = 0.001;
 // The apex answers for the meeting point of the tangents only where it lies on both within this (in the unit frame).
 inline constexpr double kApexSlack = 1e-9;
 
-// The answer PointInPolygon gives for (px, py) and the outline of the corner region g (73 points along the arc, the
+// The answer PointInPolygon gives for (px, py) and the polygon of the corner region g (73 points along the arc, the
 // apex, the first point again; untilt the turn back by its tilt); Unsure near the curve or the tangents, and for
 // regions too flat, too small, too short or too wide in sweep or too far from the origin for the argument below.
 //
@@ -29,7 +29,7 @@ inline constexpr double kApexSlack = 1e-9;
 // circle of angle phi = |da| / 72. With h = |da| / 2 in 0.125 .. 1.1, the region is the part of the triangle a, apex,
 // b outside the circle: q.q >= 1, q.a <= 1, q.b <= 1, and q on the apex's side of the chord a b, q.(a + b) >= 1 + a.b.
 // Its scale S = 1 - a.b = 2 sin^2 h lies in 0.031 .. 1.59. The guard on the apex (within kApexSlack of both lines,
-// which cross at an angle of 0.25 at least) puts the apex the outline uses within 1e-8 of the true one.
+// which cross at an angle of 0.25 at least) puts the apex the polygon uses within 1e-8 of the true one.
 //
 // Place. A point answers Inside with q.q >= 1 + 0.005 S, q.a and q.b <= 1 - 0.001 S and on the apex's side of the
 // chord; Outside with q.q <= 1 - 0.005 S (inside the circle), or q.a or q.b >= 1 + 0.001 S (beyond a tangent, where
@@ -37,9 +37,9 @@ inline constexpr double kApexSlack = 1e-9;
 // the circle, away from the apex). The chord's line meets the band between the circle and the tangents only at a and
 // b, so past the margins both sides of it lie far further from it than the roundings. Each point so placed is at
 // least 0.001 S from the tangents' lines and 0.0024 S from the circle in the frame. The straight homotopy from the
-// true boundary to the outline moves the tangents by 1e-8 at most, and each arc piece to its chord within the disk:
+// true boundary to the polygon moves the tangents by 1e-8 at most, and each arc piece to its chord within the disk:
 // past the circle nothing comes near T, and inside it T is 0.0024 S from every chord, which lies within its sagitta
-// phi^2 / 8 <= 7.4e-5 S of the circle. So the outline winds once about an Inside point and not at all about an Outside
+// phi^2 / 8 <= 7.4e-5 S of the circle. So the polygon winds once about an Inside point and not at all about an Outside
 // one, and T is at least H = 0.001 S narrow from every edge in the drawing (narrow = cr min(1, he), W = cr max(1, he)
 // <= 4 narrow). The size guards (|cx| + |cy| + W + |px| + |py| <= 1e5 narrow, narrow >= 1e-4, narrow S >= 1e-2) keep
 // every rounding of a coordinate below 1e-6 H, every vector to a corner at least H >= 1e-5 long (so no product of

@@ -1,38 +1,50 @@
 #pragma once
 
-// The hatch engine: one call sweeps a family of parallel hatch lines across the selected solids and hands every piece
-// that lies inside a solid to a sink. The lines run at the spacing and angle of the run, one of them through
-// indicated point 1, across the box of the solids to hatch; each line meets the solids in selection order.
+// The hatch engine. One call sweeps each family of parallel lines of a pattern across the box of the targets and
+// hands every piece that lies inside a target to a sink; each line meets the targets in selection order.
 //
-// The rest of what the engine offers comes with this header: the run's values (hatch_settings.h), the pieces and
-// their sink (piece_sink.h), progress and outcome (sweep_progress.h), the hatched solid at each selection position
-// with its geometry (hatched_solid.h), and the count of those the hatch does not reach (unhatched_solids.h).
-#include "hatch/hatch_settings.h"
-#include "hatch/hatched_solid.h"
+// The engine's facade, the only headers of the engine that code outside it includes, all of them here:
+//   hatch/hatch.h             this call and its fit check
+//   hatch/hatch_target.h      the targets: each solid's shape, the colour of its pieces and its selection entry
+//   hatch/hatch_pattern.h     the pattern: the families of lines
+//   hatch/engine_options.h    how the engine runs: threads, and the memory for pieces waiting for the sink
+//   hatch/piece_sink.h        the pieces and where they go
+//   hatch/sweep_progress.h    progress, and how a run ends
+//   hatch/unhatched_solids.h  the count of targets that no piece lies in
+//   hatch/hatch_color.h       the colour rule that gives a target the colour of its pieces
+//   hatch/solid_shape.h       the shapes of the solids, and their geometry as the clipping works it out
+//   hatch/solid_boundary.h    a shape's boundary as the records that draw it
+//   hatch/plane_geometry.h    the plane geometry all of it is made of
+// The rest of hatch/ (the clipping and its inside tests) and hatch/detail/ (the steps of the sweep) are the engine's
+// own.
+#include "hatch/engine_options.h"
+#include "hatch/hatch_color.h"
+#include "hatch/hatch_pattern.h"
+#include "hatch/hatch_target.h"
 #include "hatch/piece_sink.h"
+#include "hatch/solid_boundary.h"
+#include "hatch/solid_shape.h"
 #include "hatch/sweep_progress.h"
 #include "hatch/unhatched_solids.h"
-#include "jww/jgdata.h"
 
 namespace hatsol::hatch {
 
-// More hatch lines than this in one run are refused: no user wants them, the result would not fit in memory, and
-// a box of 1e300 at a spacing of 0.01 would otherwise step for ever.
-inline constexpr double kMaxSweepLines = 10'000'000.0;
+// True when the run can be made: the box of the targets, the spacings and the angles are finite, the spacings are
+// positive, every start line is finite, and all families of the pattern together need at most 10,000,000 lines (no
+// user wants more, the result would not fit in memory, and a huge box at a fine spacing would otherwise step for
+// ever). Asked before anything is written.
+bool HatchFits(const HatchTargets& targets, const HatchPattern& pattern);
+// The same for targets whose box is box (BoxOfSolids), for a check that needs no targets of its own.
+bool HatchFits(const SolidBox& box, const HatchPattern& pattern);
 
-// True when the run can be made: the box of the solids to hatch, the spacing and the angles are finite, the spacing
-// is positive, every start line is finite, and all sweeps of the run together need at most kMaxSweepLines lines. Asked
-// before anything is written, by the confirmation check and by the run.
-bool HatchFits(const jww::TJGdata& JG, const HatchSettings& settings);
-
-// Sweeps the run's hatch lines across the selected solids and hands each inside piece to sink, in output order:
-// for the angle and then (with Cross) the cross angle, one whole sweep per line of a group, member k through
-// indicated point 1 moved k * Gap along the direction's left normal. progress, when given, is told after every line
-// with one count over all sweeps and may stop the run. Returns DoesNotFit (and hands over nothing)
-// when HatchFits is false; Cancelled when progress stopped the sweep, after the pieces of the lines before the stop;
-// Done otherwise. unhatched, when given, is set to the converted solids and those of them that no piece of the run
-// lies in when the run is Done, and to zeros otherwise. JG is only read.
-SweepOutcome HatchSelection(const jww::TJGdata& JG, const HatchSettings& settings, PieceSink& sink,
-                            SweepProgress* progress = nullptr, UnhatchedSolids* unhatched = nullptr);
+// Sweeps the pattern's families, one after the other, across the targets and hands each inside piece to sink, in
+// output order: family by family; within a family the start line, then outward on the left of its direction, then
+// outward on the right; on each line target by target; within a target along the line's direction. progress, when
+// given, is told after every line with one count over all families and may stop the run. Returns DoesNotFit (and
+// hands over nothing) when HatchFits is false; Cancelled when progress stopped the sweep, after the pieces of the
+// lines before the stop; Done otherwise. unhatched, when given, is set to the targets and those of them that no piece
+// of the run lies in when the run is Done, and to zeros otherwise. The result is the same whatever the options.
+SweepOutcome Hatch(const HatchTargets& targets, const HatchPattern& pattern, const EngineOptions& options,
+                   PieceSink& sink, SweepProgress* progress = nullptr, UnhatchedSolids* unhatched = nullptr);
 
 }  // namespace hatsol::hatch

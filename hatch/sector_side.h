@@ -1,11 +1,11 @@
 #pragma once
 
-// The answer of the summed-angle test on the outline of a sector, a segment or a ring sector, found from the point's
+// The answer of the summed-angle test on the polygon of a sector, a segment or a ring sector, found from the point's
 // place against the true curves and straight sides instead of an arc cosine per edge, wherever that place decides it
 // for certain.
-#include "hatch/hatched_solid.h"
+#include "hatch/curve_side.h"
 #include "hatch/plane_geometry.h"
-#include "hatch/winding_number.h"
+#include "hatch/solid_shape.h"
 
 namespace hatsol::hatch {
 
@@ -26,7 +26,7 @@ inline constexpr double kSlenderSideSine = 0.1;
 // A sector's point answers only this share of the narrow semi-axis or further from the centre, where both radii meet.
 inline constexpr double kCentreClearance = 0.5;
 
-// The answer PointInPolygon gives for (px, py) and the outline of the ring sector g (73 points along the outer arc,
+// The answer PointInPolygon gives for (px, py) and the polygon of the ring sector g (73 points along the outer arc,
 // 73 back along the inner arc, closed; untilt the turn back by its tilt); Unsure near the curves or the radial
 // sides, and for ring sectors too flat, too thin, too small, too narrow in sweep or too far from the origin for the
 // argument below to hold.
@@ -46,7 +46,7 @@ inline constexpr double kCentreClearance = 0.5;
 // With s >= 1/4 the margins are m = 0.02 of the frame radius and the side sine sigma = 0.05; a slender ring sector,
 // 1/8 <= s < 1/4, takes m = 0.04 and sigma = 0.1. Either way m s >= 1/200 and sigma s >= 1/80. A curve of semi-axes
 // a >= b (n <= b, a <= W, so b / a >= s) is the unit circle in its frame (untilted, each axis divided by its
-// semi-axis), where its outline points are, up to rounding, those of a regular polygon: with dt = |da| / 72 in
+// semi-axis), where its polygon points are, up to rounding, those of a regular polygon: with dt = |da| / 72 in
 // 0.00694 .. 0.0873, chord k has its normal at the parameter t_k + dt / 2, its line lies c = cos(dt / 2) >=
 // 1 - 0.00096 from the centre, and it is 2 sin(dt / 2) >= 0.00694 long. A length in the drawing is b to a times the
 // frame's, an area a b times. The inner semi-axes are below the outer ones along both axes, so a point's frame
@@ -54,8 +54,8 @@ inline constexpr double kCentreClearance = 0.5;
 //
 // Distance. A point at a frame radius 1 + m or beyond (1 - m or within) lies m b >= W / 200 outside (inside) the
 // curve: the support line of the curve with any normal lies b or more from C. Every chord lies within its arc's
-// sagitta (below 0.00096 W) of it, so the straight homotopy from the true boundary to the outline never passes T: the
-// outline winds about T as the boundary does. The radial sides leave the inner curve outwards (the side's direction
+// sagitta (below 0.00096 W) of it, so the straight homotopy from the true boundary to the polygon never passes T: the
+// polygon winds about T as the boundary does. The radial sides leave the inner curve outwards (the side's direction
 // has a positive product with the curve's normal at its inner end), so they lie outside the inner curve and inside
 // the outer one; in the band, where |p| >= n, clearing their wedges keeps T sigma |p| >= W / 80 from them. So T is at
 // least H = 0.004 W (0.016 n) from every edge. Each end V of a side lies |V| >= n from C in a direction whose sine

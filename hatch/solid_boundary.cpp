@@ -1,15 +1,10 @@
 #include "hatch/solid_boundary.h"
 
-#include <numbers>
-
-#include "hatch/sweep_steps.h"
 #include "util/overloaded.h"
 
 namespace hatsol::hatch {
 
 namespace {
-
-constexpr double kDegreesPerRadian = 180 / std::numbers::pi;
 
 BoundaryLine Edge(Point2 from, Point2 to) { return {from.x, from.y, to.x, to.y}; }
 
@@ -65,22 +60,14 @@ std::vector<BoundaryRecord> PolygonBoundary(const std::array<Point2, N>& corners
 
 }  // namespace
 
-std::vector<BoundaryRecord> SolidBoundary(const HatchedSolid& solid) {
+std::vector<BoundaryRecord> SolidBoundary(const SolidShape& shape) {
     return std::visit(util::Overloaded{
                           [](const TriangleSolid& s) { return PolygonBoundary(s.corners); },
                           [](const QuadrilateralSolid& s) { return PolygonBoundary(s.corners); },
                           [](const CircularSolid& s) { return CircularBoundary(s); },
                           [](const RingSolid& s) { return RingBoundary(s); },
                       },
-                      solid.shape);
-}
-
-}  // namespace hatsol::hatch
-
-namespace hatsol::hatch {
-
-int32_t SolidHatchColor(const HatchedSolid& solid, const HatchSettings& settings) {
-    return HatchColor(solid.att.Col, settings.HatchCol, settings.RecolorStd, settings.RecolorSxf);
+                      shape);
 }
 
 }  // namespace hatsol::hatch

@@ -1,13 +1,12 @@
 #pragma once
 
-// The boundary of a hatched solid as the records that draw it: what the result writes when the outline is on and
+// The boundary of a solid to hatch as the records that draw it: what the result writes when the outline is on and
 // what the preview draws, from the very geometry the clipping uses.
 #include <cstdint>
 #include <variant>
 #include <vector>
 
-#include "hatch/hatch_settings.h"
-#include "hatch/hatched_solid.h"
+#include "hatch/solid_shape.h"
 
 namespace hatsol::hatch {
 
@@ -47,9 +46,6 @@ using BoundaryRecord = std::variant<BoundaryLine, BoundaryArc, BoundaryCircle>;
 // (closing back to corner 1, bow-ties as stored); a circular solid's arc, then the sides of its form; a ring's outer
 // arc, inner arc and, for a ring sector, the radial sides from the outer to the inner curve. Degenerate records
 // (an edge whose ends coincide, an arc of no radius or flatness) are kept: the writer decides about them.
-std::vector<BoundaryRecord> SolidBoundary(const HatchedSolid& solid);
-
-// The colour code of the solid's hatch pieces, and so of its outline, under the run's colour rules.
-int32_t SolidHatchColor(const HatchedSolid& solid, const HatchSettings& settings);
+std::vector<BoundaryRecord> SolidBoundary(const SolidShape& shape);
 
 }  // namespace hatsol::hatch

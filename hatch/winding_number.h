@@ -1,6 +1,6 @@
 #pragma once
 
-// The winding number of a closed outline about a point, without a single arc cosine, for the points where it
+// The winding number of a closed polygon about a point, without a single arc cosine, for the points where it
 // decides PointInPolygon's summed-angle test with certainty.
 //
 // The summed-angle test adds, edge by edge, the angle the edge subtends at the point, signed by TurnsLeft, and
@@ -21,7 +21,6 @@
 #include <span>
 
 #include "hatch/double_pair.h"
-#include "hatch/plane_geometry.h"
 
 namespace hatsol::hatch {
 
@@ -29,16 +28,16 @@ namespace hatsol::hatch {
 // Far above rounding (about 1e-15), and small enough that only points within about 1e-5 of an edge's length from
 // its line miss the fast answer.
 inline constexpr double kClearSine = 1e-5;
-// Outlines longer than this, or with more negligible edges, leave the error bound of the sum unproven.
+// Polygons longer than this, or with more negligible edges, leave the error bound of the sum unproven.
 inline constexpr int32_t kMaxClearEdges = 1024;
 inline constexpr int32_t kMaxNegligibleEdges = 8;
 
-// Counts the winding number edge by edge while the outline is walked, two edges at a time where it can: start with
+// Counts the winding number edge by edge while the polygon is walked, two edges at a time where it can: start with
 // the vector from the first entry to the point, then add the edges in order, each through the vectors to the point
 // from its two ends (u = T - V(i - 1), w = T - V(i), as the summed angles take them), then Finish.
 // The edges are classified lane by lane with the very operations of one at a time (see double_pair.h), so every edge
 // is clear, negligible or unclear exactly as it would be alone, and the counts do not depend on the order. Everything
-// is defined here, inline, because it runs for every edge of every outline the summed-angle test walks.
+// is defined here, inline, because it runs for every edge of every polygon the summed-angle test walks.
 class WindingCounter {
 public:
     WindingCounter(double ux, double uy) : firstX_(ux), firstY_(uy), lastX_(Both(ux)), lastY_(Both(uy)) {}
@@ -140,7 +139,7 @@ inline void WindingCounter::Count(const EdgeLook& look, Pair uy, Pair wy, Pair c
     const Pair clear = And(look.clear, counted);
     const Pair negligible = And(Negligible(look), counted);
     // Crossings of the ray to the right of the point (the vectors run from the corners to the point, which turns the
-    // outline by half a turn and keeps its winding number).
+    // polygon by half a turn and keeps its winding number).
     const Pair zero = Both(0.0);
     const Pair up = And(And(clear, look.uBelow), And(Less(zero, wy), Less(zero, look.cross)));
     const Pair down = And(And(clear, Less(zero, uy)), And(look.wBelow, Less(look.cross, zero)));
@@ -153,7 +152,7 @@ inline void WindingCounter::Count(const EdgeLook& look, Pair uy, Pair wy, Pair c
 inline std::optional<int32_t> WindingCounter::Finish() const {
     if (unclear_ || edges_ == 0 || edges_ > kMaxClearEdges || negligible_ > kMaxNegligibleEdges) return std::nullopt;
     // The summed angles stop at the last entry. When it only falls near the first (a whole curve), the chord that
-    // would close the outline must be negligible: then the winding number of the closed outline is the sum's.
+    // would close the polygon must be negligible: then the winding number of the closed polygon is the sum's.
     const double lastX = Second(lastX_);
     const double lastY = Second(lastY_);
     if (lastX != firstX_ || lastY != firstY_) {
@@ -166,52 +165,8 @@ inline std::optional<int32_t> WindingCounter::Finish() const {
 
 // The winding number about (px, py) of the closed chain of the first n entries of xs, ys (as PointInPolygon
 // reads it; n is clamped to the shorter array), when every edge is clear or negligible; nothing otherwise, and then
-// the summed angles must decide. Expects a point that is not on the outline (PointOnSegment).
+// the summed angles must decide. Expects a point that is not on the polygon (PointOnSegment).
 std::optional<int32_t> WindingNumberIfCertain(int32_t n, std::span<const double> xs, std::span<const double> ys,
                                               double px, double py);
-
-// True when PointInPolygon is sure to answer Outside for (px, py) and the same first n entries, found without an arc
-// cosine: the point lies beyond the outline's box by more than the margin of the boundary test, and so far that the
-// angles all the edges subtend add up to less than half a turn, whatever their signs and rounding. A closed curve
-// seen from afar (the hole of a large ring, or beyond the tip of a slender one) has edges that point almost at the
-// point, which leaves the winding count unsure and would cost an arc cosine per edge; this answers it with a few
-// products per edge. False (nothing known) otherwise.
-bool ClearlyOutside(int32_t n, std::span<const double> xs, std::span<const double> ys, double px, double py);
-
-// What the analytic test of a whole curve's outline can tell for certain.
-enum class CurveSide { Unsure, Inside, Outside };
-
-// The answer PointInPolygon gives for (px, py) and the outline of a whole ellipse (centre (cx, cy), semi-axis r,
-// flatness flat, untilt the turn back by its tilt) made of chords of at most a 5 degree parameter step, found from
-// the point's place against the true curve instead of an arc cosine per edge; Unsure near the curve, and for
-// ellipses too slender, too small or too far from the origin for the argument below to hold.
-//
-// In the ellipse's frame (turned back by the tilt, the second axis divided by the flatness) the outline is the
-// polygon inscribed in the circle of radius |r| with steps of 5 degrees, up to rounding. It holds the disk of radius
-// |r| cos 2.5 deg > 0.99904 |r| and lies in the disk of radius |r|. A point at a frame radius within 0.995 |r|, or
-// beyond 1.005 |r|, is more than 0.004 |r| in the frame, so more than h = 0.004 g |r| in the drawing (g = min(1,
-// |flat|), G = max(1, |flat|)), from every edge's line (inside) or edge (outside). The guards, 1/16 <= |flat| <= 16,
-// g |r| >= 1e-4 and |cx| + |cy| + G |r| + |px| + |py| <= 1e5 g |r|, keep every rounding of a coordinate, of the
-// vectors to the point and of the frame radius below 1e-10 g |r| (a few units in the last place of that sum), far
-// inside these margins, so:
-// - the boundary pass finds nothing: PointOnSegment places a point only within 1e-10 (1 + L) of an edge of
-//   length L <= 2 G |r|, far below h;
-// - inside, every edge of 5 degrees has length L >= 0.087 g |r| and sees the point at |u|, |w| <= D = 2 G |r|, so the
-//   angle it subtends has sine L h / (|u| |w|) >= 3.4e-7, and its arc cosine, of a cosine off by 1e-15 at most, is
-//   off by 3e-9 radians at most (the sine lies far above the 6e-8 where that first-order bound would fail); the
-//   angle TurnsLeft measures has sine h / |u| >= 1.25e-4 (0.0072 deg), far beyond the errors of the directions
-//   (d = w - u is off by 1e-8 radians at most, kAngleSnap is 1e-10), so every sign is the orientation's, the same
-//   for all edges of the convex outline. The one tiny edge (the closing chord, or the gap between the last point and
-//   the first of a whole curve) is shorter than 1e-7 h and adds below 6e-6 deg whatever its sign. The 72 edges add
-//   below 2.2e-7 radians (1.3e-5 deg): the sum is 360 degrees within 2e-5, five times inside kWindingTolerance, and
-//   the point is Inside;
-// - outside, the outline subtends an angle phi at the point with sin phi >= h / D >= 1.25e-4, so phi < 179.992 deg,
-//   and the unsigned angles of the edges add up to 2 phi; each arc cosine is off by below 3e-6 degrees (the square
-//   root of twice the cosine's error), 2.2e-4 degrees for all 73, so the sum, whatever the signs, stays 0.014
-//   degrees short of 360: Outside.
-// The margins are as narrow as this budget allows with room to spare: a midpoint within them costs the outline of
-// 73 points, and for most whole curves one such midpoint (a piece near a tangent line) is all that builds it.
-// The winding counter, when it answers, agrees with the summed angles, so PointInPolygon answers the same.
-CurveSide WholeCurveSide(double cx, double cy, double r, double flat, Turn untilt, double px, double py);
 
 }  // namespace hatsol::hatch

@@ -9,9 +9,10 @@
 #include <variant>
 #include <vector>
 
+#include "app/converted_solids.h"
 #include "exchange_fixture.h"
-#include "hatch/hatched_solid.h"
 #include "hatch/plane_geometry.h"
+#include "hatch/solid_shape.h"
 
 namespace hatsol::app {
 namespace {
@@ -32,13 +33,13 @@ struct Boundary {
     double size = 1.0;
 };
 
-Boundary BoundaryOf(const hatch::HatchedSolid& solid) {
+Boundary BoundaryOf(const hatch::SolidShape& shape) {
     Boundary b;
-    if (const auto* t = std::get_if<hatch::TriangleSolid>(&solid.shape)) {
+    if (const auto* t = std::get_if<hatch::TriangleSolid>(&shape)) {
         for (int i = 0; i < 3; ++i) b.sides.push_back({t->corners[i], t->corners[(i + 1) % 3]});
-    } else if (const auto* q = std::get_if<hatch::QuadrilateralSolid>(&solid.shape)) {
+    } else if (const auto* q = std::get_if<hatch::QuadrilateralSolid>(&shape)) {
         for (int i = 0; i < 4; ++i) b.sides.push_back({q->corners[i], q->corners[(i + 1) % 4]});
-    } else if (const auto* c = std::get_if<hatch::CircularSolid>(&solid.shape)) {
+    } else if (const auto* c = std::get_if<hatch::CircularSolid>(&shape)) {
         const hatch::CircularGeometry g = hatch::CircularGeometryOf(*c);
         b.curves.push_back({g.cx, g.cy, g.cr, g.he, g.ka});
         b.size = g.cr;
@@ -48,7 +49,7 @@ Boundary BoundaryOf(const hatch::HatchedSolid& solid) {
         if (g.form == hatch::CircularForm::Segment) b.sides = {{g.a, g.b}};
         if (g.form == hatch::CircularForm::CornerRegion) b.sides = {{g.apex, g.a}, {g.apex, g.b}};
     } else {
-        const hatch::RingGeometry g = hatch::RingGeometryOf(std::get<hatch::RingSolid>(solid.shape));
+        const hatch::RingGeometry g = hatch::RingGeometryOf(std::get<hatch::RingSolid>(shape));
         b.curves = {{g.cx, g.cy, g.cr, g.he, g.ka}, {g.cx, g.cy, g.ri, g.fi, g.ka}};
         b.size = g.cr;
         if (!g.full) {
@@ -114,16 +115,16 @@ TEST(WriteOutlines, ReadBackLiesOnTheSolidAndCloses) {
         TempFolder folder;
         jww::TJGdata JG;
         LoadExchangeText(JG, folder, std::string("hq\nlg0\nly0\nlc1\nlt1\n") + c.record + "\n");
-        const std::optional<hatch::HatchedSolid> solid = hatch::HatchedSolidAt(JG, 0);
-        ASSERT_TRUE(solid.has_value());
         HatchSettings settings;
         settings.Outline = true;
-        WriteOutlines(JG, settings);
+        const hatch::HatchTargets targets = BuildHatchTargets(JG, settings);
+        ASSERT_EQ(targets.Size(), 1u);
+        WriteOutlines(JG, targets, settings);
 
         TempFolder back;
         jww::TJGdata result;
         LoadExchangeText(result, back, "hq\n" + JG.t_Mem);
-        const Boundary boundary = BoundaryOf(*solid);
+        const Boundary boundary = BoundaryOf(targets.All()[0].shape);
         std::vector<Point2> ends;
         for (const jww::TJwwEntLine& l : result.EntLine) {
             for (double t = 0.0; t <= 1.0; t += 0.125) {
@@ -168,12 +169,13 @@ TEST(WriteOutlines, ColourThenAttributeLineBeforeEveryRecord) {
     jww::TJGdata JG;
     LoadExchangeText(JG, folder, "hq\nlg0\nly0\nlc5\nlt1\nsl 0 0 0.00000000005 0 5 5\n");
     HatchSettings settings;
-    WriteOutlines(JG, settings);
-    EXPECT_EQ(JG.t_Mem, "");
-    settings.Outline = true;
     settings.HatchCol = 3;
     settings.RecolorStd = true;
-    WriteOutlines(JG, settings);
+    const hatch::HatchTargets targets = BuildHatchTargets(JG, settings);
+    WriteOutlines(JG, targets, settings);
+    EXPECT_EQ(JG.t_Mem, "");
+    settings.Outline = true;
+    WriteOutlines(JG, targets, settings);
     EXPECT_EQ(JG.t_Mem, "lc3\r\nz1\r\n5E-11 0 5 5\r\nz1\r\n5 5 0 0\r\n");
 }
 

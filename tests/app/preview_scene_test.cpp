@@ -396,7 +396,7 @@ TEST(PreviewScene, LimitsCutOrCancelTheHatch) {
     for (const int32_t threads : {1, 2, 3}) {
         SCOPED_TRACE(threads);
         HatchSettings settings = Settings(0.5, 0, 1);
-        settings.Threads = threads;
+        settings.engine.threads = threads;
         const PreviewScene cut = SceneOf(kTriangle, settings, {3, nullptr});
         EXPECT_EQ(cut.hatch, SceneHatch::Cut);
         EXPECT_GT(cut.piecesProduced, 3);
@@ -435,7 +435,7 @@ TEST(PreviewScene, CancelStopsEachPassWhereItStands) {
         "lc1\nsl 0 0 10 0 0 10\nsl 20 0 30 0 30 10 20 10\nsc 50 5 5 1 0 0 6.283185307179586 0\n0 20 10 20\n";
     // On one thread: with workers, lines already under way when the flag is set still finish.
     HatchSettings settings = Settings(0.5, 0, 1);
-    settings.Threads = 1;
+    settings.engine.threads = 1;
     const PreviewScene full = SceneOf(kDrawing, settings);
     ASSERT_EQ(full.hatch, SceneHatch::Complete);
     struct Case {
@@ -558,7 +558,7 @@ TEST(PreviewScene, StreamedBuildHandsOverTheSceneInDrawingOrder) {
         SCOPED_TRACE(c.name);
         HatchSettings settings = Settings(c.spacing, 30.0, 2);
         settings.Outline = c.outline;
-        settings.Threads = 1;  // so that a cut sweep produces the same count in both builds
+        settings.engine.threads = 1;  // so that a cut sweep produces the same count in both builds
         const PreviewLimits limits{c.maxPieces, nullptr};
         const PreviewScene built = SceneOf(c.drawing, settings, limits);
         const Streamed streamed = StreamOf(c.drawing, settings, limits);
@@ -592,7 +592,7 @@ TEST(PreviewScene, StreamedBuildHandsOverTheSceneInDrawingOrder) {
 TEST(PreviewScene, CancelledStreamStopsWhereItStands) {
     constexpr char kDrawing[] = "lc1\nsl 0 0 10 0 0 10\nsl 20 0 30 0 30 10 20 10\n0 20 10 20\n";
     HatchSettings settings = Settings(0.5, 0, 1);
-    settings.Threads = 1;
+    settings.engine.threads = 1;
     const PreviewScene full = SceneOf(kDrawing, settings);
     for (const BuildPass pass : {BuildPass::Box, BuildPass::Hatch}) {
         SCOPED_TRACE(static_cast<int>(pass));

@@ -309,8 +309,8 @@ std::vector<ThreadedCase> ThreadedCases() {
 HatchSettings ThreadedSettings(const ThreadedCase& c, int32_t threads) {
     HatchSettings settings = Settings(c.spacing, 2);
     settings.HatchCol = 1;
-    settings.Threads = threads;
-    settings.PendingBytes = c.pendingBytes;
+    settings.engine.threads = threads;
+    settings.engine.pendingBytes = c.pendingBytes;
     return settings;
 }
 

@@ -3,6 +3,8 @@
 #include <cstdint>
 
 #include "app/confirm_check.h"
+#include "app/converted_solids.h"
+#include "app/run_pattern.h"
 #include "hatch/hatch.h"
 
 namespace hatsol::fuzz {
@@ -27,7 +29,8 @@ public:
 
 bool RunFitsFuzzBudget(const jww::TJGdata& JG, const app::HatchSettings& settings) {
     LineCount count;
-    hatch::HatchSelection(JG, settings, count, &count);
+    hatch::Hatch(app::BuildHatchTargets(JG, settings), app::MakeHatchPattern(JG, settings), settings.engine, count,
+                 &count);
     const double clipCalls = static_cast<double>(count.total) * app::ConvertibleSolidCount(JG);
     return clipCalls <= kMaxClipCalls;
 }

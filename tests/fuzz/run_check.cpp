@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "app/confirm_check.h"
+#include "app/converted_solids.h"
 #include "app/hatch_settings.h"
 #include "app/run.h"
+#include "app/run_pattern.h"
 #include "checks.h"
 #include "hatch/hatch.h"
 #include "jww/entity_geometry.h"
@@ -75,7 +77,7 @@ public:
     void Receive(const hatch::HatchPiece& piece) override {
         ++pieces;
         if (!jww::PointsCoincide(piece.x1, piece.y1, piece.x2, piece.y2)) ++withLength;
-        if (strayEntry < 0 && !hatch::HatchedSolidAt(JG_, piece.entry)) strayEntry = piece.entry;
+        if (strayEntry < 0 && !app::ConvertedSolidAt(JG_, piece.entry)) strayEntry = piece.entry;
     }
     int64_t pieces = 0;
     int64_t withLength = 0;
@@ -105,7 +107,7 @@ std::string HatchPartFault(const jww::TJGdata& JG, const app::HatchSettings& set
                            const std::string& path) {
     if (settings.Outline) return {};
     PieceTally tally(JG);
-    hatch::HatchSelection(JG, settings, tally);
+    hatch::Hatch(app::BuildHatchTargets(JG, settings), app::MakeHatchPattern(JG, settings), settings.engine, tally);
     if (tally.strayEntry >= 0) {
         return "a hatch piece lies in selection entry " + std::to_string(tally.strayEntry) + ", no converted solid";
     }

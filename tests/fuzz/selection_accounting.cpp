@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "app/converted_solids.h"
 #include "checks.h"
-#include "hatch/hatched_solid.h"
 #include "jww/entity_geometry.h"
 #include "jww/entity_kinds.h"
 
@@ -105,7 +105,7 @@ std::string WriteBackFault(const jww::TJGdata& JG, const jww::TJGdata& back) {
         const jww::TJwwEntNo& entry = At(JG.EntNo, k);
         const jww::EntityKind* kind = jww::FindEntityKind(entry.yn);
         if (kind == nullptr) return "selection entry " + std::to_string(k) + " names no kind";
-        const bool hatched = hatch::HatchedSolidAt(JG, k).has_value();
+        const bool hatched = app::ConvertedSolidAt(JG, k).has_value();
         if (hatched != (kind->fate == jww::KindFate::Hatched)) {
             return "selection entry " + std::to_string(k) + " of the " + kKindNames[entry.yn - 1] +
                    (hatched ? " is hatched though its kind is not" : " is not hatched though its kind is");

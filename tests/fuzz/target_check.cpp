@@ -220,7 +220,7 @@ std::string CheckTarget(std::string_view bytes) {
     const app::HatchDialogValues& values = app::kFirstStartDialogValues;
     const bool runs = app::CheckTransformation(JG, values) == app::RunOutcome::Passed;
     app::HatchSettings settings = app::MakeHatchSettings(JG, values);
-    settings.Threads = 1;
+    settings.engine.threads = 1;
     if (runs && !RunFitsFuzzBudget(JG, settings)) return {};
     std::string result;
     if (runs) {

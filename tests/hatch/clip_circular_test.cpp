@@ -9,7 +9,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "hatch/winding_number.h"
+#include "hatch/whole_curve_side.h"
 #include "piece_checks.h"
 
 namespace hatsol::hatch {
@@ -49,9 +49,9 @@ std::vector<Piece> HatchShape(Shape& shape, double a, const testing::LineEnds& e
     PieceRecorder recorder;
     const HatchLineFrame line = FrameOfLine(a, e.e2x, e.e2y, e.e1x, e.e1y);
     if constexpr (std::is_same_v<Shape, CircleShape>) {
-        HatchCircleSolid(work, PieceTarget{recorder, 3, 0}, shape, line);
+        HatchCircleSolid(work, PieceOutput{recorder, 3, 0}, shape, line);
     } else {
-        HatchRingSolid(work, PieceTarget{recorder, 3, 0}, shape, line);
+        HatchRingSolid(work, PieceOutput{recorder, 3, 0}, shape, line);
     }
     return recorder.pieces;
 }
@@ -230,7 +230,7 @@ TEST(ClipCircular, PiecesAreSoundAtManyAngles) {
                 const Line line{cx - k * std::sin(a), cy + k * std::cos(a), a};
                 const std::vector<Piece> pieces =
                     shape.ring ? Hatch(shape.ringRecord, line) : Hatch(shape.circle, line);
-                // The outline's chords may cut off a sliver of up to r (1 - cos 2.5 degrees) along each arc.
+                // The polygon's chords may cut off a sliver of up to r (1 - cos 2.5 degrees) along each arc.
                 ExpectLinePiecesSound(pieces, line.px, line.py, a, 6,
                                       [&](double x, double y) { return InsideContours(shape.contours, x, y, 0.01); });
             }
@@ -241,19 +241,19 @@ TEST(ClipCircular, PiecesAreSoundAtManyAngles) {
 TEST(ClipCircular, OutlineIsBuiltOnceAndReused) {
     CircleShape shape = PrepareCircleShape(CircleRecord{0, 0, 0, 1, 1, 0, 0, kPi / 2}.Solid());
     HatchWork work;
-    EXPECT_TRUE(shape.outline.ax.empty());
-    EXPECT_TRUE(HatchShape(shape, 0, {40, 2, -40, 2}, work).empty());  // misses: no outline needed
-    EXPECT_TRUE(shape.outline.ax.empty());
-    // A midpoint well inside the true sector is answered from it: still no outline.
+    EXPECT_TRUE(shape.polygon.ax.empty());
+    EXPECT_TRUE(HatchShape(shape, 0, {40, 2, -40, 2}, work).empty());  // misses: no polygon needed
+    EXPECT_TRUE(shape.polygon.ax.empty());
+    // A midpoint well inside the true sector is answered from it: still no polygon.
     EXPECT_EQ(HatchShape(shape, 0, {40, 0.5, -40, 0.5}, work).size(), 1u);
-    EXPECT_TRUE(shape.outline.ax.empty());
-    // Close to the arc only the outline can tell.
+    EXPECT_TRUE(shape.polygon.ax.empty());
+    // Close to the arc only the polygon can tell.
     EXPECT_EQ(HatchShape(shape, 0, {40, 0.99, -40, 0.99}, work).size(), 1u);
     // The arc points, the centre and the first point again.
-    ASSERT_EQ(shape.outline.ax.size(), static_cast<std::size_t>(kArcOutlinePoints) + 2);
-    const std::vector<double> first = shape.outline.ax;
+    ASSERT_EQ(shape.polygon.ax.size(), static_cast<std::size_t>(kArcPolygonPoints) + 2);
+    const std::vector<double> first = shape.polygon.ax;
     const std::vector<Piece> pieces = HatchShape(shape, 0, {40, 0.985, -40, 0.985}, work);
-    EXPECT_EQ(shape.outline.ax, first);
+    EXPECT_EQ(shape.polygon.ax, first);
     ASSERT_EQ(pieces.size(), 1u);
     EXPECT_NEAR(pieces[0].x2, std::sqrt(1 - 0.985 * 0.985), 1e-9);
 }
@@ -317,17 +317,17 @@ TEST(ClipCircular, NoLineBeyondTheShadowCutsTheSolid) {
     EXPECT_EQ(AcrossReach(flat, 0.0, 1.0), flat.reach);
 }
 
-// The summed-angle answer for a midpoint, on the outlines MidpointInside builds.
-bool OutlineInside(CircleShape& shape, double x, double y) {
-    BuildOutline(shape);
-    const Outline& o = shape.outline;
+// The summed-angle answer for a midpoint, on the polygons MidpointInside builds.
+bool PolygonInside(CircleShape& shape, double x, double y) {
+    BuildTestPolygon(shape);
+    const TestPolygon& o = shape.polygon;
     return PointInPolygon(static_cast<int32_t>(o.ax.size()), o.ax, o.ay, x, y) == PolygonSide::Inside;
 }
 
-bool OutlineInside(RingShape& shape, double x, double y) {
-    BuildOutline(shape);
-    const Outline& o = shape.outline;
-    const Outline& h = shape.hole;
+bool PolygonInside(RingShape& shape, double x, double y) {
+    BuildTestPolygon(shape);
+    const TestPolygon& o = shape.polygon;
+    const TestPolygon& h = shape.hole;
     const bool inOuter = PointInPolygon(static_cast<int32_t>(o.ax.size()), o.ax, o.ay, x, y) == PolygonSide::Inside;
     if (!shape.full) return inOuter;
     return inOuter && PointInPolygon(static_cast<int32_t>(h.ax.size()), h.ax, h.ay, x, y) == PolygonSide::Outside;
@@ -338,15 +338,15 @@ Point2 FramePoint(double cx, double cy, double r, double f, double ka, double rh
     return EllipsePoint(cx, cy, rho * r, f, ka, phi);
 }
 
-// The curve test answers only where the outline's summed angles certainly agree: clear of the band of chords, of
-// slender, tiny and far-away ellipses; and wherever it answers, the answer is the outline's.
+// The curve test answers only where the polygon's summed angles certainly agree: clear of the band of chords, of
+// slender, tiny and far-away ellipses; and wherever it answers, the answer is the polygon's.
 TEST(ClipCircular, WholeCurveSideAnswersOnlyClearOfTheChords) {
     struct Case {
         const char* name;
         double cx, cy, r, f, ka, rho, phi;
         CurveSide expected;
     };
-    const double vertex = 0.0;            // on a corner of the outline
+    const double vertex = 0.0;            // on a corner of the polygon
     const double chordMiddle = kPi / 72;  // where the chord dips furthest below the curve
     const Case cases[] = {
         {"InsideClearOfTheBand", 0, 0, 1, 1, 0, 0.97, chordMiddle, CurveSide::Inside},
@@ -382,12 +382,12 @@ TEST(ClipCircular, WholeCurveSideAnswersOnlyClearOfTheChords) {
         const Point2 p = FramePoint(c.cx, c.cy, c.r, c.f, c.ka, c.rho, c.phi);
         EXPECT_EQ(WholeCurveSide(shape.cx, shape.cy, shape.cr, shape.he, shape.untilt, p.x, p.y), c.expected);
         const bool fast = MidpointInside(shape, p.x, p.y);
-        EXPECT_EQ(fast, OutlineInside(shape, p.x, p.y));
+        EXPECT_EQ(fast, PolygonInside(shape, p.x, p.y));
     }
 }
 
 // Random whole curves and full rings of every size, flatness and tilt, near and away from the origin, and points
-// near their curves and far from them: the midpoint test agrees with the outline's summed angles everywhere, and
+// near their curves and far from them: the midpoint test agrees with the polygon's summed angles everywhere, and
 // the curve test answers most of them.
 TEST(ClipCircular, MidpointInsideAgreesWithTheOutlineAtRandomPoints) {
     std::mt19937_64 random(20261215);
@@ -415,12 +415,12 @@ TEST(ClipCircular, MidpointInsideAgreesWithTheOutlineAtRandomPoints) {
             if (ring) {
                 ASSERT_TRUE(band.hatchable);
                 const bool fast = MidpointInside(band, p.x, p.y);
-                ASSERT_EQ(fast, OutlineInside(band, p.x, p.y)) << solid << " " << k;
+                ASSERT_EQ(fast, PolygonInside(band, p.x, p.y)) << solid << " " << k;
                 answered += WholeCurveSide(cx, cy, r, f, band.untilt, p.x, p.y) != CurveSide::Unsure;
             } else {
                 ASSERT_TRUE(circle.hatchable);
                 const bool fast = MidpointInside(circle, p.x, p.y);
-                ASSERT_EQ(fast, OutlineInside(circle, p.x, p.y)) << solid << " " << k;
+                ASSERT_EQ(fast, PolygonInside(circle, p.x, p.y)) << solid << " " << k;
                 answered += WholeCurveSide(cx, cy, r, f, circle.untilt, p.x, p.y) != CurveSide::Unsure;
             }
         }

@@ -25,7 +25,7 @@ std::vector<Piece> Hatch(const std::vector<Point2>& c, double a, double e2x, dou
                          int32_t colour = 7) {
     HatchWork work;
     PieceRecorder recorder;
-    const PieceTarget out{recorder, colour, 0};
+    const PieceOutput out{recorder, colour, 0};
     const HatchLineFrame line = FrameOfLine(a, e2x, e2y, e1x, e1y);
     if (c.size() == 3) {
         HatchTriangle(work, out, line, TriangleSolid{{c[0], c[1], c[2]}});

@@ -1,88 +1,36 @@
-// The engine's one call: it hatches exactly the kinds the kind table marks Hatched, and it refuses exactly the runs
-// HatchFits refuses.
+// The engine's one call: a pattern of any families is its families' sweeps one after the other, and the run is
+// refused exactly when its lines do not fit.
 #include "hatch/hatch.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <numbers>
-#include <optional>
 #include <string>
 #include <vector>
 
-#include "hatch/sweep_steps.h"
-#include "jww/entity_kinds.h"
-#include "jww/jgdata.h"
 #include "piece_checks.h"
-#include "util/crmath.h"
 
 namespace hatsol::hatch {
 namespace {
 
-using jww::TJGdata;
+using testing::Family;
+using testing::Pattern;
 using testing::Piece;
 using testing::PieceRecorder;
-using testing::Settings;
+using testing::Targets;
 
-// One entity of every kind, each with an area a hatch could fill where the kind has one.
-const std::string kEveryKind = std::string(HATSOL_SOURCE_DIR) + "/tests/fixtures/jww_every_kind.txt";
+constexpr double kPi = std::numbers::pi;
 
-// The drawing with only its first entity of kind code yn selected; nothing when it holds none.
-std::optional<TJGdata> OnlyTheFirstOfKind(int32_t yn) {
-    TJGdata JG;
-    JG.OpenTempFile(kEveryKind);
-    for (const jww::TJwwEntNo& entry : JG.EntNo) {
-        if (entry.yn != yn) continue;
-        const jww::TJwwEntNo kept = entry;
-        JG.EntNo.clear();
-        JG.EntN = 0;
-        JG.SetEntNo(kept.yn, kept.no);
-        return JG;
-    }
-    return std::nullopt;
-}
-
-TEST(HatchSelection, HatchesExactlyTheKindsTheTableMarksHatched) {
-    for (int32_t yn = 1; yn <= static_cast<int32_t>(jww::kEntityKinds.size()); ++yn) {
-        SCOPED_TRACE(yn);
-        const bool hatched = jww::FindEntityKind(yn)->fate == jww::KindFate::Hatched;
-        const std::optional<TJGdata> JG = OnlyTheFirstOfKind(yn);
-        ASSERT_TRUE(JG.has_value()) << "the fixture holds every kind";
-        PieceRecorder recorder;
-        ASSERT_EQ(HatchSelection(*JG, Settings(0.5, 0.3), recorder), SweepOutcome::Done);
-        EXPECT_EQ(!recorder.pieces.empty(), hatched);
-        EXPECT_EQ(HatchedSolidAt(*JG, 0).has_value(), hatched);
-        for (const Piece& p : recorder.pieces) EXPECT_EQ(p.entry, 0);
-    }
-}
-
-TEST(HatchFits, RefusesExactlyWhatTheSweepRefuses) {
-    const double nan = std::numeric_limits<double>::quiet_NaN();
-    struct Case {
-        const char* name;
-        double spacing;
-        double angle;
-        bool fits;
-    };
-    const Case cases[] = {
-        {"Plain", 1, 0.3, true},
-        // The box of the fixture's solids is tens of units across: far more than kMaxSweepLines lines.
-        {"TooManyLines", 1e-7, 0.3, false},
-        {"ZeroSpacing", 0, 0.3, false},
-        {"NaNSpacing", nan, 0.3, false},
-        {"InfiniteAngle", 1, std::numeric_limits<double>::infinity(), false},
-    };
-    TJGdata JG;
-    JG.OpenTempFile(kEveryKind);
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(HatchFits(JG, Settings(c.spacing, c.angle)), c.fits);
-        PieceRecorder recorder;
-        EXPECT_EQ(HatchSelection(JG, Settings(c.spacing, c.angle), recorder),
-                  c.fits ? SweepOutcome::Done : SweepOutcome::DoesNotFit);
-        EXPECT_EQ(recorder.pieces.empty(), !c.fits);
-    }
+// A triangle, a quadrilateral, a circular sector and a full ring, together some tens of units across.
+HatchTargets SomeSolids() {
+    Targets targets;
+    targets.Triangle(0, 0, 10, 0, 0, 10, 3).Quad(12, 1, 30, 2, 28, 12, 13, 9, 4);
+    targets.Add(CircularSolid{CircularForm::Sector, 5, 20, 6, 0.7, 0.4, 0.3, 2.5}, 5);
+    targets.Add(RingSolid{RingForm::EvenBand, 22, 22, 7, 0.8, -0.2, 0, 0, 3}, 6);
+    return targets.Build();
 }
 
 void ExpectSamePieces(const std::vector<Piece>& got, const std::vector<Piece>& expected) {
@@ -110,86 +58,128 @@ public:
     int64_t last = 0;
 };
 
-// A run with groups and cross hatch is a row of plain sweeps: for each direction, one per member of a group, each
-// through its own reference point moved k gaps along the direction's left normal.
-TEST(HatchSelection, GroupsAndCrossHatchAreTodaysSweepsOneAfterTheOther) {
+// Signed distance of (x, y) from the line through the family's point, across the family's direction.
+double Across(const LineFamily& family, double x, double y) {
+    return -(x - family.through.x) * std::sin(family.angle) + (y - family.through.y) * std::cos(family.angle);
+}
+
+// Patterns that no run of the program makes, among them two families at spacings of their own through points of
+// their own: whatever the families, the run hands over, family by family, exactly the pieces each family's run alone
+// gives, and counts its lines over all of them; every piece lies on a line of its own family.
+TEST(Hatch, APatternIsItsFamiliesSweptOneAfterTheOther) {
     struct Case {
         const char* name;
-        int32_t lines;
-        double gap;
-        bool cross;
+        HatchPattern pattern;
     };
     const Case cases[] = {
-        {"Single", 1, 0.5, false}, {"Pair", 2, 0.3, false},     {"Triple", 3, 0.12, false},
-        {"Cross", 1, 0.5, true},   {"CrossPair", 2, 0.3, true}, {"WideGapCrossTriple", 3, 2.7, true},
+        {"TwoFamiliesAtOtherSpacings", {{Family(0.7, 0.25, {1, 2}), Family(1.9, 1.3, {-3, 0.5})}}},
+        {"SameDirectionTwoSpacings", {{Family(0.5, -0.6), Family(1.25, -0.6, {0.1, 0})}}},
+        {"ThreeDirections", {{Family(2.0, 0.0), Family(2.0, kPi / 3), Family(2.0, 2 * kPi / 3)}}},
+        {"OneFamily", Pattern(0.8, 0.4)},
     };
-    TJGdata JG;
-    JG.OpenTempFile(kEveryKind);
-    const double angle = 0.3;
-    const double crossAngle = (0.3 / std::numbers::pi * 180.0 + 90.0) / 180.0 * std::numbers::pi;
+    const HatchTargets targets = SomeSolids();
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        HatchSettings settings = Settings(0.5, angle);
-        settings.Lines = c.lines;
-        settings.Gap = c.gap;
-        settings.Cross = c.cross;
-        settings.CrossAngle = crossAngle;
-        PieceRecorder run;
-        ProgressLog progress;
-        ASSERT_EQ(HatchSelection(JG, settings, run, &progress), SweepOutcome::Done);
+        for (const int32_t threads : {1, 3}) {
+            SCOPED_TRACE(std::string(c.name) + " threads " + std::to_string(threads));
+            const EngineOptions options{.threads = threads};
+            PieceRecorder run;
+            ProgressLog progress;
+            ASSERT_EQ(Hatch(targets, c.pattern, options, run, &progress), SweepOutcome::Done);
 
-        std::vector<Piece> expected;
-        int64_t expectedLines = 0;
-        for (const double a : c.cross ? std::vector<double>{angle, crossAngle} : std::vector<double>{angle}) {
-            const double nx = crmath::cos(a + std::numbers::pi / 2.0);
-            const double ny = crmath::sin(a + std::numbers::pi / 2.0);
-            for (int32_t k = 0; k < c.lines; ++k) {
-                TJGdata moved = JG;
-                const double kg = k * c.gap;
-                moved.IPoints[1].x = JG.IPoints[1].x + kg * nx;
-                moved.IPoints[1].y = JG.IPoints[1].y + kg * ny;
-                PieceRecorder single;
-                ProgressLog singleProgress;
-                ASSERT_EQ(HatchSelection(moved, Settings(0.5, a), single, &singleProgress), SweepOutcome::Done);
-                expected.insert(expected.end(), single.pieces.begin(), single.pieces.end());
-                expectedLines += singleProgress.last;
+            std::vector<Piece> expected;
+            int64_t expectedLines = 0;
+            for (const LineFamily& family : c.pattern.families) {
+                PieceRecorder alone;
+                ProgressLog aloneProgress;
+                ASSERT_EQ(Hatch(targets, {{family}}, options, alone, &aloneProgress), SweepOutcome::Done);
+                ASSERT_FALSE(alone.pieces.empty());
+                for (const Piece& p : alone.pieces) {
+                    for (const double across : {Across(family, p.x1, p.y1), Across(family, p.x2, p.y2)}) {
+                        const double lines = across / family.spacing;
+                        EXPECT_NEAR(lines, std::round(lines), 1e-9) << "on a line of the family";
+                    }
+                }
+                expected.insert(expected.end(), alone.pieces.begin(), alone.pieces.end());
+                expectedLines += aloneProgress.last;
             }
+            ExpectSamePieces(run.pieces, expected);
+            EXPECT_EQ(progress.last, expectedLines);
         }
-        ExpectSamePieces(run.pieces, expected);
-        EXPECT_EQ(progress.last, expectedLines);
     }
 }
 
-// The line limit holds for the run as a whole: a spacing that two sweeps can take is refused for three.
-TEST(HatchFits, CountsTheLinesOfEverySweep) {
+TEST(Hatch, AnEmptyPatternDrawsNothingAndReachesNoSolid) {
+    const HatchTargets targets = SomeSolids();
+    PieceRecorder recorder;
+    UnhatchedSolids unhatched;
+    EXPECT_TRUE(HatchFits(targets, {}));
+    EXPECT_EQ(Hatch(targets, {}, {}, recorder, nullptr, &unhatched), SweepOutcome::Done);
+    EXPECT_TRUE(recorder.pieces.empty());
+    EXPECT_EQ(unhatched, (UnhatchedSolids{4, 4}));
+}
+
+TEST(HatchFits, RefusesExactlyWhatTheSweepRefuses) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
     struct Case {
         const char* name;
-        int32_t lines;
-        bool cross;
+        HatchPattern pattern;
         bool fits;
     };
     const Case cases[] = {
-        {"One", 1, false, true},    {"Two", 2, false, true},       {"Cross", 1, true, true},
-        {"Three", 3, false, false}, {"CrossPair", 2, true, false},
+        {"Plain", Pattern(1, 0.3), true},
+        // The box of the solids is tens of units across: far more than 10,000,000 lines.
+        {"TooManyLines", Pattern(1e-7, 0.3), false},
+        {"ZeroSpacing", Pattern(0, 0.3), false},
+        {"NaNSpacing", Pattern(nan, 0.3), false},
+        {"InfiniteAngle", Pattern(1, inf), false},
+        {"OneFamilyOfTwoRefused", {{Family(1, 0.3), Family(0, 0.3)}}, false},
     };
-    TJGdata JG;
-    JG.OpenTempFile(kEveryKind);
-    const SolidBox box = CalcSolidBox(JG);
-    const double halfLength = (box.MaxWx - box.MinWx) * 2.0 + (box.MaxWy - box.MinWy) * 2.0;
+    const HatchTargets targets = SomeSolids();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        // A little over kMaxSweepLines / 3 lines per sweep.
-        HatchSettings settings = Settings(halfLength * 1.5 / kMaxSweepLines, 0.3);
-        settings.Lines = c.lines;
-        settings.Cross = c.cross;
-        settings.CrossAngle = 1.2;
-        EXPECT_EQ(HatchFits(JG, settings), c.fits);
-        if (!c.fits) {
-            PieceRecorder recorder;
-            EXPECT_EQ(HatchSelection(JG, settings, recorder), SweepOutcome::DoesNotFit);
-            EXPECT_TRUE(recorder.pieces.empty());
-        }
+        EXPECT_EQ(HatchFits(targets, c.pattern), c.fits);
+        PieceRecorder recorder;
+        EXPECT_EQ(Hatch(targets, c.pattern, {}, recorder), c.fits ? SweepOutcome::Done : SweepOutcome::DoesNotFit);
+        EXPECT_EQ(recorder.pieces.empty(), !c.fits);
     }
+}
+
+// The smallest spacing (within a part in a million) at which a pattern of the given families, all at that spacing,
+// still fits, found by halving the interval.
+double SmallestFittingSpacing(const HatchTargets& targets, const std::vector<double>& angles) {
+    const auto fits = [&](double spacing) {
+        HatchPattern pattern;
+        for (const double a : angles) pattern.families.push_back(Family(spacing, a));
+        return HatchFits(targets, pattern);
+    };
+    double low = 1e-9;  // refused
+    double high = 1.0;  // fits
+    EXPECT_FALSE(fits(low));
+    EXPECT_TRUE(fits(high));
+    while (high - low > 1e-6 * high) {
+        const double mid = (low + high) / 2;
+        (fits(mid) ? high : low) = mid;
+    }
+    return high;
+}
+
+// The line limit holds for the run as a whole: the lines of a sweep grow as one over the spacing, so where one family
+// just fits, two need about twice that spacing and three about three times, whatever their directions and points.
+TEST(HatchFits, CountsTheLinesOfEveryFamily) {
+    const HatchTargets targets = SomeSolids();
+    const double one = SmallestFittingSpacing(targets, {0.3});
+    for (const int32_t n : {2, 3}) {
+        SCOPED_TRACE(n);
+        const std::vector<double> angles(static_cast<std::size_t>(n), 0.3);
+        EXPECT_NEAR(SmallestFittingSpacing(targets, angles) / one, n, 1e-3);
+    }
+    EXPECT_NEAR(SmallestFittingSpacing(targets, {0.3, 0.3 + kPi / 2}) / one, 2, 1e-3);
+    // Families of other spacings count with their own lines: a family at twice the spacing adds half as many.
+    HatchPattern mixed{{Family(one * 1.51, 0.3), Family(one * 3.02, 1.1, {5, 5})}};
+    EXPECT_TRUE(HatchFits(targets, mixed));
+    mixed.families[1].spacing = one * 2.9;
+    EXPECT_FALSE(HatchFits(targets, mixed));
 }
 
 }  // namespace

@@ -1,17 +1,19 @@
 #pragma once
 
 // Test helpers shared by the hatch tests: a sink that records pieces and one that writes them into a command buffer,
-// run settings, hatch line ends, and independent checks of where a point lies (written without the production geometry,
-// so that they can catch its faults).
+// targets and patterns, hatch line ends, and independent checks of where a point lies (written without the production
+// geometry, so that they can catch its faults).
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
-#include "hatch/hatch_settings.h"
+#include "hatch/hatch_pattern.h"
+#include "hatch/hatch_target.h"
 #include "hatch/piece_sink.h"
 #include "hatch/plane_geometry.h"
 #include "jww/hatch_piece_commands.h"
@@ -54,14 +56,37 @@ private:
     jww::TJGdata& JG_;
 };
 
-// The settings of a run in hatch colour 1, with neither colour rule.
-inline HatchSettings Settings(double spacing, double angle) {
-    HatchSettings settings;
-    settings.Spacing = spacing;
-    settings.Angle = angle;
-    settings.HatchCol = 1;
-    return settings;
+// One family of lines at the spacing and angle, one of them through the point (the origin when none is given).
+inline LineFamily Family(double spacing, double angle, Point2 through = {}) { return {angle, spacing, through}; }
+
+// The pattern of that one family.
+inline HatchPattern Pattern(double spacing, double angle, Point2 through = {}) {
+    return {{Family(spacing, angle, through)}};
 }
+
+// Targets in selection order, each at the next selection position unless placed on another.
+class Targets {
+public:
+    Targets& Add(SolidShape shape, int32_t colour = 2) {
+        const int32_t entry = list.empty() ? 0 : list.back().entry + 1;
+        list.push_back({colour, entry, std::move(shape)});
+        return *this;
+    }
+    Targets& Triangle(double x1, double y1, double x2, double y2, double x3, double y3, int32_t colour = 2) {
+        return Add(TriangleSolid{{{{x1, y1}, {x2, y2}, {x3, y3}}}}, colour);
+    }
+    Targets& Quad(double x1, double y1, double x2, double y2, double x3, double y3, double x4, double y4,
+                  int32_t colour = 2) {
+        return Add(QuadrilateralSolid{{{{x1, y1}, {x2, y2}, {x3, y3}, {x4, y4}}}}, colour);
+    }
+    // Moves the last target to selection position entry, as if entities that are not hatched came before it.
+    Targets& At(int32_t entry) {
+        list.back().entry = entry;
+        return *this;
+    }
+    HatchTargets Build() const { return HatchTargets(list); }
+    std::vector<HatchTarget> list;
+};
 
 // The two ends of the hatch line through (px, py) with direction a and half-length l: E2 forward, E1 backward.
 struct LineEnds {

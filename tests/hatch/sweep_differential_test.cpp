@@ -15,6 +15,9 @@
 #include <string>
 #include <vector>
 
+#include "app/converted_solids.h"
+#include "app/hatch_settings.h"
+#include "app/run_pattern.h"
 #include "bench/drawing_generator.h"
 #include "hatch/hatch.h"
 #include "jww/jgdata.h"
@@ -60,27 +63,31 @@ double SecondsSince(std::chrono::steady_clock::time_point t0) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
-// The thread counts every drawing runs with: the calling thread alone, fewer and more workers than the machine has
-// cores, and an odd count whose bands fall unevenly.
-constexpr int32_t kThreadCounts[] = {1, 2, 3, 8};
+// The thread counts every drawing runs with: the calling thread alone, fewer workers than the machine has cores, odd
+// counts whose bands fall unevenly, and as many as a machine of 15 cores runs by default.
+constexpr int32_t kThreadCounts[] = {1, 2, 3, 8, 15};
 
 PathResult RunFast(const TJGdata& drawing, const RunSettings& s, int32_t threads, Totals& totals) {
     const auto t0 = std::chrono::steady_clock::now();
     PathResult result;
     PieceRecorder recorder;
-    HatchSettings settings;
+    app::HatchSettings settings;
     settings.Spacing = s.spacing;
     settings.Angle = s.angle;
     settings.HatchCol = s.hatchCol;
     settings.RecolorStd = s.recolorStd;
     settings.RecolorSxf = s.recolorSxf;
-    settings.Threads = threads;
-    result.fits = HatchFits(drawing, settings);
-    HatchSelection(drawing, settings, recorder);
+    // The records become the values the engine takes as a run makes them, so the whole way from the records to the
+    // pieces is proved.
+    const HatchTargets targets = app::BuildHatchTargets(drawing, settings);
+    const HatchPattern pattern = app::MakeHatchPattern(drawing, settings);
+    const EngineOptions options{.threads = threads};
+    result.fits = HatchFits(targets, pattern);
+    Hatch(targets, pattern, options, recorder);
     result.pieces = std::move(recorder.pieces);
     TJGdata JG = drawing;
     testing::CommandBufferSink buffer(JG);
-    HatchSelection(JG, settings, buffer);
+    Hatch(targets, pattern, options, buffer);
     {
         const std::vector<std::string_view> lines = JG.MemLines();
         result.commands.assign(lines.begin(), lines.end());

@@ -1,4 +1,4 @@
-#include "hatch/sweep_index.h"
+#include "hatch/detail/sweep_index.h"
 
 #include <gtest/gtest.h>
 
@@ -6,12 +6,12 @@
 #include <limits>
 #include <vector>
 
-namespace hatsol::hatch {
+namespace hatsol::hatch::detail {
 namespace {
 
 std::vector<int32_t> VisitedAt(const SweepIndex& index, double t) {
     std::vector<int32_t> visited;
-    index.ForEachAt(t, [&](const IndexedSolid& solid) { visited.push_back(solid.entry); });
+    index.ForEachAt(t, [&](const IndexedSolid& solid) { visited.push_back(solid.target); });
     return visited;
 }
 
@@ -20,21 +20,18 @@ std::vector<int32_t> Expected(const std::vector<IndexedSolid>& solids, double t)
     std::vector<int32_t> out;
     for (const IndexedSolid& s : solids) {
         if (!(s.low <= t && t <= s.high)) continue;
-        out.push_back(s.entry);
+        out.push_back(s.target);
     }
     return out;
 }
 
-TEST(SweepIndex, LineVisitsExactlyTheSolidsItsOffsetMeetsInSelectionOrder) {
+TEST(SweepIndex, LineVisitsExactlyTheSolidsItsOffsetMeetsInTargetOrder) {
     // Overlapping, nested, touching and far intervals; entries out of numeric order keep their given order.
     const std::vector<IndexedSolid> solids{
-        {7, 0, 0.0, 10.0},   {2, 0, 3.0, 3.5},    {9, 0, 3.5, 4.0},
-        {4, 0, -50.0, 60.0}, {1, 0, 9.99, 10.01}, {5, 0, 100.0, 100.0},
+        {7, 0.0, 10.0}, {2, 3.0, 3.5}, {9, 3.5, 4.0}, {4, -50.0, 60.0}, {1, 9.99, 10.01}, {5, 100.0, 100.0},
     };
     SweepIndex index;
     index.Build({0.3, 1.0, 2.0, 0.0, 1.0}, solids, 0.25, -10.0, 110.0);
-    EXPECT_TRUE(index.Serves(0.3));
-    EXPECT_FALSE(index.Serves(0.30000000000000004));
     for (double t = -60.0; t <= 120.0; t += 0.125) {
         SCOPED_TRACE(t);
         EXPECT_EQ(VisitedAt(index, t), Expected(solids, t));
@@ -46,7 +43,7 @@ TEST(SweepIndex, LineVisitsExactlyTheSolidsItsOffsetMeetsInSelectionOrder) {
 TEST(SweepIndex, SolidWithoutUsableIntervalIsVisitedByEveryLine) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     SweepIndex index;
-    index.Build({}, {{0, 0, 1.0, 2.0}, {1, 0, nan, 3.0}, {2, 0, 5.0, 4.0}}, 1.0, 0.0, 10.0);
+    index.Build({}, {{0, 1.0, 2.0}, {1, nan, 3.0}, {2, 5.0, 4.0}}, 1.0, 0.0, 10.0);
     EXPECT_EQ(VisitedAt(index, 1.5), (std::vector<int32_t>{0, 1, 2}));
     EXPECT_EQ(VisitedAt(index, 8.0), (std::vector<int32_t>{1, 2}));
     // A line whose offset is not a number visits every solid.
@@ -58,9 +55,9 @@ TEST(SweepIndex, BucketListsStayNearTheSolidsAndTheirLines) {
     std::vector<IndexedSolid> solids;
     for (int32_t i = 0; i < 20'000; ++i) {
         const double low = static_cast<double>(i % 1000) * 10.0;
-        solids.push_back({i, 0, low, low + 0.35});
+        solids.push_back({i, low, low + 0.35});
     }
-    for (int32_t i = 0; i < 100; ++i) solids.push_back({20'000 + i, 0, -1.0, 10'001.0});
+    for (int32_t i = 0; i < 100; ++i) solids.push_back({20'000 + i, -1.0, 10'001.0});
     SweepIndex index;
     index.Build({}, solids, 0.01, 0.0, 10'000.0);
     EXPECT_LE(index.BucketCount(), std::size_t{2} * solids.size());
@@ -71,14 +68,5 @@ TEST(SweepIndex, BucketListsStayNearTheSolidsAndTheirLines) {
     }
 }
 
-TEST(SweepIndex, ClearedIndexServesNoLine) {
-    SweepIndex index;
-    EXPECT_FALSE(index.Serves(0.0));
-    index.Build({}, {{0, 0, 0.0, 1.0}}, 1.0, 0.0, 1.0);
-    EXPECT_TRUE(index.Serves(0.0));
-    index.Clear();
-    EXPECT_FALSE(index.Serves(0.0));
-}
-
 }  // namespace
-}  // namespace hatsol::hatch
+}  // namespace hatsol::hatch::detail

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "hatch/clearly_outside.h"
 #include "hatch/plane_geometry.h"
 #include "tests/reference_engine/plane_geometry.h"
 
@@ -16,15 +17,15 @@ namespace {
 
 constexpr double kPi = std::numbers::pi;
 
-struct Outline {
+struct Chain {
     const char* name;
     std::vector<double> xs;
     std::vector<double> ys;
 };
 
 // A whole circle as the circular solids build it: 73 points by repeated addition, the last one only near the first.
-Outline WholeCircle(double cx, double cy, double r) {
-    Outline o{"WholeCircle", {}, {}};
+Chain WholeCircle(double cx, double cy, double r) {
+    Chain o{"WholeCircle", {}, {}};
     double t = 0.0;
     for (int i = 0; i < 73; ++i) {
         o.xs.push_back(cx + r * std::cos(t));
@@ -34,7 +35,7 @@ Outline WholeCircle(double cx, double cy, double r) {
     return o;
 }
 
-std::vector<Outline> Outlines() {
+std::vector<Chain> Chains() {
     return {
         {"Square", {0, 1, 1, 0, 0}, {0, 0, 1, 1, 0}},
         {"SquareClockwise", {0, 0, 1, 1, 0}, {0, 1, 1, 0, 0}},
@@ -47,9 +48,9 @@ std::vector<Outline> Outlines() {
     };
 }
 
-// Points around each outline: clearly inside and outside, on edges, near edges and corners by shrinking
+// Points around each chain: clearly inside and outside, on edges, near edges and corners by shrinking
 // distances, on the extension of an edge, and on the horizontal through a corner.
-std::vector<std::pair<double, double>> ProbePoints(const Outline& o) {
+std::vector<std::pair<double, double>> ProbePoints(const Chain& o) {
     std::vector<std::pair<double, double>> points;
     const std::size_t n = o.xs.size();
     for (std::size_t i = 1; i < n; ++i) {
@@ -73,7 +74,7 @@ std::vector<std::pair<double, double>> ProbePoints(const Outline& o) {
 TEST(WindingNumberIfCertain, DecidesExactlyAsTheSummedAngles) {
     int decided = 0;
     int total = 0;
-    for (const Outline& o : Outlines()) {
+    for (const Chain& o : Chains()) {
         SCOPED_TRACE(o.name);
         const auto n = static_cast<int32_t>(o.xs.size());
         for (const auto& [x, y] : ProbePoints(o)) {
@@ -120,13 +121,13 @@ TEST(WindingNumberIfCertain, CountsTurnsWithTheirOrientation) {
 // The hole of a large ring: a small whole curve seen from afar, where edges pointing almost at the point leave the
 // winding count unsure and every piece would pay an arc cosine per edge.
 TEST(ClearlyOutside, AnswersOnlyWhereTheSummedAnglesSayOutside) {
-    std::vector<Outline> outlines = Outlines();
-    outlines.push_back(WholeCircle(1e-300, -1e-300, 1e-300));
-    outlines.push_back(WholeCircle(0.0, 0.0, 1e-7));
-    outlines.push_back(WholeCircle(250.0, 40.0, 1.0));
+    std::vector<Chain> chains = Chains();
+    chains.push_back(WholeCircle(1e-300, -1e-300, 1e-300));
+    chains.push_back(WholeCircle(0.0, 0.0, 1e-7));
+    chains.push_back(WholeCircle(250.0, 40.0, 1.0));
     int answered = 0;
     int slowFarPoints = 0;
-    for (const Outline& o : outlines) {
+    for (const Chain& o : chains) {
         SCOPED_TRACE(o.name);
         const auto n = static_cast<int32_t>(o.xs.size());
         std::vector<std::pair<double, double>> points = ProbePoints(o);
@@ -152,7 +153,7 @@ TEST(ClearlyOutside, AnswersOnlyWhereTheSummedAnglesSayOutside) {
                 EXPECT_EQ(reference_engine::PointInPolygon(n, o.xs, o.ys, x, y),
                           reference_engine::PolygonSide::Outside);
             }
-            // Far from the outline the answer is always there, also where the winding count gives none.
+            // Far from the chain the answer is always there, also where the winding count gives none.
             if (far[i]) {
                 EXPECT_TRUE(outside);
                 if (!WindingNumberIfCertain(n, o.xs, o.ys, x, y)) ++slowFarPoints;

@@ -1,9 +1,8 @@
 #pragma once
 
-// The solids a run hatches, one per selection position: which positions hold one (the kind table's Hatched rows
-// decide, here and nowhere else), what their records say, and the geometry of the circular and ring solids worked
-// out exactly as the clipping works it out, so that whoever draws or writes a solid's boundary uses the very points
-// whose pieces the result holds.
+// The shapes of the solids a run hatches as values (triangles, quadrilaterals, circular and ring solids, as their
+// records give them), and the geometry of the circular and ring solids worked out exactly as the clipping works it
+// out, so that whoever draws or writes a solid's boundary uses the very points whose pieces the result holds.
 //
 // A circular or ring solid's boundary, in these values: the arc of the ellipse (cx, cy, cr, he, ka) from the
 // parameter s to s + da, and
@@ -15,11 +14,9 @@
 //                   outerEnd -> innerEnd; a full ring is the outer and the inner curve, each whole.
 #include <array>
 #include <cstdint>
-#include <optional>
 #include <variant>
 
 #include "hatch/plane_geometry.h"
-#include "jww/jgdata.h"
 
 namespace hatsol::hatch {
 
@@ -82,27 +79,8 @@ struct RingSolid {
     bool operator==(const RingSolid&) const = default;
 };
 
-// The shape of a hatched solid.
+// The shape of a solid to hatch.
 using SolidShape = std::variant<TriangleSolid, QuadrilateralSolid, CircularSolid, RingSolid>;
-
-// One hatched solid of the selection.
-struct HatchedSolid {
-    jww::TJwwEntAttr att;  // its attributes; the colour code att.Col decides the colour of its hatch
-    int32_t rgb = 0;       // its own RGB value (the record's Color), its colour where att.Col is 10
-    SolidShape shape;
-    bool operator==(const HatchedSolid&) const = default;
-};
-
-// The solid at selection position entry when its kind is one the kind table marks Hatched; nothing for another
-// kind, a position outside the selection, or an index past the end of its kind's list. Reads only the record.
-std::optional<HatchedSolid> HatchedSolidAt(const jww::TJGdata& JG, int32_t entry);
-
-// The shape alone of the solid HatchedSolidAt gives, for the sweep's lines, which ask for it on every visit and
-// take its colour from elsewhere.
-std::optional<SolidShape> HatchedShapeAt(const jww::TJGdata& JG, int32_t entry);
-
-// The record of a circular solid as a value.
-CircularSolid CircularSolidOf(const jww::TJwwEntSldC& r);
 
 // The geometry of a circular solid as the clipping takes it.
 struct CircularGeometry {

@@ -1,4 +1,6 @@
-#include "hatch/sweep_steps.h"
+// The sweep of one family across the targets: where it starts, which lines it steps, in which order the pieces come,
+// and that it ends or refuses for every input.
+#include "hatch/detail/run_sweep.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "hatch/detail/start_line.h"
 #include "jww/jgdata.h"
 #include "piece_checks.h"
 #include "tests/jww/sent_lines.h"
@@ -17,46 +20,35 @@
 namespace hatsol::hatch {
 namespace {
 
-using jww::TJGdata;
+using detail::RunSweep;
+using detail::StartLine;
+using detail::SweepStart;
+using detail::SweepWork;
 using testing::ExpectPieces;
+using testing::Family;
 using testing::Piece;
 using testing::PieceRecorder;
-using testing::Settings;
+using testing::Targets;
 
 constexpr double kPi = std::numbers::pi;
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-jww::TJwwEntAttr Colour(int32_t col) {
-    jww::TJwwEntAttr att;
-    att.Col = col;
-    return att;
-}
-
-void AddTriangle(TJGdata& JG, double x1, double y1, double x2, double y2, double x3, double y3, int32_t col = 2) {
-    JG.EntSld3.push_back({Colour(col), 0, x1, y1, x2, y2, x3, y3});
-    JG.EntSld3N = static_cast<int32_t>(JG.EntSld3.size());
-    JG.SetEntNo(jww::kKindSld3, JG.EntSld3N - 1);
-}
-
-void AddQuad(TJGdata& JG, double x1, double y1, double x2, double y2, double x3, double y3, double x4, double y4,
-             int32_t col = 2) {
-    JG.EntSld4.push_back({Colour(col), 0, x1, y1, x2, y2, x3, y3, x4, y4});
-    JG.EntSld4N = static_cast<int32_t>(JG.EntSld4.size());
-    JG.SetEntNo(jww::kKindSld4, JG.EntSld4N - 1);
-}
-
 struct SweepRun {
     SweepStart start;
-    HatchWork work;
+    SolidBox box;
+    SweepWork work;
     std::vector<Piece> pieces;
     bool swept = false;
 };
 
-SweepRun Sweep(const TJGdata& JG, double spacing, double angle) {
+SweepRun Sweep(const Targets& targets, double spacing, double angle, Point2 through = {}) {
     SweepRun run;
     PieceRecorder recorder;
-    run.start = PrepareSweep(JG, run.work, spacing, angle);
-    run.swept = RunSweep(JG, run.work, recorder, run.start, Settings(spacing, angle)) == SweepOutcome::Done;
+    const HatchTargets built = targets.Build();
+    const LineFamily family = Family(spacing, angle, through);
+    run.box = built.Box();
+    run.start = StartLine(built.Box(), family);
+    run.swept = RunSweep(built.All(), built.Box(), run.start, family, {}, run.work, recorder) == SweepOutcome::Done;
     run.pieces = recorder.pieces;
     return run;
 }
@@ -68,14 +60,14 @@ std::vector<Piece> TrianglePieces(const std::vector<double>& ys) {
     return out;
 }
 
-TEST(Sweep, TriangleWithoutIndicatedPoint) {
-    TJGdata JG;
-    AddTriangle(JG, 0, 0, 10, 0, 0, 10);
-    const SweepRun run = Sweep(JG, 1, 0);
-    EXPECT_EQ(run.work.box.MinWx, 0);
-    EXPECT_EQ(run.work.box.MinWy, 0);
-    EXPECT_EQ(run.work.box.MaxWx, 10);
-    EXPECT_EQ(run.work.box.MaxWy, 10);
+Targets OneTriangle() { return Targets().Triangle(0, 0, 10, 0, 0, 10); }
+
+TEST(Sweep, TriangleWithAFamilyThroughTheOrigin) {
+    const SweepRun run = Sweep(OneTriangle(), 1, 0);
+    EXPECT_EQ(run.box.MinWx, 0);
+    EXPECT_EQ(run.box.MinWy, 0);
+    EXPECT_EQ(run.box.MaxWx, 10);
+    EXPECT_EQ(run.box.MaxWy, 10);
     EXPECT_EQ(run.start.halfLength, 40);
     EXPECT_NEAR(run.start.Sx, 5, 1e-12);
     EXPECT_NEAR(run.start.Sy, 5, 1e-12);
@@ -84,22 +76,16 @@ TEST(Sweep, TriangleWithoutIndicatedPoint) {
     ExpectPieces(run.pieces, TrianglePieces({5, 6, 7, 8, 9, 4, 3, 2, 1}), 1e-9);
 }
 
-TEST(Sweep, TriangleWithIndicatedPointShiftsTheFamily) {
-    TJGdata JG;
-    AddTriangle(JG, 0, 0, 10, 0, 0, 10);
-    JG.IPoints[1].flg = true;
-    JG.IPoints[1].y = 0.25;
-    const SweepRun run = Sweep(JG, 1, 0);
+TEST(Sweep, TheFamilysPointShiftsItsLines) {
+    const SweepRun run = Sweep(OneTriangle(), 1, 0, {0, 0.25});
     EXPECT_NEAR(run.start.Sx, 5, 1e-12);
     EXPECT_NEAR(run.start.Sy, 4.25, 1e-12);
     ExpectPieces(run.pieces, TrianglePieces({4.25, 5.25, 6.25, 7.25, 8.25, 9.25, 3.25, 2.25, 1.25, 0.25}), 1e-9);
 }
 
 TEST(Sweep, AngleActsOnlyThroughItsDirection) {
-    TJGdata JG;
-    AddTriangle(JG, 0, 0, 10, 0, 0, 10);
-    const SweepRun right = Sweep(JG, 1, 90 * kPi / 180);
-    SweepRun turnedOnce = Sweep(JG, 1, 450 * kPi / 180);
+    const SweepRun right = Sweep(OneTriangle(), 1, 90 * kPi / 180);
+    SweepRun turnedOnce = Sweep(OneTriangle(), 1, 450 * kPi / 180);
     ASSERT_EQ(right.pieces.size(), 9u);
     // The same lines; the start line may be a neighbour, since the remainder of the point's distance is taken
     // from a quotient that rounds either side of a whole number.
@@ -116,10 +102,7 @@ TEST(Sweep, AngleActsOnlyThroughItsDirection) {
 }
 
 TEST(Sweep, EmptyLinesBetweenDistantSolidsDoNotEndTheLoop) {
-    TJGdata JG;
-    AddTriangle(JG, 0, 0, 10, 0, 0, 10);
-    AddTriangle(JG, 0, 100, 10, 100, 0, 110);
-    const SweepRun run = Sweep(JG, 1, 0);
+    const SweepRun run = Sweep(OneTriangle().Triangle(0, 100, 10, 100, 0, 110), 1, 0);
     std::vector<Piece> expected;
     for (double y = 101; y <= 109; ++y) expected.push_back({2, 0, y, 110 - y, y});
     for (double y = 9; y >= 1; --y) expected.push_back({2, 0, y, 10 - y, y});
@@ -127,10 +110,9 @@ TEST(Sweep, EmptyLinesBetweenDistantSolidsDoNotEndTheLoop) {
 }
 
 TEST(Sweep, SolidsFollowSelectionOrderOnEveryLine) {
-    TJGdata JG;
-    AddQuad(JG, 0, 0, 10, 0, 10, 10, 0, 10, 3);
-    AddTriangle(JG, 0, 0, 10, 0, 0, 10, 5);
-    const SweepRun run = Sweep(JG, 2.5, 0);
+    // Entities that are not hatched may lie between the targets: the pieces carry the targets' own entries.
+    const SweepRun run =
+        Sweep(Targets().Quad(0, 0, 10, 0, 10, 10, 0, 10, 3).At(1).Triangle(0, 0, 10, 0, 0, 10, 5).At(4), 2.5, 0);
     ExpectPieces(run.pieces,
                  {{3, 0, 5, 10, 5},
                   {5, 0, 5, 5, 5},
@@ -139,85 +121,19 @@ TEST(Sweep, SolidsFollowSelectionOrderOnEveryLine) {
                   {3, 0, 2.5, 10, 2.5},
                   {5, 0, 2.5, 7.5, 2.5}},
                  1e-9);
-    // Each piece carries the colour and the selection position of its solid.
+    // Each piece carries the colour and the selection entry of its target.
     for (std::size_t i = 0; i < run.pieces.size(); ++i) {
         EXPECT_EQ(run.pieces[i].colour, i % 2 == 0 ? 3 : 5);
-        EXPECT_EQ(run.pieces[i].entry, i % 2 == 0 ? 0 : 1);
-    }
-}
-
-TEST(Sweep, OnlyTheFiveHatchedKindsTakePart) {
-    TJGdata JG;
-    JG.EntLine.push_back({Colour(2), 0, -50, -50, 50, 50});
-    JG.EntLineN = 1;
-    JG.SetEntNo(jww::kKindLine, 0);
-    JG.EntSld2.push_back({Colour(2), 0, -50, 5, 50, 5});
-    JG.EntSld2N = 1;
-    JG.SetEntNo(jww::kKindSld2, 0);
-    // A circular solid "se" is written back, not hatched, and does not widen the box.
-    JG.EntSldE.push_back({Colour(2), 0, 1000, 1000, 5, 1, 0, 0, 0, 1});
-    JG.EntSldEN = 1;
-    JG.SetEntNo(jww::kKindSldE, 0);
-    AddTriangle(JG, 0, 0, 10, 0, 0, 10);
-    // A selection entry whose index points past its list is skipped.
-    JG.SetEntNo(jww::kKindSld3, 7);
-    const SweepRun run = Sweep(JG, 1, 0);
-    EXPECT_EQ(run.work.box.MaxWx, 10);
-    EXPECT_EQ(run.work.box.MaxWy, 10);
-    ExpectPieces(run.pieces, TrianglePieces({5, 6, 7, 8, 9, 4, 3, 2, 1}), 1e-9);
-    for (const Piece& p : run.pieces) EXPECT_EQ(p.entry, 3);
-}
-
-TEST(Sweep, BoxHoldsEachCircularSolidAtAnyTilt) {
-    TJGdata JG;
-    // Flatness above 1: the half-size is cr * he.
-    JG.EntSldC.push_back({Colour(2), 0, 0, 0, 2, 1.5, 0.3, 0, 0, 1});
-    JG.EntSldCN = 1;
-    JG.EntSldO.push_back({Colour(2), 0, 10, 0, 2, 0.5, 1.0, 0, 1, 1});
-    JG.EntSldON = 1;
-    JG.EntSldG.push_back({Colour(2), 0, 0, -20, 1, 1, 0, 0, 0, 0.5});
-    JG.EntSldGN = 1;
-    const SolidBox box = CalcSolidBox(JG);
-    EXPECT_FALSE(box.empty);
-    EXPECT_EQ(box.MinWx, -3);
-    EXPECT_EQ(box.MinWy, -21);
-    EXPECT_EQ(box.MaxWx, 12);
-    EXPECT_EQ(box.MaxWy, 3);
-
-    // With no solid the box is empty, at the origin.
-    const SolidBox none = CalcSolidBox(TJGdata{});
-    EXPECT_TRUE(none.empty);
-    EXPECT_EQ(none.MinWx, 0);
-    EXPECT_EQ(none.MaxWy, 0);
-}
-
-TEST(Sweep, HatchColorRules) {
-    struct Case {
-        int32_t c;
-        bool std, sxf;
-        int32_t expected;
-    };
-    const Case cases[] = {
-        {10, false, false, 42}, {1, true, false, 42},    {8, true, false, 42},   {5, false, true, 5},
-        {101, false, true, 42}, {120, true, false, 120}, {356, false, true, 42}, {9, true, true, 9},
-        {0, true, true, 0},     {50, true, true, 50},    {-3, true, true, -3},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.c);
-        EXPECT_EQ(HatchColor(c.c, 42, c.std, c.sxf), c.expected);
+        EXPECT_EQ(run.pieces[i].entry, i % 2 == 0 ? 1 : 4);
     }
 }
 
 TEST(Sweep, CircularSolidsAreHatchedInTheSweep) {
-    TJGdata JG;
     // Unit circle at (20, 0) and a full ring at the origin; spacing 0.5 puts lines at y = 0.5 and y = 0.
-    JG.EntSldC.push_back({Colour(2), 0, 20, 0, 1, 1, 0, 0, 0, 1});
-    JG.EntSldCN = 1;
-    JG.SetEntNo(jww::kKindSldC, 0);
-    JG.EntSldO.push_back({Colour(2), 0, 0, 0, 2, 1, 0, 0, 0, 1});
-    JG.EntSldON = 1;
-    JG.SetEntNo(jww::kKindSldO, 0);
-    const SweepRun run = Sweep(JG, 0.5, 0);
+    Targets targets;
+    targets.Add(CircularSolid{CircularForm::WholeCurve, 20, 0, 1, 1, 0, 0, 0});
+    targets.Add(RingSolid{RingForm::SameFlatness, 0, 0, 2, 1, 0, 0, 0, 1});
+    const SweepRun run = Sweep(targets, 0.5, 0);
     const double s3 = std::sqrt(0.75);
     const double o = std::sqrt(3.75);
     // Start line y = 0: circle, then both sides of the ring; then y = 0.5 and 1 upward.
@@ -250,9 +166,9 @@ TEST(Sweep, EndsOrRefusesForEveryFiniteInput) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TJGdata JG;
-        AddTriangle(JG, c.corner, c.corner, c.corner + c.size, c.corner, c.corner, c.corner + c.size);
-        const SweepRun run = Sweep(JG, c.spacing, c.angle);
+        const Targets targets =
+            Targets().Triangle(c.corner, c.corner, c.corner + c.size, c.corner, c.corner, c.corner + c.size);
+        const SweepRun run = Sweep(targets, c.spacing, c.angle);
         EXPECT_EQ(run.start.fits, c.fits);
         EXPECT_EQ(run.swept, c.fits);
         if (!c.fits) {
@@ -264,28 +180,24 @@ TEST(Sweep, EndsOrRefusesForEveryFiniteInput) {
     }
 }
 
-TEST(Sweep, UnusableIndicatedPointFallsBackToTheBoxCentre) {
+TEST(Sweep, UnusablePointFallsBackToTheBoxCentre) {
     for (double y : {kNaN, 1e200}) {
         SCOPED_TRACE(y);
-        TJGdata JG;
-        AddTriangle(JG, 0, 0, 10, 0, 0, 10);
-        JG.IPoints[1].y = y;
-        const SweepRun run = Sweep(JG, 1, 0);
+        const SweepRun run = Sweep(OneTriangle(), 1, 0, {0, y});
         ExpectPieces(run.pieces, TrianglePieces({5, 6, 7, 8, 9, 4, 3, 2, 1}), 1e-9);
     }
 }
 
 TEST(Sweep, PiecesWrittenToTheBufferGiveColourAttributeAndLine) {
-    TJGdata JG;
-    AddTriangle(JG, 0, 0, 10, 0, 0, 10, 10);
+    jww::TJGdata JG;
     JG.S_Init();
-    HatchWork work;
-    const SweepStart start = PrepareSweep(JG, work, 2.5, 0);
+    const HatchTargets targets = Targets().Triangle(0, 0, 10, 0, 0, 10, 6).Build();
+    const LineFamily family = Family(2.5, 0);
+    SweepWork work;
     testing::CommandBufferSink buffer(JG);
-    HatchSettings settings = Settings(2.5, 0);
-    settings.HatchCol = 6;
-    ASSERT_EQ(RunSweep(JG, work, buffer, start, settings), SweepOutcome::Done);
-    // Colour 10 takes the hatch colour; the repeated colour is written once, "z1" before every line.
+    ASSERT_EQ(RunSweep(targets.All(), targets.Box(), StartLine(targets.Box(), family), family, {}, work, buffer),
+              SweepOutcome::Done);
+    // The repeated colour is written once, "z1" before every line.
     const std::vector<std::string> expected{"lc6", "z1", "0 5 5 5", "z1", "0 7.5 2.5 7.5", "z1", "0 2.5 7.5 2.5"};
     EXPECT_EQ(SentLines(JG), expected);
     EXPECT_EQ(JG.t_MemN, 7);
@@ -311,25 +223,27 @@ private:
     int64_t stopAfter_;
 };
 
-TJGdata TwoTrianglesAndACircle() {
-    TJGdata JG;
-    AddTriangle(JG, 0, 0, 10, 0, 0, 10);
-    AddQuad(JG, 3, 2, 14, 1, 12, 9, 4, 7, 5);
-    JG.EntSldC.push_back({Colour(3), 0, 6, 4, 5, 0.5, 0.3, 0, 0, 1});
-    JG.EntSldCN = 1;
-    JG.SetEntNo(jww::kKindSldC, 0);
-    return JG;
+HatchTargets TwoTrianglesAndACircle() {
+    Targets targets = OneTriangle().Quad(3, 2, 14, 1, 12, 9, 4, 7, 5);
+    targets.Add(CircularSolid{CircularForm::WholeCurve, 6, 4, 5, 0.5, 0.3, 0, 0}, 3);
+    return targets.Build();
+}
+
+// Runs the family's sweep of the targets into recorder, telling log.
+SweepOutcome LoggedSweep(const HatchTargets& targets, const LineFamily& family, const EngineOptions& options,
+                         PieceRecorder& recorder, ProgressLog& log) {
+    SweepWork work;
+    return RunSweep(targets.All(), targets.Box(), StartLine(targets.Box(), family), family, options, work, recorder,
+                    &log);
 }
 
 TEST(Sweep, ProgressCountsEveryLineUpToTheTotal) {
-    const TJGdata JG = TwoTrianglesAndACircle();
+    const HatchTargets targets = TwoTrianglesAndACircle();
     for (const double angle : {0.0, 0.7, 2.0}) {
         SCOPED_TRACE(angle);
-        HatchWork work;
         PieceRecorder recorder;
         ProgressLog log(recorder, -1);
-        const SweepStart start = PrepareSweep(JG, work, 0.5, angle);
-        ASSERT_EQ(RunSweep(JG, work, recorder, start, Settings(0.5, angle), &log), SweepOutcome::Done);
+        ASSERT_EQ(LoggedSweep(targets, Family(0.5, angle), {}, recorder, log), SweepOutcome::Done);
         ASSERT_FALSE(log.done.empty());
         for (std::size_t i = 0; i < log.done.size(); ++i) {
             EXPECT_EQ(log.done[i], static_cast<int64_t>(i) + 1);
@@ -343,23 +257,19 @@ TEST(Sweep, ProgressCountsEveryLineUpToTheTotal) {
 
 // On the calling thread alone (one thread) the stop is exact: the pieces of the lines told, none after.
 TEST(Sweep, CancelStopsAfterTheLineThatWasRefused) {
-    const TJGdata JG = TwoTrianglesAndACircle();
-    HatchSettings settings = Settings(0.5, 0.7);
-    settings.Threads = 1;
-    HatchWork fullWork;
+    const HatchTargets targets = TwoTrianglesAndACircle();
+    const LineFamily family = Family(0.5, 0.7);
+    const EngineOptions oneThread{.threads = 1};
     PieceRecorder full;
     ProgressLog fullLog(full, -1);
-    const SweepStart start = PrepareSweep(JG, fullWork, 0.5, 0.7);
-    ASSERT_EQ(RunSweep(JG, fullWork, full, start, settings, &fullLog), SweepOutcome::Done);
+    ASSERT_EQ(LoggedSweep(targets, family, oneThread, full, fullLog), SweepOutcome::Done);
     // The start line alone, a few lines, all lines but the last.
     ASSERT_GT(fullLog.done.size(), 6u);
     for (const int64_t stopAfter : {int64_t{1}, int64_t{5}, static_cast<int64_t>(fullLog.done.size()) - 1}) {
         SCOPED_TRACE(stopAfter);
-        HatchWork work;
         PieceRecorder recorder;
         ProgressLog log(recorder, stopAfter);
-        ASSERT_EQ(PrepareSweep(JG, work, 0.5, 0.7).Sy, start.Sy);
-        EXPECT_EQ(RunSweep(JG, work, recorder, start, settings, &log), SweepOutcome::Cancelled);
+        EXPECT_EQ(LoggedSweep(targets, family, oneThread, recorder, log), SweepOutcome::Cancelled);
         EXPECT_EQ(log.done.size(), static_cast<std::size_t>(stopAfter));
         const std::size_t kept = fullLog.piecesSoFar[static_cast<std::size_t>(stopAfter) - 1];
         ASSERT_EQ(recorder.pieces.size(), kept);
@@ -391,17 +301,13 @@ TEST(Sweep, LargeRingsAndSlenderEllipsesFinishWithinTheBound) {
     for (const double angle : {0.0, 1e-320}) {
         for (const Case& c : cases) {
             SCOPED_TRACE(::testing::Message() << c.name << " angle " << angle);
-            TJGdata JG;
+            Targets targets;
             if (c.ring) {
-                JG.EntSldG.push_back({Colour(2), 0, 0, 0, c.cr, c.he, 0, 0, 0, c.ri});
-                JG.EntSldGN = 1;
-                JG.SetEntNo(jww::kKindSldG, 0);
+                targets.Add(RingSolid{RingForm::EvenBand, 0, 0, c.cr, c.he, 0, 0, 0, c.ri});
             } else {
-                JG.EntSldC.push_back({Colour(2), 0, 0, 0, c.cr, c.he, 0, 0, 0, 1});
-                JG.EntSldCN = 1;
-                JG.SetEntNo(jww::kKindSldC, 0);
+                targets.Add(CircularSolid{CircularForm::WholeCurve, 0, 0, c.cr, c.he, 0, 0, 0});
             }
-            const SweepRun run = hatsol::testing::FinishesWithin([&] { return Sweep(JG, c.spacing, angle); });
+            const SweepRun run = hatsol::testing::FinishesWithin([&] { return Sweep(targets, c.spacing, angle); });
             ASSERT_TRUE(run.swept);
             EXPECT_GE(run.pieces.size(), c.minPieces);
             EXPECT_LE(run.pieces.size(), c.maxPieces);
@@ -409,32 +315,32 @@ TEST(Sweep, LargeRingsAndSlenderEllipsesFinishWithinTheBound) {
     }
 }
 
-}  // namespace
-// A column of circles and rings crossed by horizontal lines: once the lines have passed a solid, its outline is
-// let go, so that a drawing of many circular solids does not hold every outline at once. Each one still got its
-// pieces: a released outline that is needed again is built again.
-TEST(Sweep, OutlinesOfPassedSolidsAreReleased) {
-    TJGdata JG;
+// A column of circles and rings crossed by horizontal lines: once the lines have passed a solid, its shape is let
+// go, so that a drawing of many circular solids does not hold every shape at once. Each one still got its pieces: a
+// released shape that is needed again is made again.
+TEST(Sweep, ShapesOfPassedSolidsAreReleased) {
     constexpr int32_t kCount = 40;
+    Targets targets;
     for (int32_t k = 0; k < kCount; ++k) {
         const double y = 3.0 * k;
         if (k % 2 == 0) {
-            JG.EntSldC.push_back({Colour(2), 0, 0, y, 1, 1, 0, 0, 0, 1});
-            JG.EntSldCN = static_cast<int32_t>(JG.EntSldC.size());
-            JG.SetEntNo(jww::kKindSldC, JG.EntSldCN - 1);
+            targets.Add(CircularSolid{CircularForm::WholeCurve, 0, y, 1, 1, 0, 0, 0});
         } else {
-            JG.EntSldO.push_back({Colour(2), 0, 0, y, 1, 1, 0, 0, 0, 0.5});
-            JG.EntSldON = static_cast<int32_t>(JG.EntSldO.size());
-            JG.SetEntNo(jww::kKindSldO, JG.EntSldON - 1);
+            targets.Add(RingSolid{RingForm::SameFlatness, 0, y, 1, 1, 0, 0, 0, 0.5});
         }
     }
-    const SweepRun run = Sweep(JG, 0.25, 0);
-    ASSERT_TRUE(run.swept);
-    int32_t kept = 0;
-    for (const auto& shape : run.work.roundShapes) kept += shape ? 1 : 0;
-    EXPECT_LE(kept, 2);
+    // On the calling thread, whose work state the sweep leaves as it ends.
+    const HatchTargets built = targets.Build();
+    const LineFamily family = Family(0.25, 0);
+    SweepWork work;
+    PieceRecorder recorder;
+    ASSERT_EQ(
+        RunSweep(built.All(), built.Box(), StartLine(built.Box(), family), family, {.threads = 1}, work, recorder),
+        SweepOutcome::Done);
+    EXPECT_LE(work.shapes.HeldCount(), 2u);
     // Seven lines cross each circle (|y| < 1 at spacing 0.25) and six of them give a piece.
-    EXPECT_GE(run.pieces.size(), static_cast<std::size_t>(kCount) * 6);
+    EXPECT_GE(recorder.pieces.size(), static_cast<std::size_t>(kCount) * 6);
 }
 
+}  // namespace
 }  // namespace hatsol::hatch

@@ -8,7 +8,7 @@
 namespace hatsol::hatch {
 
 // What the cross products can tell for certain.
-enum class SweepSide { Unsure, Within, Beyond };
+enum class ArcRangeSide { Unsure, Within, Beyond };
 
 // A direction answers only where it clears each end's direction (and its opposite) by an angle of this sine. Far
 // above every error below (1e-9 radians in all), and small enough that almost no crossing misses the fast answer.
@@ -18,7 +18,7 @@ inline constexpr double kEndDirectionError = 1e-9;
 
 // The range of an arc's crossings: start and sweep as AngleInSweep takes them, and vectors from and to along the
 // directions start and start + sweep (any lengths), each within kEndDirectionError of the true direction.
-struct SweepRange {
+struct ArcRange {
     double start = 0.0;
     double sweep = 0.0;
     Point2 from;
@@ -44,9 +44,9 @@ struct SweepRange {
 // two crosses tell the range exactly: inside a range of at most half a turn is after the start and before the end,
 // inside a longer one after the start or before the end (a range within a hair of half a turn has both ends nearly
 // opposite, where both signs agree and both rules give the same).
-SweepSide DirectionInSweep(const SweepRange& range, double x, double y);
+ArcRangeSide DirectionInArcRange(const ArcRange& range, double x, double y);
 
 // The answer, by the cross products where certain and by the arc tangent otherwise.
-bool DirectionInRange(const SweepRange& range, double x, double y);
+bool DirectionInRange(const ArcRange& range, double x, double y);
 
 }  // namespace hatsol::hatch

@@ -1,9 +1,10 @@
-#include "hatch/sweep_index.h"
+#include "hatch/detail/sweep_index.h"
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 
-namespace hatsol::hatch {
+namespace hatsol::hatch::detail {
 
 namespace {
 
@@ -19,7 +20,6 @@ constexpr int64_t kMembersPerSolid = 8;
 }  // namespace
 
 void SweepIndex::Clear() {
-    built_ = false;
     solids_.clear();
     starts_.clear();
     members_.clear();
@@ -88,7 +88,7 @@ void SweepIndex::Build(const SweepFrame& frame, std::vector<IndexedSolid> solids
         width_ = range / static_cast<double>(buckets);
     }
 
-    // Counting pass, then a filling pass in selection order, so each bucket's list comes out in selection order.
+    // Counting pass, then a filling pass in target order, so each bucket's list comes out in target order.
     starts_.assign(static_cast<std::size_t>(buckets) + 1, 0);
     for (const IndexedSolid& solid : solids_) {
         const auto [firstBucket, lastBucket] = BucketsOf(solid, width_, buckets);
@@ -103,7 +103,6 @@ void SweepIndex::Build(const SweepFrame& frame, std::vector<IndexedSolid> solids
             members_[static_cast<std::size_t>(fill[b]++)] = static_cast<int32_t>(i);
         }
     }
-    built_ = true;
 }
 
-}  // namespace hatsol::hatch
+}  // namespace hatsol::hatch::detail

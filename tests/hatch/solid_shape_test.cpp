@@ -1,80 +1,29 @@
-// The hatched solid at each selection position, and the geometry of the circular and ring solids: the values
-// describe the very boundary on which the engine's pieces end.
-#include "hatch/hatched_solid.h"
+// The geometry of the circular and ring solids: the values describe the very boundary on which the engine's pieces
+// end.
+#include "hatch/solid_shape.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <numbers>
-#include <optional>
+#include <utility>
 #include <variant>
 #include <vector>
 
 #include "hatch/hatch.h"
 #include "hatch/solid_boundary.h"
-#include "jww/jgdata.h"
 #include "piece_checks.h"
 #include "util/overloaded.h"
 
 namespace hatsol::hatch {
 namespace {
 
-using jww::TJGdata;
+using testing::Pattern;
 using testing::Piece;
 using testing::PieceRecorder;
+using testing::Targets;
 
 constexpr double kPi = std::numbers::pi;
-
-jww::TJwwEntAttr Colour(int32_t col) {
-    jww::TJwwEntAttr att;
-    att.Col = col;
-    att.Lay = 4;
-    return att;
-}
-
-template <typename List>
-void Select(TJGdata& JG, List& list, int32_t& count, int32_t kind, typename List::value_type record) {
-    list.push_back(record);
-    count = static_cast<int32_t>(list.size());
-    JG.SetEntNo(kind, count - 1);
-}
-
-TEST(HatchedSolidAt, GivesTheRecordOfAHatchedKindAndNothingElse) {
-    TJGdata JG;
-    Select(JG, JG.EntSld3, JG.EntSld3N, jww::kKindSld3, {Colour(2), 0xABCDEF, 0, 0, 10, 0, 0, 10});
-    Select(JG, JG.EntLine, JG.EntLineN, jww::kKindLine, {Colour(3), 0, 0, 0, 1, 1});
-    Select(JG, JG.EntSldG, JG.EntSldGN, jww::kKindSldG, {Colour(10), 0x123456, 1, 2, 3, 0.5, 0.1, 0.2, 1.0, 1.5});
-    JG.SetEntNo(jww::kKindSld3, 1);  // past the end of its list
-    Select(JG, JG.EntSldC, JG.EntSldCN, jww::kKindSldC, {Colour(5), 0, 4, 5, 2, 1, 0.3, 0.5, 1.0, 5});
-    // A circular solid "se" is written back, not hatched.
-    Select(JG, JG.EntSldE, JG.EntSldEN, jww::kKindSldE, {Colour(5), 0, 4, 5, 2, 1, 0, 0, 0, 1});
-    Select(JG, JG.EntSldO, JG.EntSldON, jww::kKindSldO, {Colour(7), 0, -1, -2, 3, 0.5, 0, 0, 0, 1});
-    Select(JG, JG.EntSld4, JG.EntSld4N, jww::kKindSld4, {Colour(8), 0, 0, 0, 4, 0, 4, 4, 0, 4});
-
-    struct Case {
-        const char* name;
-        int32_t entry;
-        std::optional<HatchedSolid> expected;
-    };
-    const Case cases[] = {
-        {"Triangle", 0, HatchedSolid{Colour(2), 0xABCDEF, TriangleSolid{{{{0, 0}, {10, 0}, {0, 10}}}}}},
-        {"Line", 1, std::nullopt},
-        {"EvenBandRing", 2,
-         HatchedSolid{Colour(10), 0x123456, RingSolid{RingForm::EvenBand, 1, 2, 3, 0.5, 0.1, 0.2, 1.0, 1.5}}},
-        {"IndexPastItsList", 3, std::nullopt},
-        {"Segment", 4, HatchedSolid{Colour(5), 0, CircularSolid{CircularForm::Segment, 4, 5, 2, 1, 0.3, 0.5, 1.0}}},
-        {"WrittenBackCircularSolid", 5, std::nullopt},
-        {"SameFlatnessRing", 6,
-         HatchedSolid{Colour(7), 0, RingSolid{RingForm::SameFlatness, -1, -2, 3, 0.5, 0, 0, 0, 1}}},
-        {"Quadrilateral", 7, HatchedSolid{Colour(8), 0, QuadrilateralSolid{{{{0, 0}, {4, 0}, {4, 4}, {0, 4}}}}}},
-        {"BeforeTheSelection", -1, std::nullopt},
-        {"AfterTheSelection", 8, std::nullopt},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(HatchedSolidAt(JG, c.entry), c.expected);
-    }
-}
 
 TEST(CircularFormOf, NamesTheFormCodes) {
     struct Case {
@@ -188,10 +137,10 @@ TEST(RingGeometry, SideEndsLieOnBothCurves) {
 // Independent checks of where a point lies, written with the C library.
 constexpr double kOnBoundary = 1e-9;
 
-// The pieces of one solid alone at selection position 0, at a spacing that gives it several lines.
-std::vector<Piece> PiecesOfTheOnly(const TJGdata& JG) {
+// The pieces of one solid alone, at a spacing that gives it several lines.
+std::vector<Piece> PiecesOfTheOnly(const SolidShape& shape) {
     PieceRecorder recorder;
-    EXPECT_EQ(HatchSelection(JG, testing::Settings(1.3, 0.4), recorder), SweepOutcome::Done);
+    EXPECT_EQ(Hatch(Targets().Add(shape).Build(), Pattern(1.3, 0.4), {}, recorder), SweepOutcome::Done);
     return recorder.pieces;
 }
 
@@ -219,33 +168,24 @@ TEST(SweptAngle, MoreThanAFullTurnHatchesAndOutlinesAsAFullTurn) {
         {"ClockwiseTwoTurns", -4 * kPi, -kFullTurn},
         {"Huge", 1e300, kFullTurn},
     };
-    const auto sector = [](double da) {
-        TJGdata JG;
-        Select(JG, JG.EntSldC, JG.EntSldCN, jww::kKindSldC, {Colour(2), 0, 10, 10, 8, 1, 0, 1, da, 0});
-        return JG;
+    const auto sector = [](double da) -> SolidShape {
+        return CircularSolid{CircularForm::Sector, 10, 10, 8, 1, 0, 1, da};
     };
-    const auto ring = [](int32_t kind, double da) {
-        TJGdata JG;
-        const jww::TJwwEntSldD r{Colour(3), 0, 10, 10, 8, 0.7, 0.3, 1, da, 3};
-        if (kind == jww::kKindSldG) {
-            Select(JG, JG.EntSldG, JG.EntSldGN, kind, r);
-        } else {
-            Select(JG, JG.EntSldO, JG.EntSldON, kind, r);
-        }
-        return JG;
+    const auto ring = [](RingForm form, double da) -> SolidShape {
+        return RingSolid{form, 10, 10, 8, 0.7, 0.3, 1, da, 3};
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::vector<std::pair<TJGdata, TJGdata>> solids = {
+        const std::vector<std::pair<SolidShape, SolidShape>> solids = {
             {sector(c.da), sector(c.turn)},
-            {ring(jww::kKindSldO, c.da), ring(jww::kKindSldO, c.turn)},
-            {ring(jww::kKindSldG, c.da), ring(jww::kKindSldG, c.turn)},
+            {ring(RingForm::SameFlatness, c.da), ring(RingForm::SameFlatness, c.turn)},
+            {ring(RingForm::EvenBand, c.da), ring(RingForm::EvenBand, c.turn)},
         };
         for (const auto& [over, full] : solids) {
             const std::vector<Piece> fullPieces = PiecesOfTheOnly(full);
             EXPECT_FALSE(fullPieces.empty());
             EXPECT_TRUE(SamePieces(PiecesOfTheOnly(over), fullPieces));
-            EXPECT_EQ(SolidBoundary(*HatchedSolidAt(over, 0)), SolidBoundary(*HatchedSolidAt(full, 0)));
+            EXPECT_EQ(SolidBoundary(over), SolidBoundary(full));
         }
     }
 }
@@ -279,8 +219,8 @@ bool OnSides(Point2 p, const std::vector<std::pair<Point2, Point2>>& sides) {
     return false;
 }
 
-// True when p lies on the boundary of the solid as hatched_solid.h describes it in terms of the geometry.
-bool OnBoundary(Point2 p, const HatchedSolid& solid) {
+// True when p lies on the boundary of the shape as solid_shape.h describes it in terms of the geometry.
+bool OnBoundary(Point2 p, const SolidShape& shape) {
     const auto polygon = [&](const auto& corners) {
         std::vector<std::pair<Point2, Point2>> edges;
         for (std::size_t i = 0; i < corners.size(); ++i)
@@ -314,23 +254,19 @@ bool OnBoundary(Point2 p, const HatchedSolid& solid) {
                                      (!g.full && OnSides(p, {{g.outerStart, g.innerStart}, {g.outerEnd, g.innerEnd}}));
                           },
                       },
-                      solid.shape);
+                      shape);
 }
 
-// Solids of every form, tilted and elliptic, each on its own part of the sheet: a piece that named the wrong solid
-// would end off that solid's boundary.
-TJGdata SolidsOfEveryForm() {
-    TJGdata JG;
+// Solids of every form, tilted and elliptic, each on its own part of the sheet, at every other selection position: a
+// piece that named the wrong solid would end off that solid's boundary.
+HatchTargets SolidsOfEveryForm() {
+    Targets targets;
     const auto circular = [&](double cx, double cy, double he, double ka, double sa, double da, int32_t fl) {
-        Select(JG, JG.EntSldC, JG.EntSldCN, jww::kKindSldC, {Colour(2), 0, cx, cy, 3, he, ka, sa, da, fl});
+        targets.Add(CircularSolid{CircularFormOf(fl), cx, cy, 3, he, ka, sa, da}, 2);
     };
     const auto ring = [&](bool evenBand, double cx, double cy, double he, double ka, double sa, double da) {
-        const jww::TJwwEntSldD r{Colour(3), 0, cx, cy, 3, he, ka, sa, da, 1.5};
-        if (evenBand) {
-            Select(JG, JG.EntSldG, JG.EntSldGN, jww::kKindSldG, r);
-        } else {
-            Select(JG, JG.EntSldO, JG.EntSldON, jww::kKindSldO, r);
-        }
+        targets.Add(RingSolid{evenBand ? RingForm::EvenBand : RingForm::SameFlatness, cx, cy, 3, he, ka, sa, da, 1.5},
+                    3);
     };
     circular(0, 0, 0.6, 0.4, -2.0, 2.2, 0);    // sector, start angle below zero
     circular(10, 0, 1.0, 0.0, 1.0, 4.0, 5);    // segment
@@ -340,28 +276,30 @@ TJGdata SolidsOfEveryForm() {
     ring(false, 10, 10, 0.8, 0.3, 0.0, 0.0);   // full ring
     ring(true, 20, 10, 0.7, -0.4, 5.5, -2.5);  // ring sector with an even band
     ring(false, 30, 10, 1.0, 0.0, 1.0, 2.0);   // circular ring sector
-    Select(JG, JG.EntSld3, JG.EntSld3N, jww::kKindSld3, {Colour(4), 0, -5, 20, 3, 18, 0, 25});
-    Select(JG, JG.EntSld4, JG.EntSld4N, jww::kKindSld4, {Colour(5), 0, 8, 18, 14, 22, 8, 24, 14, 18});
-    return JG;
+    targets.Triangle(-5, 20, 3, 18, 0, 25, 4);
+    targets.Quad(8, 18, 14, 22, 8, 24, 14, 18, 5);
+    for (std::size_t i = 0; i < targets.list.size(); ++i) targets.list[i].entry = static_cast<int32_t>(2 * i + 1);
+    return targets.Build();
 }
 
-TEST(HatchedSolidGeometry, EveryPieceEndsOnTheBoundaryOfTheSolidItNames) {
-    const TJGdata JG = SolidsOfEveryForm();
+TEST(SolidGeometry, EveryPieceEndsOnTheBoundaryOfTheSolidItNames) {
+    const HatchTargets targets = SolidsOfEveryForm();
     for (const double angle : {0.0, 0.3, kPi / 2, 2.5, -1.0}) {
         SCOPED_TRACE(angle);
         PieceRecorder recorder;
-        ASSERT_EQ(HatchSelection(JG, testing::Settings(0.37, angle), recorder), SweepOutcome::Done);
-        std::vector<int32_t> piecesOf(static_cast<std::size_t>(JG.EntN), 0);
+        ASSERT_EQ(Hatch(targets, Pattern(0.37, angle), {}, recorder), SweepOutcome::Done);
+        std::vector<int32_t> piecesOf(targets.Size(), 0);
         for (const Piece& p : recorder.pieces) {
             SCOPED_TRACE(::testing::Message()
                          << "entry " << p.entry << ": " << p.x1 << " " << p.y1 << " " << p.x2 << " " << p.y2);
-            const std::optional<HatchedSolid> solid = HatchedSolidAt(JG, p.entry);
-            ASSERT_TRUE(solid.has_value());
-            EXPECT_TRUE(OnBoundary({p.x1, p.y1}, *solid));
-            EXPECT_TRUE(OnBoundary({p.x2, p.y2}, *solid));
-            ++piecesOf[static_cast<std::size_t>(p.entry)];
+            ASSERT_EQ(p.entry % 2, 1);
+            const std::size_t k = static_cast<std::size_t>(p.entry / 2);
+            ASSERT_LT(k, targets.Size());
+            EXPECT_TRUE(OnBoundary({p.x1, p.y1}, targets.All()[k].shape));
+            EXPECT_TRUE(OnBoundary({p.x2, p.y2}, targets.All()[k].shape));
+            ++piecesOf[k];
         }
-        for (int32_t i = 0; i < JG.EntN; ++i) EXPECT_GT(piecesOf[static_cast<std::size_t>(i)], 0) << "entry " << i;
+        for (std::size_t k = 0; k < targets.Size(); ++k) EXPECT_GT(piecesOf[k], 0) << "target " << k;
     }
 }
 

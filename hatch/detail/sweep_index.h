@@ -2,14 +2,14 @@
 
 // Which solids a hatch line of the sweep can touch. Every line of one sweep has the same direction, so a line is
 // known by its offset across that direction, and a solid by the interval of offsets at which a line can still
-// meet it. Buckets of equal width along the normal each list, in selection order, the solids whose interval
-// reaches into the bucket, so a line visits only the solids of its own bucket and still in selection order.
+// meet it. Buckets of equal width along the normal each list, in target order, the solids whose interval
+// reaches into the bucket, so a line visits only the solids of its own bucket and still in target (selection) order.
 #include <cmath>
 #include <cstdint>
 #include <utility>
 #include <vector>
 
-namespace hatsol::hatch {
+namespace hatsol::hatch::detail {
 
 // The lines of one sweep: direction angle, a point of the start line and the unit normal of the direction (the
 // way the base point steps). The offset of a point is its signed distance from the start line along the normal.
@@ -22,30 +22,27 @@ struct SweepFrame {
     double Offset(double x, double y) const { return (x - sx) * nx + (y - sy) * ny; }
 };
 
-// One selected solid in the index: its position in the selection order, the colour of its pieces, and the offsets
-// between which a line may touch it (margins for every tolerance and rounding already included).
+// One target in the index: its place among the run's targets, and the offsets between which a line may touch it
+// (margins for every tolerance and rounding already included).
 struct IndexedSolid {
-    int32_t entry = 0;
-    int32_t colour = 0;  // read once with the solid, so that a line visiting it need not read it again
+    int32_t target = 0;
     double low = 0.0;
     double high = 0.0;
 };
 
 class SweepIndex {
 public:
-    // Fills the buckets from the solids, given in selection order, for lines whose offsets lie in lineLow ..
+    // Fills the buckets from the solids, given in target order, for lines whose offsets lie in lineLow ..
     // lineHigh (an offset outside goes to the nearest end bucket). Buckets are at least one spacing wide, so a
     // solid is listed in at most two buckets more than the lines it meets; their number is capped, and they are
     // widened further while the lists would hold many times more entries than there are solids.
     void Build(const SweepFrame& frame, std::vector<IndexedSolid> solids, double spacing, double lineLow,
                double lineHigh);
-    // Forgets every solid; the index then serves no line.
+    // Forgets every solid.
     void Clear();
-    // True when the index was built for lines of this direction.
-    bool Serves(double angle) const { return built_ && angle == frame_.angle; }
     const SweepFrame& Frame() const { return frame_; }
 
-    // Calls visit(solid) for every solid whose interval holds the offset t, in selection order. A non-finite
+    // Calls visit(solid) for every solid whose interval holds the offset t, in target order. A non-finite
     // offset visits every solid.
     template <typename Visit>
     void ForEachAt(double t, Visit visit) const {
@@ -60,7 +57,7 @@ public:
         }
     }
 
-    // Every indexed solid, in selection order.
+    // Every indexed solid, in target order.
     const std::vector<IndexedSolid>& Solids() const { return solids_; }
 
     // Entries held in all bucket lists (for tests of the memory bound).
@@ -73,13 +70,12 @@ private:
     std::pair<std::size_t, std::size_t> BucketsOf(const IndexedSolid& solid, double width, int64_t buckets) const;
     int64_t CountMembers(double width, int64_t buckets) const;
 
-    bool built_ = false;
     SweepFrame frame_;
     double origin_ = 0.0;  // offset where bucket 0 begins
     double width_ = 1.0;
-    std::vector<IndexedSolid> solids_;  // in selection order
+    std::vector<IndexedSolid> solids_;  // in target order
     std::vector<int32_t> starts_;       // bucket b lists members_[starts_[b]] .. members_[starts_[b + 1] - 1]
     std::vector<int32_t> members_;      // indexes into solids_, ascending within each bucket
 };
 
-}  // namespace hatsol::hatch
+}  // namespace hatsol::hatch::detail
