@@ -40,10 +40,10 @@
 #include <thread>
 #include <vector>
 
-#include "app/converted_solids.h"
-#include "app/hatch_settings.h"
-#include "app/run_pattern.h"
-#include "app/transformation.h"
+#include "app/run/converted_solids.h"
+#include "app/run/hatch_settings.h"
+#include "app/run/run_pattern.h"
+#include "app/run/transformation.h"
 #include "drawing_generator.h"
 #include "hatch/hatch.h"
 #include "jww/entity_geometry.h"

@@ -11,9 +11,9 @@
 #include <string_view>
 #include <vector>
 
-#include "app/hatch_settings.h"
-#include "app/preview_scene.h"
-#include "app/transformation.h"
+#include "app/run/hatch_settings.h"
+#include "app/preview/preview_scene.h"
+#include "app/run/transformation.h"
 #include "cli/interrupt.h"
 #include "cli/options.h"
 #include "cli/progress_line.h"

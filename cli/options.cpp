@@ -5,7 +5,7 @@
 #include <string_view>
 #include <system_error>
 
-#include "app/hatch_settings.h"
+#include "app/run/hatch_settings.h"
 #include "hatsol_version.h"
 #include "jww/list_items.h"
 #include "util/file_ops.h"

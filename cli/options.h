@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/hatch_settings.h"
+#include "app/run/hatch_settings.h"
 
 namespace hatsol::cli {
 

@@ -4,7 +4,7 @@
 #include <charconv>
 #include <utility>
 
-#include "app/preview_style.h"
+#include "app/preview/preview_style.h"
 
 namespace hatsol::cli {
 

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/preview_scene.h"
+#include "app/preview/preview_scene.h"
 
 namespace hatsol::cli {
 

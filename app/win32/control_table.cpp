@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "app/dialog_items.h"
+#include "app/dialog/dialog_items.h"
 
 namespace hatsol::win32 {
 

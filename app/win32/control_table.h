@@ -7,7 +7,7 @@
 
 #include <span>
 
-#include "app/dialog_view.h"
+#include "app/dialog/dialog_view.h"
 
 namespace hatsol::win32 {
 

@@ -16,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/dialog_view.h"
+#include "app/dialog/dialog_view.h"
 #include "app/win32/control_table.h"
 #include "app/win32/dpi_scaling.h"
 #include "app/win32/gdi_object.h"

@@ -5,7 +5,7 @@
 
 #include <windows.h>
 
-#include "app/list_editor.h"
+#include "app/dialog/list_editor.h"
 #include "app/win32/dialog_window.h"
 
 namespace hatsol::win32 {

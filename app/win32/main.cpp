@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "app/list_editor.h"
+#include "app/dialog/list_editor.h"
 #include "app/win32/main_window.h"
 #include "app/win32/wide_text.h"
 

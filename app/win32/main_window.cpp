@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "app/dialog_items.h"
-#include "app/preview_controller.h"
+#include "app/dialog/dialog_items.h"
+#include "app/preview/preview_controller.h"
 #include "app/win32/wide_text.h"
 
 namespace hatsol::win32 {

@@ -8,8 +8,8 @@
 
 #include <string>
 
-#include "app/list_editor.h"
-#include "app/main_dialog.h"
+#include "app/dialog/list_editor.h"
+#include "app/dialog/main_dialog.h"
 #include "app/win32/dialog_window.h"
 #include "app/win32/list_editor_window.h"
 #include "app/win32/preview_window.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <utility>
 
-#include "app/dialog_items.h"
-#include "app/preview_placement.h"
+#include "app/dialog/dialog_items.h"
+#include "app/preview/preview_placement.h"
 #include "app/win32/dpi_scaling.h"
 #include "app/win32/scene_painter.h"
 #include "app/win32/wide_text.h"

@@ -10,7 +10,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "app/dialog_items.h"
+#include "app/dialog/dialog_items.h"
 #include "app/win32/dialog_template.h"
 #include "app/win32/dpi_scaling.h"
 #include "app/win32/wide_text.h"

@@ -17,9 +17,9 @@
 #include <unordered_set>
 #include <vector>
 
-#include "app/preview_scene.h"
-#include "app/preview_style.h"
-#include "app/preview_viewport.h"
+#include "app/preview/preview_scene.h"
+#include "app/preview/preview_style.h"
+#include "app/preview/preview_viewport.h"
 
 namespace hatsol::win32 {
 

@@ -1,4 +1,4 @@
-#include "app/comma_text.h"
+#include "app/dialog/comma_text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/confirm_check.h"
+#include "app/run/confirm_check.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The converted solids of the selection and the targets a run makes of them: the kind table decides which entities
 // they are, and each target keeps its record's shape, its selection entry and the colour of its hatch.
-#include "app/converted_solids.h"
+#include "app/run/converted_solids.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/run_pattern.h"
+#include "app/run/run_pattern.h"
 #include "hatch/hatch.h"
 #include "jww/entity_kinds.h"
 #include "jww/jgdata.h"

@@ -1,4 +1,4 @@
-#include "app/dialog_items.h"
+#include "app/dialog/dialog_items.h"
 
 #include <gtest/gtest.h>
 

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/dialog_view.h"
+#include "app/dialog/dialog_view.h"
 
 namespace hatsol::app::testing {
 

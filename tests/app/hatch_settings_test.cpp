@@ -1,4 +1,4 @@
-#include "app/hatch_settings.h"
+#include "app/run/hatch_settings.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/run.h"
+#include "app/run/run.h"
 #include "exchange_fixture.h"
 
 namespace hatsol::app {

@@ -1,4 +1,4 @@
-#include "app/list_editor.h"
+#include "app/dialog/list_editor.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/main_dialog.h"
+#include "app/dialog/main_dialog.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "app/comma_text.h"
-#include "app/dialog_items.h"
-#include "app/list_editor.h"
-#include "app/run.h"
-#include "app/settings_file.h"
+#include "app/dialog/comma_text.h"
+#include "app/dialog/dialog_items.h"
+#include "app/dialog/list_editor.h"
+#include "app/run/run.h"
+#include "app/dialog/settings_file.h"
 #include "fake_dialog_view.h"
 #include "jww/jgdata.h"
 #include "jww/list_items.h"

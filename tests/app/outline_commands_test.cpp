@@ -1,6 +1,6 @@
 // The outlines a run writes, read back with our own reader: every point of every record lies on its solid's
 // boundary, the records close, and arcs sweep the solid's own angle.
-#include "app/outline_commands.h"
+#include "app/run/outline_commands.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <variant>
 #include <vector>
 
-#include "app/converted_solids.h"
+#include "app/run/converted_solids.h"
 #include "exchange_fixture.h"
 #include "hatch/plane_geometry.h"
 #include "hatch/solid_shape.h"

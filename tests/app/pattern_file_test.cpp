@@ -1,4 +1,4 @@
-#include "app/pattern_file.h"
+#include "app/run/pattern_file.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/pattern_library.h"
+#include "app/run/pattern_library.h"
 
 #include <gtest/gtest.h>
 

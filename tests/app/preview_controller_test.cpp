@@ -1,4 +1,4 @@
-#include "app/preview_controller.h"
+#include "app/preview/preview_controller.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/dialog_items.h"
-#include "app/hatch_settings.h"
+#include "app/dialog/dialog_items.h"
+#include "app/run/hatch_settings.h"
 #include "exchange_fixture.h"
 
 namespace hatsol::app {

@@ -1,4 +1,4 @@
-#include "app/preview_placement.h"
+#include "app/preview/preview_placement.h"
 
 #include <gtest/gtest.h>
 

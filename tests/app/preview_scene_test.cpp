@@ -1,4 +1,4 @@
-#include "app/preview_scene.h"
+#include "app/preview/preview_scene.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/run.h"
+#include "app/run/run.h"
 #include "exchange_fixture.h"
 #include "hatch/plane_geometry.h"
 #include "util/file_ops.h"

@@ -1,4 +1,4 @@
-#include "app/preview_viewport.h"
+#include "app/preview/preview_viewport.h"
 
 #include <gtest/gtest.h>
 

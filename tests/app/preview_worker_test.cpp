@@ -1,4 +1,4 @@
-#include "app/preview_worker.h"
+#include "app/preview/preview_worker.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The pattern of a run from its values: the groups of lines and the cross hatch become families, which the engine
 // sweeps one after the other.
-#include "app/run_pattern.h"
+#include "app/run/run_pattern.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/settings_file.h"
+#include "app/dialog/settings_file.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/comma_text.h"
+#include "app/dialog/comma_text.h"
 #include "tests/temp_folder.h"
 
 namespace hatsol::app {

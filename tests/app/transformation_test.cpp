@@ -1,4 +1,4 @@
-#include "app/transformation.h"
+#include "app/run/transformation.h"
 
 #include <gtest/gtest.h>
 

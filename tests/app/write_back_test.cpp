@@ -1,4 +1,4 @@
-#include "app/write_back.h"
+#include "app/run/write_back.h"
 
 #include <gtest/gtest.h>
 

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/preview_scene.h"
+#include "app/preview/preview_scene.h"
 #include "tests/app/exchange_fixture.h"
 
 namespace hatsol::cli {

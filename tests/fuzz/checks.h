@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/pattern_file.h"
+#include "app/run/pattern_file.h"
 #include "jww/jgdata.h"
 
 namespace hatsol::fuzz {

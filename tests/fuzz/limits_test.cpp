@@ -12,9 +12,9 @@
 #include <string_view>
 #include <vector>
 
-#include "app/confirm_check.h"
-#include "app/hatch_settings.h"
-#include "app/run.h"
+#include "app/run/confirm_check.h"
+#include "app/run/hatch_settings.h"
+#include "app/run/run.h"
 #include "checks.h"
 #include "jww/jgdata.h"
 #include "tests/temp_folder.h"

@@ -3,8 +3,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app/dialog_items.h"
-#include "app/hatch_settings.h"
+#include "app/dialog/dialog_items.h"
+#include "app/run/hatch_settings.h"
 #include "checks.h"
 #include "cli/options.h"
 

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app/pattern_file.h"
-#include "app/pattern_library.h"
+#include "app/run/pattern_file.h"
+#include "app/run/pattern_library.h"
 #include "checks.h"
 #include "util/code_page.h"
 

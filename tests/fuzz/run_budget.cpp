@@ -2,9 +2,9 @@
 
 #include <cstdint>
 
-#include "app/confirm_check.h"
-#include "app/converted_solids.h"
-#include "app/run_pattern.h"
+#include "app/run/confirm_check.h"
+#include "app/run/converted_solids.h"
+#include "app/run/run_pattern.h"
 #include "hatch/hatch.h"
 
 namespace hatsol::fuzz {

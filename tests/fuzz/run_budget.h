@@ -3,7 +3,7 @@
 // How much of a run one fuzz input may cost: the harnesses that run the whole transformation skip sweeps larger
 // than this, which are the benchmarks' business.
 
-#include "app/hatch_settings.h"
+#include "app/run/hatch_settings.h"
 #include "jww/jgdata.h"
 
 namespace hatsol::fuzz {

@@ -7,11 +7,11 @@
 #include <string_view>
 #include <vector>
 
-#include "app/confirm_check.h"
-#include "app/converted_solids.h"
-#include "app/hatch_settings.h"
-#include "app/run.h"
-#include "app/run_pattern.h"
+#include "app/run/confirm_check.h"
+#include "app/run/converted_solids.h"
+#include "app/run/hatch_settings.h"
+#include "app/run/run.h"
+#include "app/run/run_pattern.h"
 #include "checks.h"
 #include "hatch/hatch.h"
 #include "jww/entity_geometry.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/converted_solids.h"
+#include "app/run/converted_solids.h"
 #include "checks.h"
 #include "jww/entity_geometry.h"
 #include "jww/entity_kinds.h"

@@ -3,8 +3,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app/comma_text.h"
-#include "app/settings_file.h"
+#include "app/dialog/comma_text.h"
+#include "app/dialog/settings_file.h"
 #include "checks.h"
 #include "tests/temp_folder.h"
 

@@ -14,9 +14,9 @@
 #include <utility>
 #include <vector>
 
-#include "app/hatch_settings.h"
-#include "app/run.h"
-#include "app/transformation.h"
+#include "app/run/hatch_settings.h"
+#include "app/run/run.h"
+#include "app/run/transformation.h"
 #include "checks.h"
 #include "run_budget.h"
 #include "tests/special_files.h"

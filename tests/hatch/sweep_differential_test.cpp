@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "app/converted_solids.h"
-#include "app/hatch_settings.h"
-#include "app/run_pattern.h"
+#include "app/run/converted_solids.h"
+#include "app/run/hatch_settings.h"
+#include "app/run/run_pattern.h"
 #include "bench/drawing_generator.h"
 #include "hatch/hatch.h"
 #include "jww/jgdata.h"

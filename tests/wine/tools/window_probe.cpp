@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-#include "app/dialog_view.h"
+#include "app/dialog/dialog_view.h"
 #include "app/win32/control_table.h"
 
 namespace {
