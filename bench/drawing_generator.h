@@ -207,8 +207,7 @@ inline std::string GenerateTriangleDrawing(const DrawingParams& params) {
     const double cellWidth = params.width / columns;
     const double cellHeight = params.height / rows;
     const auto vertex = [columns](int32_t column, int32_t row) {
-        return static_cast<std::size_t>(row) * static_cast<std::size_t>(columns + 1) +
-               static_cast<std::size_t>(column);
+        return static_cast<std::size_t>(row) * static_cast<std::size_t>(columns + 1) + static_cast<std::size_t>(column);
     };
     std::vector<std::string> xs(vertex(columns, rows) + 1);
     std::vector<std::string> ys(xs.size());
@@ -233,8 +232,7 @@ inline std::string GenerateTriangleDrawing(const DrawingParams& params) {
     int32_t written = 0;
     for (int32_t row = 0; row < rows && written < params.solids; ++row) {
         for (int32_t column = 0; column < columns && written < params.solids; ++column) {
-            const std::string& patch =
-                patchColours[static_cast<std::size_t>((row / 16) * patchColumns + column / 16)];
+            const std::string& patch = patchColours[static_cast<std::size_t>((row / 16) * patchColumns + column / 16)];
             if (patch != colour) {
                 colour = patch;
                 line(colour);

@@ -9,8 +9,8 @@
 #include <filesystem>
 #include <string>
 
-#include "app/run/hatch_settings.h"
 #include "app/preview/preview_scene.h"
+#include "app/run/hatch_settings.h"
 #include "drawing_generator.h"
 #include "jww/jgdata.h"
 #include "util/file_ops.h"

@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app/run/hatch_settings.h"
 #include "app/preview/preview_scene.h"
+#include "app/run/hatch_settings.h"
 #include "app/run/transformation.h"
 #include "cli/interrupt.h"
 #include "cli/options.h"

@@ -32,12 +32,32 @@ class BlockList {
         reference operator*() const { return (*list_)[index_]; }
         pointer operator->() const { return &(*list_)[index_]; }
         reference operator[](difference_type n) const { return (*list_)[index_ + n]; }
-        Iterator& operator++() { ++index_; return *this; }
-        Iterator operator++(int) { Iterator old = *this; ++index_; return old; }
-        Iterator& operator--() { --index_; return *this; }
-        Iterator operator--(int) { Iterator old = *this; --index_; return old; }
-        Iterator& operator+=(difference_type n) { index_ += n; return *this; }
-        Iterator& operator-=(difference_type n) { index_ -= n; return *this; }
+        Iterator& operator++() {
+            ++index_;
+            return *this;
+        }
+        Iterator operator++(int) {
+            Iterator old = *this;
+            ++index_;
+            return old;
+        }
+        Iterator& operator--() {
+            --index_;
+            return *this;
+        }
+        Iterator operator--(int) {
+            Iterator old = *this;
+            --index_;
+            return old;
+        }
+        Iterator& operator+=(difference_type n) {
+            index_ += n;
+            return *this;
+        }
+        Iterator& operator-=(difference_type n) {
+            index_ -= n;
+            return *this;
+        }
         friend Iterator operator+(Iterator it, difference_type n) { return it += n; }
         friend Iterator operator+(difference_type n, Iterator it) { return it += n; }
         friend Iterator operator-(Iterator it, difference_type n) { return it -= n; }

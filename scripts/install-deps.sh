@@ -13,7 +13,7 @@ set -euo pipefail
 
 packages=(
   g++ cmake make libgtest-dev libgmock-dev libbenchmark-dev libmpfr-dev
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format
   g++-mingw-w64-x86-64 wine wine64 fonts-wine xvfb xdotool imagemagick
   libxrender1 libxrandr2 libxi6 libxcursor1 libxinerama1 libxcomposite1 libxfixes3
   fonts-ipafont-gothic fonts-ipafont-mincho zip unzip locales
@@ -24,11 +24,12 @@ sample_commands=(cmake make g++)
 sample_headers=(gtest/gtest.h gmock/gmock.h benchmark/benchmark.h)
 sample_files=()
 sample_locales=()
-# The tests add the trigonometry check against MPFR, the fuzz harnesses (clang with libFuzzer), the Windows build and
+# The tests add the layout check (clang-format), the trigonometry check against MPFR, the fuzz harnesses (clang with
+# libFuzzer), the Windows build and
 # its run under Wine on a virtual display (driven with xdotool, photographed with ImageMagick, the package unpacked
 # with unzip), with Japanese fonts.
-test_commands=("${sample_commands[@]}" clang++ x86_64-w64-mingw32-g++ wine wineserver Xvfb xdotool import convert zip
-               unzip iconv timeout)
+test_commands=("${sample_commands[@]}" clang++ clang-format x86_64-w64-mingw32-g++ wine wineserver Xvfb xdotool
+               import convert zip unzip iconv timeout)
 test_headers=("${sample_headers[@]}" mpfr.h)
 test_files=(/usr/lib/llvm-14/lib/clang/14.0.6/lib/linux/libclang_rt.fuzzer-x86_64.a
             /usr/lib/wine/wine64 /usr/share/fonts/opentype/ipafont-gothic/ipag.ttf

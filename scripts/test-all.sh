@@ -10,6 +10,9 @@ jobs=$(nproc 2>/dev/null || echo 2)
 echo "== the core takes sin, cos, atan2 and acos only from its own correctly rounded module"
 tools/check-no-libm-trig.sh
 
+echo "== every C++ file is laid out as .clang-format says"
+tools/check-format.sh
+
 for preset in release sanitize; do
   echo "== $preset: build"
   cmake --preset "$preset" >/dev/null

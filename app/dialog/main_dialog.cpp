@@ -1,9 +1,9 @@
 #include "app/dialog/main_dialog.h"
 
 #include "app/dialog/comma_text.h"
-#include "app/run/confirm_check.h"
 #include "app/dialog/dialog_items.h"
 #include "app/dialog/settings_file.h"
+#include "app/run/confirm_check.h"
 #include "app/run/transformation.h"
 #include "util/atomic_file_writer.h"
 #include "util/path_text.h"

@@ -14,8 +14,8 @@
 #include <string_view>
 
 #include "app/dialog/dialog_view.h"
-#include "app/run/hatch_settings.h"
 #include "app/dialog/list_editor.h"
+#include "app/run/hatch_settings.h"
 #include "jww/jgdata.h"
 
 namespace hatsol::app {

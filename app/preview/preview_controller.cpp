@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "app/run/confirm_check.h"
 #include "app/dialog/dialog_items.h"
+#include "app/run/confirm_check.h"
 #include "util/text_number.h"
 
 namespace hatsol::app {

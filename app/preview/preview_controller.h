@@ -12,9 +12,9 @@
 #include <string_view>
 
 #include "app/dialog/dialog_view.h"
-#include "app/run/hatch_settings.h"
 #include "app/preview/preview_scene.h"
 #include "app/preview/preview_worker.h"
+#include "app/run/hatch_settings.h"
 #include "jww/jgdata.h"
 
 namespace hatsol::app {

@@ -13,8 +13,8 @@
 #include <optional>
 #include <thread>
 
-#include "app/run/hatch_settings.h"
 #include "app/preview/preview_scene.h"
+#include "app/run/hatch_settings.h"
 
 namespace hatsol::app {
 

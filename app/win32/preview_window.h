@@ -10,9 +10,9 @@
 #include <functional>
 #include <memory>
 
-#include "app/run/hatch_settings.h"
 #include "app/preview/preview_controller.h"
 #include "app/preview/preview_viewport.h"
+#include "app/run/hatch_settings.h"
 #include "app/win32/gdi_object.h"
 #include "app/win32/scene_painter.h"
 #include "app/win32/window_fonts.h"

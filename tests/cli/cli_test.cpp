@@ -491,7 +491,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, CliSpecialResult,
                          ::testing::Values(hatsol::testing::SpecialFile::Fifo, hatsol::testing::SpecialFile::NullDevice,
                                            hatsol::testing::SpecialFile::FullDevice,
                                            hatsol::testing::SpecialFile::Socket),
-                         [](const auto& info) { return std::string(hatsol::testing::NameOf(info.param)); });
+                         [](const auto& row) { return std::string(hatsol::testing::NameOf(row.param)); });
 
 // The exchange file or the result given as a symbolic link: the file the link leads to gets the result, in its own
 // folder, and the links stay. In the chain, "hop" lies in "drawings" and names "result.txt" there.

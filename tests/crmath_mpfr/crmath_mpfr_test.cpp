@@ -127,8 +127,8 @@ private:
 };
 
 // Runs f over count arguments from gen and reports the first mismatches.
-void Compare(const char* what, long count, const std::function<double()>& gen, const std::function<double(double)>& ours,
-             const std::function<double(double)>& reference) {
+void Compare(const char* what, long count, const std::function<double()>& gen,
+             const std::function<double(double)>& ours, const std::function<double(double)>& reference) {
     long mismatches = 0;
     for (long i = 0; i < count; ++i) {
         const double x = gen();
@@ -143,8 +143,7 @@ void Compare(const char* what, long count, const std::function<double()>& gen, c
     EXPECT_EQ(mismatches, 0) << what;
 }
 
-void Compare2(const char* what, long count, const std::function<std::pair<double, double>()>& gen,
-              Reference& ref) {
+void Compare2(const char* what, long count, const std::function<std::pair<double, double>()>& gen, Reference& ref) {
     long mismatches = 0;
     for (long i = 0; i < count; ++i) {
         const auto [y, x] = gen();
@@ -178,17 +177,24 @@ TEST(CrmathMpfr, SinAndCosMatchOverEveryRange) {
         SCOPED_TRACE(f.name);
         const auto ours = [&f](double x) { return f.ours(x); };
         const auto reference = [&ref, &f](double x) { return ref.Unary(f.reference, x); };
-        Compare("angle within 10", n, [&args] { return args.Uniform(-10.0, 10.0); }, ours, reference);
-        Compare("angle within 1e4", n, [&args] { return args.Uniform(-1e4, 1e4); }, ours, reference);
+        Compare(
+            "angle within 10", n, [&args] { return args.Uniform(-10.0, 10.0); }, ours, reference);
+        Compare(
+            "angle within 1e4", n, [&args] { return args.Uniform(-1e4, 1e4); }, ours, reference);
         // Biased exponents 1 .. 1019: 2^-1022 up to about 1e306, including the
         // switch to the table-of-2/pi reduction at 1e6.
-        Compare("any magnitude", n, [&args] { return args.LogUniform(1, 2018); }, ours, reference);
-        Compare("huge", n, [&args] { return args.LogUniform(1043, 2020); }, ours, reference);
-        Compare("tiny and subnormal", n, [&args] { return args.LogUniform(0, 1010); }, ours, reference);
-        Compare("near k pi/4", n, [&args, &scratch] { return args.NearQuarterPiMultiple(1.3e4, scratch); }, ours,
-                reference);
-        Compare("near k pi/4, large k", n, [&args, &scratch] { return args.NearQuarterPiMultiple(1e12, scratch); },
-                ours, reference);
+        Compare(
+            "any magnitude", n, [&args] { return args.LogUniform(1, 2018); }, ours, reference);
+        Compare(
+            "huge", n, [&args] { return args.LogUniform(1043, 2020); }, ours, reference);
+        Compare(
+            "tiny and subnormal", n, [&args] { return args.LogUniform(0, 1010); }, ours, reference);
+        Compare(
+            "near k pi/4", n, [&args, &scratch] { return args.NearQuarterPiMultiple(1.3e4, scratch); }, ours,
+            reference);
+        Compare(
+            "near k pi/4, large k", n, [&args, &scratch] { return args.NearQuarterPiMultiple(1e12, scratch); }, ours,
+            reference);
     }
     mpfr_clear(scratch);
 }
@@ -197,30 +203,56 @@ TEST(CrmathMpfr, Atan2MatchesInEveryQuadrant) {
     Reference ref;
     Arguments args(Seed() + 1);
     const long n = ArgumentCount();
-    Compare2("points within 1e4", n, [&args] { return std::pair{args.Uniform(-1e4, 1e4), args.Uniform(-1e4, 1e4)}; },
-             ref);
-    Compare2("points within 10", n, [&args] { return std::pair{args.Uniform(-10, 10), args.Uniform(-10, 10)}; }, ref);
-    Compare2("any magnitudes", n, [&args] { return std::pair{args.LogUniform(0, 2046), args.LogUniform(0, 2046)}; },
-             ref);
+    Compare2(
+        "points within 1e4", n,
+        [&args] {
+            return std::pair{args.Uniform(-1e4, 1e4), args.Uniform(-1e4, 1e4)};
+        },
+        ref);
+    Compare2(
+        "points within 10", n,
+        [&args] {
+            return std::pair{args.Uniform(-10, 10), args.Uniform(-10, 10)};
+        },
+        ref);
+    Compare2(
+        "any magnitudes", n,
+        [&args] {
+            return std::pair{args.LogUniform(0, 2046), args.LogUniform(0, 2046)};
+        },
+        ref);
     // Close exponents: ratios near 1, the diagonal and the table ends.
-    Compare2("similar magnitudes", n,
-             [&args] {
-                 const double y = args.LogUniform(900, 1100);
-                 return std::pair{y, args.Signed(y * args.Uniform(0.25, 4.0))};
-             },
-             ref);
+    Compare2(
+        "similar magnitudes", n,
+        [&args] {
+            const double y = args.LogUniform(900, 1100);
+            return std::pair{y, args.Signed(y * args.Uniform(0.25, 4.0))};
+        },
+        ref);
     // Ratios just above and below 2^-54 where the tiny-ratio rounding takes over.
-    Compare2("tiny ratio", n,
-             [&args] {
-                 const double x = args.LogUniform(1, 2046);
-                 return std::pair{x * args.Signed(std::ldexp(args.Uniform(0.5, 1.0), -static_cast<int>(args.Uniform(40, 70)))),
-                                  x};
-             },
-             ref);
-    Compare2("subnormal ratio", n,
-             [&args] { return std::pair{args.LogUniform(0, 60), std::abs(args.LogUniform(1000, 1100))}; }, ref);
-    const double specials[] = {0.0, -0.0, 1.0, -1.0, 0x1p-1074, -0x1p-1074, std::numeric_limits<double>::max(),
-                               -std::numeric_limits<double>::max(), std::numeric_limits<double>::infinity(),
+    Compare2(
+        "tiny ratio", n,
+        [&args] {
+            const double x = args.LogUniform(1, 2046);
+            return std::pair{
+                x * args.Signed(std::ldexp(args.Uniform(0.5, 1.0), -static_cast<int>(args.Uniform(40, 70)))), x};
+        },
+        ref);
+    Compare2(
+        "subnormal ratio", n,
+        [&args] {
+            return std::pair{args.LogUniform(0, 60), std::abs(args.LogUniform(1000, 1100))};
+        },
+        ref);
+    const double specials[] = {0.0,
+                               -0.0,
+                               1.0,
+                               -1.0,
+                               0x1p-1074,
+                               -0x1p-1074,
+                               std::numeric_limits<double>::max(),
+                               -std::numeric_limits<double>::max(),
+                               std::numeric_limits<double>::infinity(),
                                -std::numeric_limits<double>::infinity()};
     for (const double y : specials) {
         for (const double x : specials) {
@@ -235,22 +267,25 @@ TEST(CrmathMpfr, AcosMatchesNearEveryEdge) {
     const long n = ArgumentCount();
     const auto ours = [](double x) { return acos(x); };
     const auto reference = [&ref](double x) { return ref.Unary(&mpfr_acos, x); };
-    Compare("in [-1, 1]", n, [&args] { return args.Uniform(-1.0, 1.0); }, ours, reference);
-    Compare("near +-1", n, [&args] { return args.Signed(1.0 - std::abs(args.LogUniform(969, 1021))); }, ours,
-            reference);
-    Compare("near 0", n, [&args] { return args.LogUniform(0, 1022); }, ours, reference);
+    Compare(
+        "in [-1, 1]", n, [&args] { return args.Uniform(-1.0, 1.0); }, ours, reference);
+    Compare(
+        "near +-1", n, [&args] { return args.Signed(1.0 - std::abs(args.LogUniform(969, 1021))); }, ours, reference);
+    Compare(
+        "near 0", n, [&args] { return args.LogUniform(0, 1022); }, ours, reference);
     // The fast path switches polynomial at every i/512 + 1/1024 in |x| < 1/2 and
     // in t = (1 - |x|)/2 <= 1/4, and its method at |x| = 1/2: grid points moved
     // by anything from a few ulps to half the grid step.
-    Compare("near the grid of the fast path", n,
-            [&args] {
-                const double k = std::floor(args.Uniform(0.0, 386.0));
-                const double base = k <= 256.0 ? k / 512.0 : 1.0 - (k - 257.0) / 256.0;
-                const double offset = args.Coin() ? args.Uniform(-0x1p-10, 0x1p-10) : args.LogUniform(960, 1013);
-                const double x = base + offset;
-                return args.Signed(x > 1.0 ? base - offset : x);
-            },
-            ours, reference);
+    Compare(
+        "near the grid of the fast path", n,
+        [&args] {
+            const double k = std::floor(args.Uniform(0.0, 386.0));
+            const double base = k <= 256.0 ? k / 512.0 : 1.0 - (k - 257.0) / 256.0;
+            const double offset = args.Coin() ? args.Uniform(-0x1p-10, 0x1p-10) : args.LogUniform(960, 1013);
+            const double x = base + offset;
+            return args.Signed(x > 1.0 ? base - offset : x);
+        },
+        ours, reference);
 }
 
 }  // namespace

@@ -224,9 +224,9 @@ std::string CheckTarget(std::string_view bytes) {
     if (runs && !RunFitsFuzzBudget(JG, settings)) return {};
     std::string result;
     if (runs) {
-        const std::optional<std::string> bytes = ResultBytes(JG, settings, folder.File("result.txt"));
-        if (!bytes) return "the run passed its check but wrote nothing in memory";
-        result = *bytes;
+        const std::optional<std::string> written = ResultBytes(JG, settings, folder.File("result.txt"));
+        if (!written) return "the run passed its check but wrote nothing in memory";
+        result = *written;
     }
 
     const fs::path root = folder.Path() / "target";

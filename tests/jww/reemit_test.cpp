@@ -131,10 +131,10 @@ TEST_F(Reemit, EverySolidKindWithItsCommands) {
     jg.S_EntSolidG(0, K, K, K, K);
     // Solids write no line type; only the segment solid and "se" write a width.
     EXPECT_EQ(SentLines(jg), (Lines{"lg0", "ly0", "lc10 1", "lw4", "z2", "sl 0 0 1 1",  //
-                               "z2", "sl 0 0 1 0 1 1 0 1",                         //
-                               "z2", "sc 0 0 2 1 0 0 1 0",                         //
-                               "lw9", "z2", "se 0 0 2 1 0 0 1 100",                //
-                               "z2", "so 0 0 2 1 0 0 1 1", "z2", "sg 0 0 2 1 0 0 1 1"}));
+                                    "z2", "sl 0 0 1 0 1 1 0 1",                         //
+                                    "z2", "sc 0 0 2 1 0 0 1 0",                         //
+                                    "lw9", "z2", "se 0 0 2 1 0 0 1 100",                //
+                                    "z2", "so 0 0 2 1 0 0 1 1", "z2", "sg 0 0 2 1 0 0 1 1"}));
 }
 
 TEST_F(Reemit, TextSettingsComeFromTheText) {
@@ -144,7 +144,7 @@ TEST_F(Reemit, TextSettingsComeFromTheText) {
     jg.S_EntText(1, K, K, K, K);
     // No line colour, type or width: a text has none.
     EXPECT_EQ(SentLines(jg), (Lines{"lg0", "ly1", "cn3", "cc4", "cn\"$Arial", "cr 1 2 1 0 \"abc",  //
-                               "cn0 2.5 3 0.5 6", "ch 1 2 1 0 \"free"}));
+                                    "cn0 2.5 3 0.5 6", "ch 1 2 1 0 \"free"}));
 }
 
 TEST_F(Reemit, TextColourOverrideMakesAFreeSizeText) {
@@ -161,14 +161,14 @@ TEST_F(Reemit, DimensionTakesPenFromItsLineAndTextSettingsFromItsText) {
     dim.txt = Text(Attr(9, 9, 2), 2, 0, " ");
     Add(jg, jg.EntDim, jg.EntDimN, kKindDim, dim);
     jg.S_EntDim(0, K, K, K, K, K, K, K);
-    EXPECT_EQ(SentLines(jg), (Lines{"lg2", "ly3", "lc7", "lt8", "lw9", "cn0 2.5 3 0.5 2", "cc4", "cn\"$Arial", "z1", "msg",
-                               "0 0 30 40", "cs 1 2 1 0 \"50"}));
+    EXPECT_EQ(SentLines(jg), (Lines{"lg2", "ly3", "lc7", "lt8", "lw9", "cn0 2.5 3 0.5 2", "cc4", "cn\"$Arial", "z1",
+                                    "msg", "0 0 30 40", "cs 1 2 1 0 \"50"}));
     jg.S_Init();
     jg.t_Mem.clear();
     jg.t_MemN = 0;
     jg.S_EntDim(0, 1, 1, 3, 2, 1, 6, 7);
-    EXPECT_EQ(SentLines(jg), (Lines{"lg1", "ly1", "lc3", "lt2", "lw1", "cn0 2.5 3 0.5 6", "cc7", "cn\"$Arial", "z1", "msg",
-                               "0 0 30 40", "cs 1 2 1 0 \"50"}));
+    EXPECT_EQ(SentLines(jg), (Lines{"lg1", "ly1", "lc3", "lt2", "lw1", "cn0 2.5 3 0.5 6", "cc7", "cn\"$Arial", "z1",
+                                    "msg", "0 0 30 40", "cs 1 2 1 0 \"50"}));
 }
 
 TEST_F(Reemit, PointsAndMarksUseThePointColour) {
@@ -190,7 +190,7 @@ TEST_F(Reemit, WholeSelectionInSelectionOrderThenBackToTheCurrentLayer) {
     Add(jg, jg.EntText, jg.EntTextN, kKindText, Text(Attr(0, 0, 2), 0, 1, "t"));
     jg.S_EntAll(K, K, K, K, K, K, K, K);
     EXPECT_EQ(SentLines(jg), (Lines{"bz", "lg0", "ly0", "lc1", "lt1", "ci 0 0 5", "0 0 1 0", "cn1", "cc4", "cn\"$Arial",
-                               "ch 1 2 1 0 \"t", "lg1", "ly2"}));
+                                    "ch 1 2 1 0 \"t", "lg1", "ly2"}));
 }
 
 TEST_F(Reemit, WholeSelectionPassesItsArgumentsByKind) {
@@ -201,8 +201,8 @@ TEST_F(Reemit, WholeSelectionPassesItsArgumentsByKind) {
     Add(jg, jg.EntSldE, jg.EntSldEN, kKindSldE, TJwwEntSldC{Attr(0, 0, 1), 0, 0, 0, 2, 1, 0, 0, 1, 0});
     jg.S_EntAll(3, 4, 10, 6, 7, 8, 2, 99);
     EXPECT_EQ(SentLines(jg), (Lines{"lg3", "ly4", "lc10", "lt6", "lw7", "ci 0 0 5",            //
-                               "cn0 2.5 3 0.5 8", "cc2", "cn\"$Arial", "ch 1 2 1 0 \"t",  //
-                               "lc10 99", "sl 0 0 1 0 0 1", "se 0 0 2 1 0 0 1 0", "lg0", "ly0"}));
+                                    "cn0 2.5 3 0.5 8", "cc2", "cn\"$Arial", "ch 1 2 1 0 \"t",  //
+                                    "lc10 99", "sl 0 0 1 0 0 1", "se 0 0 2 1 0 0 1 0", "lg0", "ly0"}));
 }
 
 TEST_F(Reemit, CurvesAfterEverythingElseOneBlockEachByCurveNumber) {
@@ -217,9 +217,9 @@ TEST_F(Reemit, CurvesAfterEverythingElseOneBlockEachByCurveNumber) {
     jg.Zusun = true;
     jg.S_EntAllp(K, K, K, K, K, K, K, K);
     EXPECT_EQ(SentLines(jg), (Lines{"bz", "lg0", "ly0", "lc1", "lt1", "ci 0 0 1", "9 9 8 8", "ci 0 0 2",  //
-                               "pl", "5 5 6 5", "#",                                                 //
-                               "pl", "0 0 1 0", "1 0 1 1", "#",                                      //
-                               "pl", "7 7 7 8", "#"}));
+                                    "pl", "5 5 6 5", "#",                                                 //
+                                    "pl", "0 0 1 0", "1 0 1 1", "#",                                      //
+                                    "pl", "7 7 7 8", "#"}));
 }
 
 TEST_F(Reemit, AttributeChangesInsideACurveStayInsideItsBlock) {
@@ -241,7 +241,8 @@ TEST_F(Reemit, CurveFormClosesWhenTheNextEntryIsNoLineOfTheCurve) {
     jg.S_EntLine(1, 1, cn, K, K, K, K, K);
     EXPECT_EQ(cn, 0);
     jg.S_EntLine(1, 5, cn, K, K, K, K, K);  // beyond the selection: a curve of one line
-    EXPECT_EQ(SentLines(jg), (Lines{"lg0", "ly0", "lc1", "lt1", "pl", "0 0 1 0", "1 0 2 0", "#", "pl", "1 0 2 0", "#"}));
+    EXPECT_EQ(SentLines(jg),
+              (Lines{"lg0", "ly0", "lc1", "lt1", "pl", "0 0 1 0", "1 0 2 0", "#", "pl", "1 0 2 0", "#"}));
 }
 
 // Esc, pressed on the given poll (1 = the first), and the number of polls made.

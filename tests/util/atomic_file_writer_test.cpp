@@ -414,7 +414,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, NotRegularTarget,
                          ::testing::Values(hatsol::testing::SpecialFile::Fifo, hatsol::testing::SpecialFile::NullDevice,
                                            hatsol::testing::SpecialFile::FullDevice,
                                            hatsol::testing::SpecialFile::Socket),
-                         [](const auto& info) { return std::string(hatsol::testing::NameOf(info.param)); });
+                         [](const auto& row) { return std::string(hatsol::testing::NameOf(row.param)); });
 
 // What a write of far more than the disk holds did, seen from inside a mount namespace of its own where a tmpfs of
 // 64 KiB lies over folder/disk: the error, whether the target kept its bytes, and the names in the disk's folder.

@@ -110,12 +110,12 @@ TEST_F(TextFileLinesTest, PiecesGiveTheLinesOfTheWholeFile) {
 
 TEST_F(TextFileLinesTest, SmallAndEdgeFiles) {
     const std::string cases[] = {
-        "",              // no lines
-        "\xEF\xBB\xBF",  // a mark alone
-        "\xFF\xFE",      //
-        "a",             // a line without a break
-        "a\r\nb\r\n",    // a break at the end adds no empty line
-        "\r\n\r\n",      // empty lines
+        "",                          // no lines
+        "\xEF\xBB\xBF",              // a mark alone
+        "\xFF\xFE",                  //
+        "a",                         // a line without a break
+        "a\r\nb\r\n",                // a break at the end adds no empty line
+        "\r\n\r\n",                  // empty lines
         "a\rb\rc\nd\re\r\n\rf\n\r",  // lone CRs before and after an LF, and CR LF
         std::string("\xFF\xFE"
                     "a\0\r\0\n\0b\0c",

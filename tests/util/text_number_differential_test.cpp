@@ -200,7 +200,7 @@ TEST_P(RealToTextAgainstReference, WritesTheSameText) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Families, RealToTextAgainstReference, ::testing::ValuesIn(kFamilies),
-                         [](const ::testing::TestParamInfo<ValueFamily>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<ValueFamily>& row) { return row.param.name; });
 
 // Every power of ten and of two with its neighbours: the switch between the two forms at 0.0001 and 1E15, the carry
 // from 9.99999999999999950 × 10^k up to the next power, and the edges of the integer arithmetic at 2^-31 and 2^59.

@@ -46,7 +46,7 @@ std::string Written(const Number& n, unsigned form) {
         mantissa = n.plain.substr(0, e);
         exponent = n.plain.substr(e + 1);
     }
-    if ((form & 1) != 0 && mantissa.starts_with("0.")) mantissa.erase(0, 1);  // ".5"
+    if ((form & 1) != 0 && mantissa.starts_with("0.")) mantissa.erase(0, 1);          // ".5"
     if ((form & 2) != 0 && mantissa.find('.') == std::string::npos) mantissa += '.';  // "5."
     std::string text = (form & 4) != 0 ? "  " : "";
     if (n.negative) {

@@ -31,9 +31,9 @@
 #include <thread>
 #include <vector>
 
-#include "app/run/confirm_check.h"
 #include "app/dialog/dialog_items.h"
 #include "app/dialog/list_editor.h"
+#include "app/run/confirm_check.h"
 #include "app/win32/control_table.h"
 #include "app/win32/dpi_scaling.h"
 #include "app/win32/main_window.h"
