@@ -25,9 +25,8 @@ sample_headers=(gtest/gtest.h gmock/gmock.h benchmark/benchmark.h)
 sample_files=()
 sample_locales=()
 # The tests add the layout check (clang-format), the trigonometry check against MPFR, the fuzz harnesses (clang with
-# libFuzzer), the Windows build and
-# its run under Wine on a virtual display (driven with xdotool, photographed with ImageMagick, the package unpacked
-# with unzip), with Japanese fonts.
+# libFuzzer), the Windows build and its run under Wine on a virtual display (driven with xdotool, photographed with
+# ImageMagick, the package unpacked with unzip), with Japanese fonts.
 test_commands=("${sample_commands[@]}" clang++ clang-format x86_64-w64-mingw32-g++ wine wineserver Xvfb xdotool
                import convert zip unzip iconv timeout)
 test_headers=("${sample_headers[@]}" mpfr.h)
