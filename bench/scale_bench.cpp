@@ -508,8 +508,13 @@ bool MeasureCase(const std::string& self, const Options& options, const Case& c)
     std::string row = "| " + name + " | " + Grouped(c.solids) + " | " + spacing + " | " + Grouped(pieces) + " | " +
                       Grouped(records) + " | " + Fixed(floorSeconds, 2) + " | " + Fixed(sweepSeconds, 2) + " |";
     for (const int k : {0, 1}) {
-        row += " " + Fixed(runSeconds[k], 2) + " | " + Grouped(pieces / runSeconds[k]) + " | " +
-               Fixed(runSeconds[k] / floorSeconds, 2) + " | " + Fixed(peakMegabytes[k], 1) + " |";
+        // Appended piece by piece: GCC 12 sees a false overlap in " " + std::string here (-Wrestrict).
+        for (const std::string& cell : {Fixed(runSeconds[k], 2), Grouped(pieces / runSeconds[k]),
+                                        Fixed(runSeconds[k] / floorSeconds, 2), Fixed(peakMegabytes[k], 1)}) {
+            row += ' ';
+            row += cell;
+            row += " |";
+        }
     }
     if (options.reference) {
         const std::optional<ChildResult> reference =
@@ -517,8 +522,12 @@ bool MeasureCase(const std::string& self, const Options& options, const Case& c)
         if (!reference) return false;
         const bool same = reference->fields.size() == 3 && reference->fields[1] == floor->fields[1] &&
                           reference->fields[2] == floor->fields[2];
-        row += " " + Fixed(Field(*reference, 0), 2) + " | " + Fixed(Field(*reference, 0) / sweepSeconds, 2) + " | " +
-               (same ? "yes" : "NO") + " |";
+        for (const std::string& cell : {Fixed(Field(*reference, 0), 2), Fixed(Field(*reference, 0) / sweepSeconds, 2),
+                                        std::string(same ? "yes" : "NO")}) {
+            row += ' ';
+            row += cell;
+            row += " |";
+        }
     }
     std::printf("%s\n", row.c_str());
     std::fflush(stdout);

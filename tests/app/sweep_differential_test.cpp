@@ -21,7 +21,7 @@
 #include "bench/drawing_generator.h"
 #include "hatch/hatch.h"
 #include "jww/jgdata.h"
-#include "piece_checks.h"
+#include "tests/hatch/piece_checks.h"
 #include "tests/reference_engine/command_text_writer.h"
 #include "tests/reference_engine/sweep.h"
 #include "tests/temp_folder.h"
