@@ -18,6 +18,85 @@ namespace {
 // vertical, parallel and tangency decisions depend on exactly this lopsided form.
 double SnapToGrid(double v, double q) { return std::trunc(v / q + 0.5) * q; }
 
+// The crossing of two segments by their slopes and intercepts, as it is found for two segments neither of which is
+// vertical: each line as y = m * x + c, then x = (cB - cA) / (mA - mB) and y = mA * x + cA, rounded in this order.
+struct SlopeCrossing {
+    double mA = 0.0;   // (ay2 - ay1) / (ax2 - ax1)
+    double mB = 0.0;   // (by2 - by1) / (bx2 - bx1)
+    double pA = 0.0;   // mA * ax1
+    double pB = 0.0;   // mB * bx1
+    double cA = 0.0;   // ay1 - pA
+    double cB = 0.0;   // by1 - pB
+    double den = 0.0;  // mA - mB, not on the parallel grid's 0
+    double x = 0.0;    // (cB - cA) / den
+    double q = 0.0;    // mA * x
+    double y = 0.0;    // q + cA
+};
+
+// Where the first segment's slope is at most this in size, y = mA * x + cA magnifies the rounding of x by at most 64,
+// and the slope form's crossing is kept as it is, whatever its error bound: so are the crossings of near-parallel
+// segments far from the origin, which slide along the lines by the rounding of the intercepts (a limit of its own,
+// not one of steepness). A steeper first segment has its crossing checked against the bound.
+constexpr double kSteepSlope = 64.0;
+// The crossing of a steeper first segment is kept where its error bound is at most this, far below the range margin.
+constexpr double kSlopeFormError = 1e-9;
+
+// True when the slope form's crossing is certainly within kSlopeFormError of the crossing (x*, y*) of the true
+// lines through the segments' ends: |x - x*| + |y - y*| <= E <= kSlopeFormError, where, with a = |mA|, b = |mB|,
+// g = |den|, HA = 2a |x - ax1| + |pA| + |cA| and HB = 2b |x - bx1| + |pB| + |cB|,
+//     E = 2^-52 ((1 + a) (2 |x| + (HA + HB) / g) + |q| + |y| + HA),
+// on condition that 2^-49 (a + b) <= g. Evaluated multiplied by g, without a division.
+//
+// The bound, with u = 2^-53 and every operation rounded to nearest, so that fl(z) - z is at most u |fl(z)| (no
+// operation overflows; an overflow makes E infinite or NaN, and the test false; underflow is not taken into account):
+// 1. The slopes: mA has three roundings (two differences, a quotient), so it is the true slope muA times a factor
+//    within 3.0001 u of 1, and |mA - muA| <= 3.01 u a.
+// 2. The lines: pA = mA ax1 + t1 and cA = ay1 - pA + t2 with |t1| <= u |pA|, |t2| <= u |cA|, so the line
+//    y = mA X + cA is ay1 + mA (X - ax1) - t1 + t2, and the true line ay1 + muA (X - ax1) lies within
+//    hA(X) = 3.01 u a |X - ax1| + u (|pA| + |cA|) of it at every X. The same for B.
+// 3. x: the two computed lines meet at X' = (cB - cA) / (mA - mB), and three roundings give |x - X'| <= 3.01 u |x|.
+//    Their difference has the slope mA - mB, at least g / (1 + u) in size, and is at most hA(x*) + hB(x*) in size
+//    at the true crossing x* (where the true lines agree), so |X' - x*| <= (1 + u) (hA(x*) + hB(x*)) / g. With
+//    Ex = |x - x*| and hA(x*) <= hA(x) + 3.01 u a Ex, and as 3.02 u (a + b) / g <= 3.02 / 16 < 0.19 by the
+//    condition: Ex <= 1.2346 (3.01 u |x| + 1.0001 (hA(x) + hB(x)) / g).
+// 4. y: y is q + cA and q is mA x, each rounded, so |y - (mA x + cA)| <= u (|q| + |y|); mA x + cA lies within
+//    hA(x) of the true line at x, whose value there is within |muA| Ex <= 1.0001 a Ex of y*. So
+//    Ey = |y - y*| <= u (|q| + |y|) + hA(x) + 1.0001 a Ex.
+// 5. Ex + Ey <= 1.2348 (1 + a) (3.01 u |x| + 1.0001 (hA(x) + hB(x)) / g) + u (|q| + |y|) + hA(x). Term by term
+//    this is at most 0.93 E (1.2348 * 3.01 u <= 0.93 * 4 u; 1.2349 * 3.01 <= 0.93 * 4 and 1.2349 <= 0.93 * 2 in
+//    hA, hB; u <= 0.93 * 2 u). The 7 % spare covers the roundings in evaluating E, the allowance and the
+//    condition (some thirty operations on positive numbers, each off by a share u).
+bool SlopeCrossingAccurate(const SlopeCrossing& f, double ax1, double bx1) {
+    const double a = std::fabs(f.mA);
+    const double b = std::fabs(f.mB);
+    const double g = std::fabs(f.den);
+    // Written so that a NaN anywhere fails the test.
+    if (!(0x1p-49 * (a + b) <= g)) return false;
+    const double hA = 2.0 * a * std::fabs(f.x - ax1) + std::fabs(f.pA) + std::fabs(f.cA);
+    const double hB = 2.0 * b * std::fabs(f.x - bx1) + std::fabs(f.pB) + std::fabs(f.cB);
+    const double errorTimesG =
+        0x1p-52 * ((1.0 + a) * (2.0 * std::fabs(f.x) * g + (hA + hB)) + g * (std::fabs(f.q) + std::fabs(f.y) + hA));
+    return errorTimesG <= kSlopeFormError * g;
+}
+
+// The crossing of the lines through segment A and segment B as the point of B at the share s of the way from its
+// first end to its second: s = dA x (A1 - B1) / (dA x dB), with dA = A2 - A1 and dB = B2 - B1. Its rounding is some
+// units of the rounding of |A1 - B1| + |dB|, divided by the sine of the angle between the segments, plus that of the
+// point itself: unlike the slope form it does not grow with the steepness of either segment, and a crossing with a
+// horizontal or vertical B lies on B's line exactly. Nothing when the point is not finite (the cross product rounds
+// to 0 for lines as good as parallel).
+std::optional<Point2> CrossingAlongSecond(double ax1, double ay1, double ax2, double ay2, double bx1, double by1,
+                                          double bx2, double by2) {
+    const double dAx = ax2 - ax1;
+    const double dAy = ay2 - ay1;
+    const double dBx = bx2 - bx1;
+    const double dBy = by2 - by1;
+    const double s = (dAx * (ay1 - by1) - dAy * (ax1 - bx1)) / (dAx * dBy - dAy * dBx);
+    const Point2 p{bx1 + s * dBx, by1 + s * dBy};
+    if (!std::isfinite(p.x) || !std::isfinite(p.y)) return std::nullopt;
+    return p;
+}
+
 // The margin of the on-edge test for the segments from (x0, y0) to (x1, y1): kBoundaryMargin times the sizes of the
 // point (pointSize = 1 + |px| + |py|) and of both ends.
 //
@@ -312,13 +391,29 @@ SegmentCross CrossSegments(double ax1, double ay1, double ax2, double ay2, doubl
         x = bx1;
         y = ay1 + (bx1 - ax1) * mA;
     } else {
-        const double mA = (ay2 - ay1) / (ax2 - ax1);
-        const double mB = (by2 - by1) / (bx2 - bx1);
-        const double cA = ay1 - mA * ax1;
-        const double cB = by1 - mB * bx1;
-        if (SnapToGrid(mA - mB, kSegmentQuantum) == 0.0) return {};
-        x = (cB - cA) / (mA - mB);
-        y = mA * x + cA;
+        SlopeCrossing f;
+        f.mA = (ay2 - ay1) / (ax2 - ax1);
+        f.mB = (by2 - by1) / (bx2 - bx1);
+        f.pA = f.mA * ax1;
+        f.pB = f.mB * bx1;
+        f.cA = ay1 - f.pA;
+        f.cB = by1 - f.pB;
+        f.den = f.mA - f.mB;
+        if (SnapToGrid(f.den, kSegmentQuantum) == 0.0) return {};
+        f.x = (f.cB - f.cA) / f.den;
+        f.q = f.mA * f.x;
+        f.y = f.q + f.cA;
+        x = f.x;
+        y = f.y;
+        // A nearly vertical segment has a slope of up to 1e12 and an intercept of that size times its x: y, a
+        // difference of such numbers, can be off by far more than the range margin, and the crossing of a hatch line
+        // through the middle of a box would miss it. There the crossing is found along B instead.
+        if (std::fabs(f.mA) > kSteepSlope && !SlopeCrossingAccurate(f, ax1, bx1)) {
+            if (const std::optional<Point2> p = CrossingAlongSecond(ax1, ay1, ax2, ay2, bx1, by1, bx2, by2)) {
+                x = p->x;
+                y = p->y;
+            }
+        }
     }
     const auto inRange = [](double v, double e1, double e2) {
         return std::min(e1, e2) - kSegmentQuantum <= v && v <= std::max(e1, e2) + kSegmentQuantum;
