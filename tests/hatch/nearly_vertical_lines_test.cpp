@@ -1,0 +1,275 @@
+// Nearly vertical hatch lines: their crossings with segments are as accurate as those of any other line, crossings of
+// segments no steeper than 64 keep the bits they always had, and lines within 10^-k degrees of vertical hatch every
+// solid kind as vertical lines hatch the solid turned back by that angle.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "bench/drawing_generator.h"
+#include "hatch/hatch.h"
+#include "hatch/plane_geometry.h"
+#include "jww/jgdata.h"
+#include "piece_checks.h"
+#include "tests/reference_engine/plane_geometry.h"
+
+namespace hatsol::hatch {
+namespace {
+
+using jww::TJGdata;
+using testing::Piece;
+using testing::PieceRecorder;
+
+constexpr double kPi = std::numbers::pi;
+
+// The crossing of the lines through A and B worked out in extended precision, as the point of B at its share s.
+struct ExactCross {
+    long double x;
+    long double y;
+    long double s;  // share along B
+    long double t;  // share along A
+};
+
+ExactCross ExactCrossing(double ax1, double ay1, double ax2, double ay2, double bx1, double by1, double bx2,
+                         double by2) {
+    const long double dAx = static_cast<long double>(ax2) - ax1;
+    const long double dAy = static_cast<long double>(ay2) - ay1;
+    const long double dBx = static_cast<long double>(bx2) - bx1;
+    const long double dBy = static_cast<long double>(by2) - by1;
+    const long double wx = static_cast<long double>(ax1) - bx1;
+    const long double wy = static_cast<long double>(ay1) - by1;
+    const long double den = dAx * dBy - dAy * dBx;
+    const long double s = (dAx * wy - dAy * wx) / den;
+    const long double t = (dBx * wy - dBy * wx) / den;
+    return {bx1 + s * dBx, by1 + s * dBy, s, t};
+}
+
+// A hatch line at 90 or 270 degrees plus or minus 10^-k through points up to 1e6 from the origin, of half-length 500,
+// against segments of every slope that it crosses well inside both: the crossing lies within both segments, within
+// 1e-9 of the true crossing. A line whose ends differ in x by -1.5e-8 ... 0.5e-8 counts as vertical, at its first
+// end's x (from k = 10 on here): its true crossing is that of this vertical line.
+TEST(NearlyVerticalLines, CrossSegmentsFindsTheirCrossingsAccurately) {
+    struct Edge {
+        const char* name;
+        double dx, dy;  // from the crossing to the edge's second end; the first end lies the other way, 0.7 as far
+    };
+    const Edge edges[] = {
+        {"horizontal", 3.0, 0.0}, {"oblique", 2.0, 1.3},
+        {"steep", 0.05, 4.0},     {"nearly vertical the other way", -1e-6, 6.0},
+        {"short", 1e-3, -2e-3},
+    };
+    bench::Random random(24);
+    for (const double base : {90.0, 270.0}) {
+        for (int32_t k = 1; k <= 14; ++k) {
+            for (const double sign : {1.0, -1.0}) {
+                const double a = (base + sign * std::pow(10.0, -k)) / 180.0 * kPi;
+                for (const Edge& e : edges) {
+                    for (const double reach : {1.0, 1e3, 1e6}) {
+                        const double px = random.Uniform(-reach, reach);
+                        const double py = random.Uniform(-reach, reach);
+                        SCOPED_TRACE(std::string(e.name) + ", k " + std::to_string(k) + ", sign " +
+                                     std::to_string(sign) + ", base " + std::to_string(base) + ", at " +
+                                     std::to_string(px) + " " + std::to_string(py));
+                        const testing::LineEnds l = testing::EndsOf(px, py, a, 500.0);
+                        // The edge's crossing point on the line, a little off the line's middle.
+                        const double along = random.Uniform(-200.0, 200.0);
+                        const double cx = px + along * std::cos(a);
+                        const double cy = py + along * std::sin(a);
+                        const double bx1 = cx - 0.7 * e.dx;
+                        const double by1 = cy - 0.7 * e.dy;
+                        const double bx2 = cx + e.dx;
+                        const double by2 = cy + e.dy;
+                        const SegmentCross r = CrossSegments(l.e2x, l.e2y, l.e1x, l.e1y, bx1, by1, bx2, by2);
+                        const bool snapped = std::trunc((l.e2x - l.e1x) / 1e-8 + 0.5) == 0.0;
+                        const ExactCross x =
+                            ExactCrossing(l.e2x, l.e2y, snapped ? l.e2x : l.e1x, l.e1y, bx1, by1, bx2, by2);
+                        ASSERT_GT(x.s, 0.3L);
+                        ASSERT_LT(x.s, 0.7L);
+                        EXPECT_EQ(r.kind, SegmentCrossing::Within);
+                        EXPECT_LE(std::fabs(static_cast<double>(r.point.x - x.x)), 1e-9);
+                        EXPECT_LE(std::fabs(static_cast<double>(r.point.y - x.y)), 1e-9);
+                    }
+                }
+            }
+        }
+    }
+}
+
+bool SameBits(double a, double b) { return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b); }
+
+// Random segments anywhere up to 1e7 from the origin, among them nearly parallel ones, whose first segment rises at
+// most 64 times as fast as it runs, and exactly vertical ones: the crossing is the one the reference engine finds,
+// bit for bit.
+TEST(NearlyVerticalLines, CrossingsOfSegmentsNoSteeperThan64KeepTheirBits) {
+    bench::Random random(64);
+    for (int32_t i = 0; i < 20000; ++i) {
+        const double reach = std::vector<double>{1.0, 1e3, 1e5, 1e7}[static_cast<std::size_t>(random.Below(4))];
+        const double ax1 = random.Uniform(-reach, reach);
+        const double ay1 = random.Uniform(-reach, reach);
+        const double length = random.Uniform(0.01, 2.0) * (1.0 + reach / 100.0);
+        const double slopeA = random.Below(8) == 0 ? 64.0 : random.Uniform(-64.0, 64.0);
+        const double run = random.Below(10) == 0 ? 0.0 : length / std::sqrt(1.0 + slopeA * slopeA);
+        const double ax2 = ax1 + run;
+        const double ay2 = ay1 + (run == 0.0 ? length : slopeA * run);
+        // The slope as the crossing computes it from the ends, which may round beyond 64.
+        if (run != 0.0 && std::fabs((ay2 - ay1) / (ax2 - ax1)) > 64.0) continue;
+        // B: through a point near A's middle, at a random slope or nearly parallel to A.
+        const double mx = (ax1 + ax2) / 2.0 + random.Uniform(-length, length);
+        const double my = (ay1 + ay2) / 2.0 + random.Uniform(-length, length);
+        const double turn = random.Below(3) == 0 ? random.Uniform(-1e-6, 1e-6) : random.Uniform(-kPi, kPi);
+        const double dirA = std::atan2(ay2 - ay1, ax2 - ax1) + turn;
+        const double bx1 = mx - length * std::cos(dirA);
+        const double by1 = my - length * std::sin(dirA);
+        const double bx2 = mx + length * std::cos(dirA);
+        const double by2 = my + length * std::sin(dirA);
+        const SegmentCross now = CrossSegments(ax1, ay1, ax2, ay2, bx1, by1, bx2, by2);
+        const reference_engine::SegmentCross before =
+            reference_engine::CrossSegments(ax1, ay1, ax2, ay2, bx1, by1, bx2, by2);
+        ASSERT_EQ(static_cast<int32_t>(now.kind), static_cast<int32_t>(before.kind)) << i;
+        ASSERT_TRUE(SameBits(now.point.x, before.point.x) && SameBits(now.point.y, before.point.y))
+            << i << ": " << now.point.x << " " << now.point.y << " against " << before.point.x << " " << before.point.y;
+    }
+}
+
+struct Vec2 {
+    double x = 0.0;
+    double y = 0.0;
+};
+
+// One solid of every kind, in coordinates about its own origin.
+struct SolidKind {
+    const char* name;
+    int32_t yn;                 // kind code: a triangle, a quadrilateral, a circular solid or a ring
+    std::vector<Vec2> corners;  // of a triangle or quadrilateral
+    double cr = 0.0, he = 1.0, ka = 0.0, sa = 0.0, da = 0.0, ri = 0.0;
+    int32_t fl = 1;
+};
+
+const SolidKind kSolidKinds[] = {
+    {"triangle", jww::kKindSld3, {{-30, -20}, {35, -5}, {-10, 40}}},
+    {"concave quadrilateral", jww::kKindSld4, {{-30, -30}, {30, -25}, {25, 35}, {-5, 2}}},
+    {"bow-tie", jww::kKindSld4, {{-30, -30}, {30, -25}, {25, 35}, {20, -40}}},
+    {"circle", jww::kKindSldC, {}, 40, 1, 0, 0, 2 * kPi, 0, 1},
+    {"tilted ellipse", jww::kKindSldC, {}, 50, 0.4, 0.7, 0, 2 * kPi, 0, 1},
+    {"sector", jww::kKindSldC, {}, 40, 1, 0.3, 0.2, 2.0, 0, 0},
+    {"elliptic sector", jww::kKindSldC, {}, 40, 0.5, 0.3, 1.4, -2.5, 0, 0},
+    {"segment", jww::kKindSldC, {}, 40, 0.6, -0.4, 1.0, 3.5, 0, 5},
+    {"corner region", jww::kKindSldC, {}, 30, 1, 0, 0.3, 1.8, 0, -1},
+    {"full ring", jww::kKindSldO, {}, 40, 1, 0, 0, 0, 20},
+    {"elliptic ring sector", jww::kKindSldO, {}, 40, 0.7, 0.2, 0.5, 4, 25},
+    {"ring of even width", jww::kKindSldG, {}, 40, 0.8, 0, 0, 2 * kPi, 30},
+};
+
+// Turns the point p about h by the turn (c, s), or leaves it when the turn is none.
+Vec2 Turned(Vec2 p, Vec2 h, double c, double s) {
+    if (c == 1.0 && s == 0.0) return p;
+    return {h.x + c * (p.x - h.x) - s * (p.y - h.y), h.y + s * (p.x - h.x) + c * (p.y - h.y)};
+}
+
+// The drawing of the solid placed at origin, with indicated point 1 at origin + (0.37, 0.11), turned by the angle
+// turn about that point.
+TJGdata Placed(const SolidKind& kind, Vec2 origin, double turn) {
+    const Vec2 h{origin.x + 0.37, origin.y + 0.11};
+    const double c = turn == 0.0 ? 1.0 : std::cos(turn);
+    const double s = turn == 0.0 ? 0.0 : std::sin(turn);
+    const auto at = [&](Vec2 local) { return Turned({origin.x + local.x, origin.y + local.y}, h, c, s); };
+    TJGdata JG;
+    jww::TJwwEntAttr att;
+    att.Col = 1;
+    if (kind.yn == jww::kKindSld3) {
+        const Vec2 p[3] = {at(kind.corners[0]), at(kind.corners[1]), at(kind.corners[2])};
+        JG.EntSld3.push_back({att, 0, p[0].x, p[0].y, p[1].x, p[1].y, p[2].x, p[2].y});
+        JG.EntSld3N = 1;
+    } else if (kind.yn == jww::kKindSld4) {
+        const Vec2 p[4] = {at(kind.corners[0]), at(kind.corners[1]), at(kind.corners[2]), at(kind.corners[3])};
+        JG.EntSld4.push_back({att, 0, p[0].x, p[0].y, p[1].x, p[1].y, p[2].x, p[2].y, p[3].x, p[3].y});
+        JG.EntSld4N = 1;
+    } else {
+        const Vec2 centre = at({0.0, 0.0});
+        // The shape turns with its first axis; its start and swept angles are parameters along the curve.
+        const double ka = kind.ka + turn;
+        if (kind.yn == jww::kKindSldC) {
+            JG.EntSldC.push_back({att, 0, centre.x, centre.y, kind.cr, kind.he, ka, kind.sa, kind.da, kind.fl});
+            JG.EntSldCN = 1;
+        } else {
+            const jww::TJwwEntSldD r{att, 0, centre.x, centre.y, kind.cr, kind.he, ka, kind.sa, kind.da, kind.ri};
+            (kind.yn == jww::kKindSldO ? JG.EntSldO : JG.EntSldG).push_back(r);
+            (kind.yn == jww::kKindSldO ? JG.EntSldON : JG.EntSldGN) = 1;
+        }
+    }
+    JG.SetEntNo(kind.yn, 0);
+    JG.IPoints[1].flg = true;
+    JG.IPoints[1].x = h.x;
+    JG.IPoints[1].y = h.y;
+    return JG;
+}
+
+// The pieces of the drawing at the angle, turned by (c, s) about h, in the order of their offsets across the turned
+// lines and then along them.
+std::vector<Piece> SortedPieces(const TJGdata& JG, double spacing, double angle, Vec2 h, double turn) {
+    PieceRecorder recorder;
+    HatchSettings settings = testing::Settings(spacing, angle);
+    settings.Threads = 1;
+    HatchSelection(JG, settings, recorder);
+    std::vector<Piece> pieces = recorder.pieces;
+    const double c = turn == 0.0 ? 1.0 : std::cos(turn);
+    const double s = turn == 0.0 ? 0.0 : std::sin(turn);
+    for (Piece& p : pieces) {
+        const Vec2 a = Turned({p.x1, p.y1}, h, c, s);
+        const Vec2 b = Turned({p.x2, p.y2}, h, c, s);
+        p = {p.colour, a.x, a.y, b.x, b.y, p.entry};
+    }
+    const double dc = std::cos(angle + turn);
+    const double ds = std::sin(angle + turn);
+    const auto key = [&](const Piece& p) {
+        const double mx = (p.x1 + p.x2) / 2.0 - h.x;
+        const double my = (p.y1 + p.y2) / 2.0 - h.y;
+        return std::pair{std::round((-ds * mx + dc * my) / spacing), dc * mx + ds * my};
+    };
+    std::sort(pieces.begin(), pieces.end(), [&](const Piece& p, const Piece& q) { return key(p) < key(q); });
+    return pieces;
+}
+
+// Lines within 10^-k degrees of vertical, k = 1 ... 14, hatch every solid kind up to 1e6 from the origin as vertical
+// lines hatch the same solid turned back by that angle about the indicated point, piece for piece (turned forward
+// again, within 1e-6).
+TEST(NearlyVerticalLines, HatchEverySolidKindAsVerticalLinesDoTheTurnedSolid) {
+    for (const SolidKind& kind : kSolidKinds) {
+        for (const double reach : {0.0, 1e3, 1e6}) {
+            const Vec2 origin{reach * 0.91 + 0.3, -reach * 0.37 + 0.2};
+            const Vec2 h{origin.x + 0.37, origin.y + 0.11};
+            const TJGdata JG = Placed(kind, origin, 0.0);
+            for (const double base : {90.0, 270.0}) {
+                for (int32_t k = 1; k <= 14; ++k) {
+                    for (const double sign : {1.0, -1.0}) {
+                        SCOPED_TRACE(std::string(kind.name) + " at " + std::to_string(reach) + ", " +
+                                     std::to_string(base) + " + " + std::to_string(sign) + " * 1e-" +
+                                     std::to_string(k) + " degrees");
+                        const double tilt = sign * std::pow(10.0, -k) / 180.0 * kPi;
+                        const std::vector<Piece> tilted =
+                            SortedPieces(JG, 1.7, (base + sign * std::pow(10.0, -k)) / 180.0 * kPi, h, 0.0);
+                        const std::vector<Piece> vertical =
+                            SortedPieces(Placed(kind, origin, -tilt), 1.7, base / 180.0 * kPi, h, tilt);
+                        ASSERT_GT(vertical.size(), 20u);
+                        ASSERT_EQ(tilted.size(), vertical.size());
+                        for (std::size_t i = 0; i < tilted.size(); ++i) {
+                            SCOPED_TRACE(i);
+                            EXPECT_NEAR(tilted[i].x1, vertical[i].x1, 1e-6);
+                            EXPECT_NEAR(tilted[i].y1, vertical[i].y1, 1e-6);
+                            EXPECT_NEAR(tilted[i].x2, vertical[i].x2, 1e-6);
+                            EXPECT_NEAR(tilted[i].y2, vertical[i].y2, 1e-6);
+                        }
+                    }
+                }
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace hatsol::hatch
