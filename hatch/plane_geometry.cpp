@@ -14,9 +14,11 @@ namespace hatsol::hatch {
 
 namespace {
 
-// Snaps v onto the grid q by trunc(v / q + 0.5) * q. For negative v this is not rounding to nearest: the
-// vertical, parallel and tangency decisions depend on exactly this lopsided form.
-double SnapToGrid(double v, double q) { return std::trunc(v / q + 0.5) * q; }
+// True when v snaps to 0 on the grid q by trunc(v / q + 0.5) * q. For negative v this is not rounding to nearest: the
+// vertical and parallel decisions depend on exactly this lopsided form. Tested without the truncation: trunc(w) is 0
+// exactly for -1 < w < 1; any other w truncates to a whole number of size 1 or more (or to an infinity), whose
+// product with a grid of normal size is not 0; and a NaN is neither.
+bool SnapsToZero(double v, double q) { return std::fabs(v / q + 0.5) < 1.0; }
 
 // The crossing of two segments by their slopes and intercepts, as it is found for two segments neither of which is
 // vertical: each line as y = m * x + c, then x = (cB - cA) / (mA - mB) and y = mA * x + cA, rounded in this order.
@@ -27,11 +29,27 @@ struct SlopeCrossing {
     double pB = 0.0;   // mB * bx1
     double cA = 0.0;   // ay1 - pA
     double cB = 0.0;   // by1 - pB
-    double den = 0.0;  // mA - mB, not on the parallel grid's 0
+    double den = 0.0;  // mA - mB
     double x = 0.0;    // (cB - cA) / den
     double q = 0.0;    // mA * x
     double y = 0.0;    // q + cA
 };
+
+SlopeCrossing SlopeCrossingOf(double ax1, double ay1, double ax2, double ay2, double bx1, double by1, double bx2,
+                              double by2) {
+    SlopeCrossing f;
+    f.mA = (ay2 - ay1) / (ax2 - ax1);
+    f.mB = (by2 - by1) / (bx2 - bx1);
+    f.pA = f.mA * ax1;
+    f.pB = f.mB * bx1;
+    f.cA = ay1 - f.pA;
+    f.cB = by1 - f.pB;
+    f.den = f.mA - f.mB;
+    f.x = (f.cB - f.cA) / f.den;
+    f.q = f.mA * f.x;
+    f.y = f.q + f.cA;
+    return f;
+}
 
 // Where the first segment's slope is at most this in size, y = mA * x + cA magnifies the rounding of x by at most 64,
 // and the slope form's crossing is kept as it is, whatever its error bound: so are the crossings of near-parallel
@@ -95,6 +113,18 @@ std::optional<Point2> CrossingAlongSecond(double ax1, double ay1, double ax2, do
     const Point2 p{bx1 + s * dBx, by1 + s * dBy};
     if (!std::isfinite(p.x) || !std::isfinite(p.y)) return std::nullopt;
     return p;
+}
+
+// The crossing of a steep first segment with the second: nothing when they are parallel on the slope grid; the slope
+// form's crossing where SlopeCrossingAccurate vouches for it; else CrossingAlongSecond's (the slope form's when that is
+// not finite). Out of line, and worked out afresh from the ends, so that the common crossings keep nothing for it.
+[[gnu::noinline]] std::optional<Point2> SteepCrossing(double ax1, double ay1, double ax2, double ay2, double bx1,
+                                                      double by1, double bx2, double by2) {
+    const SlopeCrossing f = SlopeCrossingOf(ax1, ay1, ax2, ay2, bx1, by1, bx2, by2);
+    if (SnapsToZero(f.den, kSegmentQuantum)) return std::nullopt;
+    const Point2 p{f.x, f.y};
+    if (SlopeCrossingAccurate(f, ax1, bx1)) return p;
+    return CrossingAlongSecond(ax1, ay1, ax2, ay2, bx1, by1, bx2, by2).value_or(p);
 }
 
 // The margin of the on-edge test for the segments from (x0, y0) to (x1, y1): kBoundaryMargin times the sizes of the
@@ -377,8 +407,8 @@ Point2 ArcTangentApex(double cx, double cy, double r, double flat, double tilt, 
 
 SegmentCross CrossSegments(double ax1, double ay1, double ax2, double ay2, double bx1, double by1, double bx2,
                            double by2) {
-    const bool aVertical = SnapToGrid(ax1 - ax2, kSegmentQuantum) == 0.0;
-    const bool bVertical = SnapToGrid(bx1 - bx2, kSegmentQuantum) == 0.0;
+    const bool aVertical = SnapsToZero(ax1 - ax2, kSegmentQuantum);
+    const bool bVertical = SnapsToZero(bx1 - bx2, kSegmentQuantum);
     double x = 0.0;
     double y = 0.0;
     if (aVertical && bVertical) return {};
@@ -390,30 +420,19 @@ SegmentCross CrossSegments(double ax1, double ay1, double ax2, double ay2, doubl
         const double mA = (ay2 - ay1) / (ax2 - ax1);
         x = bx1;
         y = ay1 + (bx1 - ax1) * mA;
-    } else {
-        SlopeCrossing f;
-        f.mA = (ay2 - ay1) / (ax2 - ax1);
-        f.mB = (by2 - by1) / (bx2 - bx1);
-        f.pA = f.mA * ax1;
-        f.pB = f.mB * bx1;
-        f.cA = ay1 - f.pA;
-        f.cB = by1 - f.pB;
-        f.den = f.mA - f.mB;
-        if (SnapToGrid(f.den, kSegmentQuantum) == 0.0) return {};
-        f.x = (f.cB - f.cA) / f.den;
-        f.q = f.mA * f.x;
-        f.y = f.q + f.cA;
-        x = f.x;
-        y = f.y;
+    } else if (std::fabs((ay2 - ay1) / (ax2 - ax1)) > kSteepSlope) [[unlikely]] {
         // A nearly vertical segment has a slope of up to 1e12 and an intercept of that size times its x: y, a
         // difference of such numbers, can be off by far more than the range margin, and the crossing of a hatch line
-        // through the middle of a box would miss it. There the crossing is found along B instead.
-        if (std::fabs(f.mA) > kSteepSlope && !SlopeCrossingAccurate(f, ax1, bx1)) {
-            if (const std::optional<Point2> p = CrossingAlongSecond(ax1, ay1, ax2, ay2, bx1, by1, bx2, by2)) {
-                x = p->x;
-                y = p->y;
-            }
-        }
+        // through the middle of a box would miss it.
+        const std::optional<Point2> p = SteepCrossing(ax1, ay1, ax2, ay2, bx1, by1, bx2, by2);
+        if (!p) return {};
+        x = p->x;
+        y = p->y;
+    } else {
+        const SlopeCrossing f = SlopeCrossingOf(ax1, ay1, ax2, ay2, bx1, by1, bx2, by2);
+        if (SnapsToZero(f.den, kSegmentQuantum)) return {};
+        x = f.x;
+        y = f.y;
     }
     const auto inRange = [](double v, double e1, double e2) {
         return std::min(e1, e2) - kSegmentQuantum <= v && v <= std::max(e1, e2) + kSegmentQuantum;

@@ -141,6 +141,42 @@ struct Vec2 {
     double y = 0.0;
 };
 
+// The vertical and parallel snaps at the edges of their windows, -1.5e-8 and 0.5e-8 of an x extent or a slope
+// difference, and next to them: the same answers as the reference engine, bit for bit.
+TEST(NearlyVerticalLines, SnapsDecideAsBeforeAtTheEdgesOfTheirWindows) {
+    std::vector<double> near;
+    for (const double edge : {-1.5e-8, 0.5e-8, -1e-8, 1e-8, 0.0}) {
+        double below = edge;
+        double above = edge;
+        near.push_back(edge);
+        for (int32_t i = 0; i < 40; ++i) {
+            below = std::nextafter(below, -1.0);
+            above = std::nextafter(above, 1.0);
+            near.push_back(below);
+            near.push_back(above);
+        }
+        near.push_back(edge * (1.0 + 1e-9));
+        near.push_back(edge * (1.0 - 1e-9));
+    }
+    const auto expectSame = [](double ax1, double ay1, double ax2, double ay2, double bx1, double by1, double bx2,
+                               double by2) {
+        const SegmentCross now = CrossSegments(ax1, ay1, ax2, ay2, bx1, by1, bx2, by2);
+        const reference_engine::SegmentCross before =
+            reference_engine::CrossSegments(ax1, ay1, ax2, ay2, bx1, by1, bx2, by2);
+        EXPECT_EQ(static_cast<int32_t>(now.kind), static_cast<int32_t>(before.kind));
+        EXPECT_TRUE(SameBits(now.point.x, before.point.x) && SameBits(now.point.y, before.point.y));
+    };
+    for (const double d : near) {
+        SCOPED_TRACE(d);
+        // x1 - x2 = d exactly, for either segment, against a horizontal one.
+        expectSame(0.0, -1.0, -d, 1.0, -5.0, 0.25, 5.0, 0.25);
+        expectSame(-5.0, 0.25, 5.0, 0.25, 0.0, -1.0, -d, 1.0);
+        // mA - mB = d exactly: slopes 0 and -d, or d and 0.
+        expectSame(0.0, 0.0, 1.0, 0.0, -2.0, 0.0, 2.0, -4.0 * d);
+        expectSame(0.0, 0.0, 1.0, d, 0.0, 1.0, 1.0, 1.0);
+    }
+}
+
 // One solid of every kind, in coordinates about its own origin.
 struct SolidKind {
     const char* name;
