@@ -20,7 +20,6 @@
 
 #include "bench/drawing_generator.h"
 #include "hatch/hatch.h"
-#include "jww/entity_kinds.h"
 #include "jww/jgdata.h"
 #include "piece_checks.h"
 
