@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -245,14 +246,26 @@ TJGdata Placed(const SolidKind& kind, Vec2 origin, double turn) {
     return JG;
 }
 
-// The pieces of the drawing at the angle, turned by (c, s) about h, in the order of their offsets across the turned
-// lines and then along them.
-std::vector<Piece> SortedPieces(const TJGdata& JG, double spacing, double angle, Vec2 h, double turn) {
+// What a hatch run gives: its pieces in output order, and how many converted solids none of them lies in.
+struct HatchResult {
+    std::vector<Piece> pieces;
+    int32_t unhatched = 0;
+};
+
+// The one place these tests call the engine: the drawing hatched at the spacing and angle, on one thread.
+HatchResult Hatch(const TJGdata& JG, double spacing, double angle) {
     PieceRecorder recorder;
     HatchSettings settings = testing::Settings(spacing, angle);
     settings.Threads = 1;
-    HatchSelection(JG, settings, recorder);
-    std::vector<Piece> pieces = recorder.pieces;
+    UnhatchedSolids unhatched;
+    HatchSelection(JG, settings, recorder, nullptr, &unhatched);
+    return {recorder.pieces, unhatched.count};
+}
+
+// The pieces of the drawing at the angle, turned by (c, s) about h, in the order of their offsets across the turned
+// lines and then along them.
+std::vector<Piece> SortedPieces(const TJGdata& JG, double spacing, double angle, Vec2 h, double turn) {
+    std::vector<Piece> pieces = Hatch(JG, spacing, angle).pieces;
     const double c = turn == 0.0 ? 1.0 : std::cos(turn);
     const double s = turn == 0.0 ? 0.0 : std::sin(turn);
     for (Piece& p : pieces) {
@@ -302,6 +315,49 @@ TEST(NearlyVerticalLines, HatchEverySolidKindAsVerticalLinesDoTheTurnedSolid) {
                         }
                     }
                 }
+            }
+        }
+    }
+}
+
+// The drawings that lost their lines: a rectangle 100 wide and 10 high, corner at x = 10 or 1000, indicated point
+// 0.5 right of the corner, spacing 1, which got 39, 88, 94, 49 and 68 (x = 10) or 5, 88, 91, 24 and 20 (x = 1000) of
+// its 100 lines at the angles below; and two rectangles 100 wide and 600 high, 900 apart, at spacing 7, which got
+// none at 89.99999 and 89.999999 degrees and were deleted as too narrow.
+TEST(NearlyVerticalLines, TheRectanglesThatLostTheirLinesGetThemAll) {
+    struct Drawing {
+        const char* name;
+        std::vector<std::array<double, 4>> rectangles;  // x, y of the lower left corner, width, height
+        Vec2 indicated;
+        double spacing;
+        int64_t linesEach;  // or one more
+    };
+    const Drawing drawings[] = {
+        {"rectangle at x = 10", {{10, 0, 100, 10}}, {10.5, 0}, 1.0, 100},
+        {"rectangle at x = 1000", {{1000, 0, 100, 10}}, {1000.5, 0}, 1.0, 100},
+        {"two tall rectangles", {{0, 0, 100, 600}, {1000, 0, 100, 600}}, {0, 0}, 7.0, 14},
+    };
+    for (const Drawing& d : drawings) {
+        TJGdata JG;
+        jww::TJwwEntAttr att;
+        att.Col = 2;
+        for (const auto& [x, y, w, h] : d.rectangles) {
+            JG.EntSld4.push_back({att, 0, x, y, x + w, y, x + w, y + h, x, y + h});
+            JG.SetEntNo(jww::kKindSld4, static_cast<int32_t>(JG.EntSld4.size()) - 1);
+        }
+        JG.EntSld4N = static_cast<int32_t>(JG.EntSld4.size());
+        JG.IPoints[1].flg = true;
+        JG.IPoints[1].x = d.indicated.x;
+        JG.IPoints[1].y = d.indicated.y;
+        for (const double degrees : {89.99999, 89.999999, 89.9999999, 89.999999999, 270.00001}) {
+            SCOPED_TRACE(std::string(d.name) + " at " + std::to_string(degrees) + " degrees");
+            const HatchResult result = Hatch(JG, d.spacing, degrees / 180.0 * kPi);
+            EXPECT_EQ(result.unhatched, 0);
+            std::vector<int64_t> pieces(d.rectangles.size());
+            for (const Piece& p : result.pieces) ++pieces[static_cast<std::size_t>(p.entry)];
+            for (const int64_t n : pieces) {
+                EXPECT_GE(n, d.linesEach);
+                EXPECT_LE(n, d.linesEach + 1);
             }
         }
     }
