@@ -51,58 +51,81 @@ SlopeCrossing SlopeCrossingOf(double ax1, double ay1, double ax2, double ay2, do
     return f;
 }
 
-// Where the first segment's slope is at most this in size, y = mA * x + cA magnifies the rounding of x by at most 64,
-// and the slope form's crossing is kept as it is, whatever its error bound: so are the crossings of near-parallel
-// segments far from the origin, which slide along the lines by the rounding of the intercepts (a limit of its own,
-// not one of steepness). A steeper first segment has its crossing checked against the bound.
-constexpr double kSteepSlope = 64.0;
-// The crossing of a steeper first segment is kept where its error bound is at most this, far below the range margin.
+// The slope form's crossing is kept where its error bound is at most this, far below the range margin. Elsewhere (a
+// nearly vertical segment, whose slope of up to 1e12 and intercept of that size times its x make y a difference of
+// huge numbers; near-parallel segments far from the origin, which slide along the lines by the rounding of the
+// intercepts; any crossing beyond 2.25e6 from the y axis) the crossing is found along the second segment.
 constexpr double kSlopeFormError = 1e-9;
 
 // True when the slope form's crossing is certainly within kSlopeFormError of the crossing (x*, y*) of the true
 // lines through the segments' ends: |x - x*| + |y - y*| <= E <= kSlopeFormError, where, with a = |mA|, b = |mB|,
-// g = |den|, HA = 2a |x - ax1| + |pA| + |cA| and HB = 2b |x - bx1| + |pB| + |cB|,
+// g = |den|, HA = 2 (a + 2^-1022) |x - ax1| + |pA| + |cA| and HB = 2 (b + 2^-1022) |x - bx1| + |pB| + |cB|,
 //     E = 2^-52 ((1 + a) (2 |x| + (HA + HB) / g) + |q| + |y| + HA),
-// on condition that 2^-49 (a + b) <= g. Evaluated multiplied by g, without a division.
+// on condition that 2^-49 (a + b) <= g. Evaluated multiplied by g, without a division, in the order written below.
 //
-// The bound, with u = 2^-53 and every operation rounded to nearest, so that fl(z) - z is at most u |fl(z)| (no
-// operation overflows; an overflow makes E infinite or NaN, and the test false; underflow is not taken into account):
-// 1. The slopes: mA has three roundings (two differences, a quotient), so it is the true slope muA times a factor
-//    within 3.0001 u of 1, and |mA - muA| <= 3.01 u a.
-// 2. The lines: pA = mA ax1 + t1 and cA = ay1 - pA + t2 with |t1| <= u |pA|, |t2| <= u |cA|, so the line
+// The bound, with u = 2^-53 and every operation rounded to nearest: a sum or difference is off by at most u times its
+// rounded size (exactly right where it is subnormal), a product or quotient by at most that plus 2^-1075 (underflow).
+// The differences of a segment's ends are taken to be finite (no segment spans more than the largest double); an
+// overflow anywhere else makes E infinite or NaN, and the test false.
+// 1. The slopes: mA has three roundings (two differences, a quotient), so it lies within 3.01 u (a + 2^-1022) of the
+//    true slope muA.
+// 2. The lines: pA = mA ax1 + t1 and cA = ay1 - pA + t2 with |t1| <= u |pA| + 2^-1075, |t2| <= u |cA|, so the line
 //    y = mA X + cA is ay1 + mA (X - ax1) - t1 + t2, and the true line ay1 + muA (X - ax1) lies within
-//    hA(X) = 3.01 u a |X - ax1| + u (|pA| + |cA|) of it at every X. The same for B.
-// 3. x: the two computed lines meet at X' = (cB - cA) / (mA - mB), and three roundings give |x - X'| <= 3.01 u |x|.
-//    Their difference has the slope mA - mB, at least g / (1 + u) in size, and is at most hA(x*) + hB(x*) in size
-//    at the true crossing x* (where the true lines agree), so |X' - x*| <= (1 + u) (hA(x*) + hB(x*)) / g. With
-//    Ex = |x - x*| and hA(x*) <= hA(x) + 3.01 u a Ex, and as 3.02 u (a + b) / g <= 3.02 / 16 < 0.19 by the
-//    condition: Ex <= 1.2346 (3.01 u |x| + 1.0001 (hA(x) + hB(x)) / g).
-// 4. y: y is q + cA and q is mA x, each rounded, so |y - (mA x + cA)| <= u (|q| + |y|); mA x + cA lies within
-//    hA(x) of the true line at x, whose value there is within |muA| Ex <= 1.0001 a Ex of y*. So
-//    Ey = |y - y*| <= u (|q| + |y|) + hA(x) + 1.0001 a Ex.
-// 5. Ex + Ey <= 1.2348 (1 + a) (3.01 u |x| + 1.0001 (hA(x) + hB(x)) / g) + u (|q| + |y|) + hA(x). Term by term
+//    hA(X) = 3.01 u (a + 2^-1022) |X - ax1| + u (|pA| + |cA|) + 2^-1075 of it at every X. The same for B.
+// 3. x: the two computed lines meet at X' = (cB - cA) / (mA - mB), and three roundings give
+//    |x - X'| <= 3.01 u |x| + 1.01 * 2^-1075. Their difference has the slope mA - mB, at least g / (1 + u) in size,
+//    and is at most hA(x*) + hB(x*) in size at the true crossing x* (where the true lines agree; they are not
+//    parallel, as the slopes' errors are far below g), so |X' - x*| <= (1 + u) (hA(x*) + hB(x*)) / g. With
+//    Ex = |x - x*| and hA(x*) <= hA(x) + 3.01 u (a + 2^-1022) Ex, and as 3.02 u (a + b + 2^-1021) / g < 0.19 by the
+//    condition and g >= 4.9e-9 (den does not snap to 0): Ex <= 1.2346 (3.01 u |x| + 1.0001 (hA(x) + hB(x)) / g) + r.
+// 4. y: y is q + cA and q is mA x, each rounded, so |y - (mA x + cA)| <= u (|q| + |y|) + 2^-1075; mA x + cA lies
+//    within hA(x) of the true line at x, whose value there is within |muA| Ex <= 1.0001 (a + 2^-1022) Ex of y*. So
+//    Ey = |y - y*| <= u (|q| + |y|) + hA(x) + 1.0001 (a + 2^-1022) Ex + r.
+// 5. Ex + Ey <= 1.2348 (1 + a) (3.01 u |x| + 1.0001 (hA(x) + hB(x)) / g) + u (|q| + |y|) + hA(x) + r. Term by term
 //    this is at most 0.93 E (1.2348 * 3.01 u <= 0.93 * 4 u; 1.2349 * 3.01 <= 0.93 * 4 and 1.2349 <= 0.93 * 2 in
-//    hA, hB; u <= 0.93 * 2 u). The 7 % spare covers the roundings in evaluating E, the allowance and the
-//    condition (some thirty operations on positive numbers, each off by a share u).
+//    hA, hB; u <= 0.93 * 2 u). The remainder r, every term in 2^-1075, is below 1e-14: such a term is multiplied by
+//    at most 1 + a and 1 / g, and 1 / g <= 2.1e8, (1 + a) / g <= 2^50 when a >= 1, 1 + a <= 2^1024. The 7 % spare
+//    covers r and the roundings in evaluating E, the allowance and the condition (some thirty operations on positive
+//    numbers, each off by a share u).
+// Nothing in the bound depends on the size of the slopes: the test holds for any two segments that are not vertical
+// and not parallel on the grid.
 bool SlopeCrossingAccurate(const SlopeCrossing& f, double ax1, double bx1) {
     const double a = std::fabs(f.mA);
     const double b = std::fabs(f.mB);
     const double g = std::fabs(f.den);
     // Written so that a NaN anywhere fails the test.
     if (!(0x1p-49 * (a + b) <= g)) return false;
-    const double hA = 2.0 * a * std::fabs(f.x - ax1) + std::fabs(f.pA) + std::fabs(f.cA);
-    const double hB = 2.0 * b * std::fabs(f.x - bx1) + std::fabs(f.pB) + std::fabs(f.cB);
+    const double hA = 2.0 * (a + 0x1p-1022) * std::fabs(f.x - ax1) + std::fabs(f.pA) + std::fabs(f.cA);
+    const double hB = 2.0 * (b + 0x1p-1022) * std::fabs(f.x - bx1) + std::fabs(f.pB) + std::fabs(f.cB);
     const double errorTimesG =
         0x1p-52 * ((1.0 + a) * (2.0 * std::fabs(f.x) * g + (hA + hB)) + g * (std::fabs(f.q) + std::fabs(f.y) + hA));
     return errorTimesG <= kSlopeFormError * g;
 }
 
+// SlopeCrossingClearlyAccurate is true only where SlopeCrossingAccurate is: K^2 (L + 1) < kClearShare g, with
+// K = 1 + a + b and L = |x| + |ax1| + |ay1| + |bx1| + |by1|.
+constexpr double kClearShare = 2.8e5;
+
+// A test of half the cost of SlopeCrossingAccurate that implies it, and holds for nearly every crossing of segments
+// near the origin that are neither steep nor near-parallel. Proof: |pA| <= (1 + u) a |ax1| + 2^-1075 and
+// |cA| <= (1 + u) (|ay1| + |pA|), so with LA = |x| + |ax1| + |ay1|, HA <= 4.0001 (1 + a) LA + 2.01 * 2^-1075 and
+// |q| + |y| <= 2.0002 (1 + a) LA + 3.01 * 2^-1075; the same for B; and g <= 1.0001 (a + b). So, with X, LA, LB <= L and
+// 1 + a, 1 + b <= K, the bracket of E (2^52 E g) is at most K L (8.0003 g + 8.0002 K) + 11 * 2^-1075 K, below
+// 16.002 K^2 (L + 1). Where the test holds, with the roundings of its dozen operations, that is below 4.481e6 g, and
+// SlopeCrossingAccurate, evaluating at most that, with its own roundings, finds it below 2^52 * 1e-9 g = 4.5036e6 g;
+// and its condition holds, as a + b <= K^2 (L + 1). Where anything overflows the strict comparison is false.
+bool SlopeCrossingClearlyAccurate(const SlopeCrossing& f, double ax1, double ay1, double bx1, double by1) {
+    const double k = 1.0 + (std::fabs(f.mA) + std::fabs(f.mB));
+    const double l = std::fabs(f.x) + std::fabs(ax1) + std::fabs(ay1) + (std::fabs(bx1) + std::fabs(by1));
+    return k * k * (l + 1.0) < kClearShare * std::fabs(f.den);
+}
+
 // The crossing of the lines through segment A and segment B as the point of B at the share s of the way from its
 // first end to its second: s = dA x (A1 - B1) / (dA x dB), with dA = A2 - A1 and dB = B2 - B1. Its rounding is some
 // units of the rounding of |A1 - B1| + |dB|, divided by the sine of the angle between the segments, plus that of the
-// point itself: unlike the slope form it does not grow with the steepness of either segment, and a crossing with a
-// horizontal or vertical B lies on B's line exactly. Nothing when the point is not finite (the cross product rounds
-// to 0 for lines as good as parallel).
+// point itself: unlike the slope form it does not grow with the steepness of either segment or with the distance from
+// the origin, and a crossing with a horizontal or vertical B lies on B's line exactly. Nothing when the point is not
+// finite (the cross product rounds to 0 for lines as good as parallel).
 std::optional<Point2> CrossingAlongSecond(double ax1, double ay1, double ax2, double ay2, double bx1, double by1,
                                           double bx2, double by2) {
     const double dAx = ax2 - ax1;
@@ -115,13 +138,13 @@ std::optional<Point2> CrossingAlongSecond(double ax1, double ay1, double ax2, do
     return p;
 }
 
-// The crossing of a steep first segment with the second: nothing when they are parallel on the slope grid; the slope
-// form's crossing where SlopeCrossingAccurate vouches for it; else CrossingAlongSecond's (the slope form's when that is
-// not finite). Out of line, and worked out afresh from the ends, so that the common crossings keep nothing for it.
-[[gnu::noinline]] std::optional<Point2> SteepCrossing(double ax1, double ay1, double ax2, double ay2, double bx1,
-                                                      double by1, double bx2, double by2) {
+// The crossing of two segments, neither vertical nor parallel on the slope grid, for which
+// SlopeCrossingClearlyAccurate could not vouch: the slope form's where SlopeCrossingAccurate vouches for it, else
+// CrossingAlongSecond's (the slope form's when that is not finite). Out of line, and worked out afresh from the ends,
+// so that the common crossings keep nothing for it.
+[[gnu::noinline]] Point2 CheckedCrossing(double ax1, double ay1, double ax2, double ay2, double bx1, double by1,
+                                         double bx2, double by2) {
     const SlopeCrossing f = SlopeCrossingOf(ax1, ay1, ax2, ay2, bx1, by1, bx2, by2);
-    if (SnapsToZero(f.den, kSegmentQuantum)) return std::nullopt;
     const Point2 p{f.x, f.y};
     if (SlopeCrossingAccurate(f, ax1, bx1)) return p;
     return CrossingAlongSecond(ax1, ay1, ax2, ay2, bx1, by1, bx2, by2).value_or(p);
@@ -420,19 +443,15 @@ SegmentCross CrossSegments(double ax1, double ay1, double ax2, double ay2, doubl
         const double mA = (ay2 - ay1) / (ax2 - ax1);
         x = bx1;
         y = ay1 + (bx1 - ax1) * mA;
-    } else if (std::fabs((ay2 - ay1) / (ax2 - ax1)) > kSteepSlope) [[unlikely]] {
-        // A nearly vertical segment has a slope of up to 1e12 and an intercept of that size times its x: y, a
-        // difference of such numbers, can be off by far more than the range margin, and the crossing of a hatch line
-        // through the middle of a box would miss it.
-        const std::optional<Point2> p = SteepCrossing(ax1, ay1, ax2, ay2, bx1, by1, bx2, by2);
-        if (!p) return {};
-        x = p->x;
-        y = p->y;
     } else {
         const SlopeCrossing f = SlopeCrossingOf(ax1, ay1, ax2, ay2, bx1, by1, bx2, by2);
         if (SnapsToZero(f.den, kSegmentQuantum)) return {};
-        x = f.x;
-        y = f.y;
+        Point2 p{f.x, f.y};
+        if (!SlopeCrossingClearlyAccurate(f, ax1, ay1, bx1, by1)) [[unlikely]] {
+            p = CheckedCrossing(ax1, ay1, ax2, ay2, bx1, by1, bx2, by2);
+        }
+        x = p.x;
+        y = p.y;
     }
     const auto inRange = [](double v, double e1, double e2) {
         return std::min(e1, e2) - kSegmentQuantum <= v && v <= std::max(e1, e2) + kSegmentQuantum;
