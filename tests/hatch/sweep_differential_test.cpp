@@ -60,9 +60,9 @@ double SecondsSince(std::chrono::steady_clock::time_point t0) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
-// The thread counts every drawing runs with: the calling thread alone, fewer and more workers than the machine has
-// cores, and an odd count whose bands fall unevenly.
-constexpr int32_t kThreadCounts[] = {1, 2, 3, 8};
+// The thread counts every drawing runs with: the calling thread alone, then an even and an odd count of few workers
+// and of many (the bands of an odd count fall unevenly).
+constexpr int32_t kThreadCounts[] = {1, 2, 3, 8, 15};
 
 PathResult RunFast(const TJGdata& drawing, const RunSettings& s, int32_t threads, Totals& totals) {
     const auto t0 = std::chrono::steady_clock::now();
