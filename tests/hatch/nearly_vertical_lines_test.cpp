@@ -1,6 +1,7 @@
-// Nearly vertical hatch lines: their crossings with segments are as accurate as those of any other line, crossings of
-// segments no steeper than 64 keep the bits they always had, and lines within 10^-k degrees of vertical hatch every
-// solid kind as vertical lines hatch the solid turned back by that angle.
+// Nearly vertical hatch lines, and crossings whose slope form is off: a crossing of segments is as accurate at
+// every slope and up to 3.7e6 from the origin as anywhere else, crossings whose slope form is accurate keep its
+// bits, and lines within 10^-k degrees of vertical hatch every solid kind as vertical lines hatch the solid turned
+// back by that angle.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -50,10 +51,11 @@ ExactCross ExactCrossing(double ax1, double ay1, double ax2, double ay2, double 
     return {bx1 + s * dBx, by1 + s * dBy, s, t};
 }
 
-// A hatch line at 90 or 270 degrees plus or minus 10^-k through points up to 1e6 from the origin, of half-length 500,
-// against segments of every slope that it crosses well inside both: the crossing lies within both segments, within
-// 1e-9 of the true crossing. A line whose ends differ in x by -1.5e-8 ... 0.5e-8 counts as vertical, at its first
-// end's x (from k = 10 on here): its true crossing is that of this vertical line.
+// A hatch line at 0, 90, 180 or 270 degrees plus or minus 10^-k through points up to 3.7e6 from the origin, of
+// half-length 500, against segments of every slope that it crosses well inside both (the table's segments are for the
+// lines near 90 and 270 degrees, turned a quarter back for those near 0 and 180): the crossing lies within both
+// segments, within 1e-9 of the true crossing. A line whose ends differ in x by -1.5e-8 ... 0.5e-8 counts as vertical,
+// at its first end's x (from k = 10 on here): its true crossing is that of this vertical line.
 TEST(NearlyVerticalLines, CrossSegmentsFindsTheirCrossingsAccurately) {
     struct Edge {
         const char* name;
@@ -65,12 +67,14 @@ TEST(NearlyVerticalLines, CrossSegmentsFindsTheirCrossingsAccurately) {
         {"short", 1e-3, -2e-3},
     };
     bench::Random random(24);
-    for (const double base : {90.0, 270.0}) {
+    for (const double base : {0.0, 90.0, 180.0, 270.0}) {
+        const bool acrossX = base == 0.0 || base == 180.0;
         for (int32_t k = 1; k <= 14; ++k) {
             for (const double sign : {1.0, -1.0}) {
                 const double a = (base + sign * std::pow(10.0, -k)) / 180.0 * kPi;
-                for (const Edge& e : edges) {
-                    for (const double reach : {1.0, 1e3, 1e6}) {
+                for (const Edge& table : edges) {
+                    const Edge e = acrossX ? Edge{table.name, table.dy, -table.dx} : table;
+                    for (const double reach : {1.0, 1e3, 1e6, 3.7e6}) {
                         const double px = random.Uniform(-reach, reach);
                         const double py = random.Uniform(-reach, reach);
                         SCOPED_TRACE(std::string(e.name) + ", k " + std::to_string(k) + ", sign " +
@@ -103,37 +107,43 @@ TEST(NearlyVerticalLines, CrossSegmentsFindsTheirCrossingsAccurately) {
 
 bool SameBits(double a, double b) { return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b); }
 
-// Random segments anywhere up to 1e7 from the origin, among them nearly parallel ones, whose first segment rises at
-// most 64 times as fast as it runs, and exactly vertical ones: the crossing is the one the reference engine finds,
-// bit for bit.
-TEST(NearlyVerticalLines, CrossingsOfSegmentsNoSteeperThan64KeepTheirBits) {
+// The crossing of two segments, neither vertical, as it has always been found: by slopes and intercepts.
+Point2 SlopeForm(double ax1, double ay1, double ax2, double ay2, double bx1, double by1, double bx2, double by2) {
+    const double mA = (ay2 - ay1) / (ax2 - ax1);
+    const double mB = (by2 - by1) / (bx2 - bx1);
+    const double cA = ay1 - mA * ax1;
+    const double cB = by1 - mB * bx1;
+    const double x = (cB - cA) / (mA - mB);
+    return {x, mA * x + cA};
+}
+
+// Random segments of slopes up to 2 in size, at least 0.3 radians apart, crossing near their middles, within 100 of
+// the origin (where the slope form's error bound is below 1e-11) and about 1e4 out (below 3e-10): the crossing keeps
+// the bits of the slope form.
+TEST(NearlyVerticalLines, CrossingsWhoseSlopeFormIsAccurateKeepItsBits) {
     bench::Random random(64);
-    for (int32_t i = 0; i < 20000; ++i) {
-        const double reach = std::vector<double>{1.0, 1e3, 1e5, 1e7}[static_cast<std::size_t>(random.Below(4))];
-        const double ax1 = random.Uniform(-reach, reach);
-        const double ay1 = random.Uniform(-reach, reach);
-        const double length = random.Uniform(0.01, 2.0) * (1.0 + reach / 100.0);
-        const double slopeA = random.Below(8) == 0 ? 64.0 : random.Uniform(-64.0, 64.0);
-        const double run = random.Below(10) == 0 ? 0.0 : length / std::sqrt(1.0 + slopeA * slopeA);
-        const double ax2 = ax1 + run;
-        const double ay2 = ay1 + (run == 0.0 ? length : slopeA * run);
-        // The slope as the crossing computes it from the ends, which may round beyond 64.
-        if (run != 0.0 && std::fabs((ay2 - ay1) / (ax2 - ax1)) > 64.0) continue;
-        // B: through a point near A's middle, at a random slope or nearly parallel to A.
-        const double mx = (ax1 + ax2) / 2.0 + random.Uniform(-length, length);
-        const double my = (ay1 + ay2) / 2.0 + random.Uniform(-length, length);
-        const double turn = random.Below(3) == 0 ? random.Uniform(-1e-6, 1e-6) : random.Uniform(-kPi, kPi);
-        const double dirA = std::atan2(ay2 - ay1, ax2 - ax1) + turn;
-        const double bx1 = mx - length * std::cos(dirA);
-        const double by1 = my - length * std::sin(dirA);
-        const double bx2 = mx + length * std::cos(dirA);
-        const double by2 = my + length * std::sin(dirA);
-        const SegmentCross now = CrossSegments(ax1, ay1, ax2, ay2, bx1, by1, bx2, by2);
-        const reference_engine::SegmentCross before =
-            reference_engine::CrossSegments(ax1, ay1, ax2, ay2, bx1, by1, bx2, by2);
-        ASSERT_EQ(static_cast<int32_t>(now.kind), static_cast<int32_t>(before.kind)) << i;
-        ASSERT_TRUE(SameBits(now.point.x, before.point.x) && SameBits(now.point.y, before.point.y))
-            << i << ": " << now.point.x << " " << now.point.y << " against " << before.point.x << " " << before.point.y;
+    for (const double reach : {100.0, 1e4}) {
+        for (int32_t i = 0; i < 20000; ++i) {
+            const double mx = random.Uniform(-reach, reach);
+            const double my = random.Uniform(-reach, reach);
+            const double dirA = std::atan(random.Uniform(-2.0, 2.0));
+            double dirB = dirA;
+            while (std::fabs(std::remainder(dirB - dirA, kPi)) < 0.3) dirB = std::atan(random.Uniform(-2.0, 2.0));
+            const auto end = [&](double dir, double share) {
+                const double length = 0.01 * reach * share;
+                return Point2{mx + length * std::cos(dir), my + length * std::sin(dir)};
+            };
+            const Point2 a1 = end(dirA, -random.Uniform(0.5, 1.5));
+            const Point2 a2 = end(dirA, random.Uniform(0.5, 1.5));
+            const Point2 b1 = end(dirB, -random.Uniform(0.5, 1.5));
+            const Point2 b2 = end(dirB, random.Uniform(0.5, 1.5));
+            const SegmentCross now = CrossSegments(a1.x, a1.y, a2.x, a2.y, b1.x, b1.y, b2.x, b2.y);
+            const Point2 slope = SlopeForm(a1.x, a1.y, a2.x, a2.y, b1.x, b1.y, b2.x, b2.y);
+            ASSERT_EQ(now.kind, SegmentCrossing::Within) << reach << " " << i;
+            ASSERT_TRUE(SameBits(now.point.x, slope.x) && SameBits(now.point.y, slope.y))
+                << reach << " " << i << ": " << now.point.x << " " << now.point.y << " against " << slope.x << " "
+                << slope.y;
+        }
     }
 }
 
@@ -322,20 +332,27 @@ TEST(NearlyVerticalLines, HatchEverySolidKindAsVerticalLinesDoTheTurnedSolid) {
 
 // The drawings that lost their lines: a rectangle 100 wide and 10 high, corner at x = 10 or 1000, indicated point
 // 0.5 right of the corner, spacing 1, which got 39, 88, 94, 49 and 68 (x = 10) or 5, 88, 91, 24 and 20 (x = 1000) of
-// its 100 lines at the angles below; and two rectangles 100 wide and 600 high, 900 apart, at spacing 7, which got
-// none at 89.99999 and 89.999999 degrees and were deleted as too narrow.
+// its 100 lines at the angles within 1e-5 degrees of vertical below; two rectangles 100 wide and 600 high, 900 apart,
+// at spacing 7, which got none at 89.99999 and 89.999999 degrees and were deleted as too narrow; and rectangles some
+// millions from the origin, which got 9 of 20 lines at 88.5 degrees, and none of 45 at 89 and 91, while the crossings
+// of segments no steeper than 64 were left to the slope form. A rectangle W wide and H high gets, at the angle a,
+// floor(w / p) or floor(w / p) + 1 lines, w = W |sin a| + H |cos a|.
 TEST(NearlyVerticalLines, TheRectanglesThatLostTheirLinesGetThemAll) {
     struct Drawing {
         const char* name;
         std::vector<std::array<double, 4>> rectangles;  // x, y of the lower left corner, width, height
         Vec2 indicated;
         double spacing;
-        int64_t linesEach;  // or one more
     };
     const Drawing drawings[] = {
-        {"rectangle at x = 10", {{10, 0, 100, 10}}, {10.5, 0}, 1.0, 100},
-        {"rectangle at x = 1000", {{1000, 0, 100, 10}}, {1000.5, 0}, 1.0, 100},
-        {"two tall rectangles", {{0, 0, 100, 600}, {1000, 0, 100, 600}}, {0, 0}, 7.0, 14},
+        {"rectangle at x = 10", {{10, 0, 100, 10}}, {10.5, 0}, 1.0},
+        {"rectangle at x = 1000", {{1000, 0, 100, 10}}, {1000.5, 0}, 1.0},
+        {"two tall rectangles", {{0, 0, 100, 600}, {1000, 0, 100, 600}}, {0, 0}, 7.0},
+        {"square at x = -2595050", {{-2595050, -553120, 20, 20}}, {-2595040.5, -553110}, 1.0},
+        {"rectangle at x = 3175648.79",
+         {{3175648.7885919646, 3672432.3159303246, 44.0554847214371, 42.140784027054906}},
+         {3175671.5812616032, 3672454.0450492124},
+         1.0},
     };
     for (const Drawing& d : drawings) {
         TJGdata JG;
@@ -349,15 +366,19 @@ TEST(NearlyVerticalLines, TheRectanglesThatLostTheirLinesGetThemAll) {
         JG.IPoints[1].flg = true;
         JG.IPoints[1].x = d.indicated.x;
         JG.IPoints[1].y = d.indicated.y;
-        for (const double degrees : {89.99999, 89.999999, 89.9999999, 89.999999999, 270.00001}) {
+        for (const double degrees : {89.99999, 89.999999, 89.9999999, 89.999999999, 270.00001, 88.5, 89.0, 91.0}) {
             SCOPED_TRACE(std::string(d.name) + " at " + std::to_string(degrees) + " degrees");
-            const HatchResult result = Hatch(JG, d.spacing, degrees / 180.0 * kPi);
+            const double a = degrees / 180.0 * kPi;
+            const HatchResult result = Hatch(JG, d.spacing, a);
             EXPECT_EQ(result.unhatched, 0);
             std::vector<int64_t> pieces(d.rectangles.size());
             for (const Piece& p : result.pieces) ++pieces[static_cast<std::size_t>(p.entry)];
-            for (const int64_t n : pieces) {
-                EXPECT_GE(n, d.linesEach);
-                EXPECT_LE(n, d.linesEach + 1);
+            for (std::size_t i = 0; i < pieces.size(); ++i) {
+                const double across =
+                    d.rectangles[i][2] * std::fabs(std::sin(a)) + d.rectangles[i][3] * std::fabs(std::cos(a));
+                const auto lines = static_cast<int64_t>(std::floor(across / d.spacing));
+                EXPECT_GE(pieces[i], lines);
+                EXPECT_LE(pieces[i], lines + 1);
             }
         }
     }
