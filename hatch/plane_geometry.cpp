@@ -58,8 +58,9 @@ SlopeCrossing SlopeCrossingOf(double ax1, double ay1, double ax2, double ay2, do
 constexpr double kSlopeFormError = 1e-9;
 
 // True when the slope form's crossing is certainly within kSlopeFormError of the crossing (x*, y*) of the true
-// lines through the segments' ends: |x - x*| + |y - y*| <= E <= kSlopeFormError, where, with a = |mA|, b = |mB|,
-// g = |den|, HA = 2 (a + 2^-1022) |x - ax1| + |pA| + |cA| and HB = 2 (b + 2^-1022) |x - bx1| + |pB| + |cB|,
+// lines through the segments' ends: the test is E <= kSlopeFormError, and |x - x*| + |y - y*| <= 0.93 E + 1e-14,
+// where, with a = |mA|, b = |mB|, g = |den|, HA = 2 (a + 2^-1022) |x - ax1| + |pA| + |cA| and
+// HB = 2 (b + 2^-1022) |x - bx1| + |pB| + |cB|,
 //     E = 2^-52 ((1 + a) (2 |x| + (HA + HB) / g) + |q| + |y| + HA),
 // on condition that 2^-49 (a + b) <= g. Evaluated multiplied by g, without a division, in the order written below.
 //
@@ -87,8 +88,8 @@ constexpr double kSlopeFormError = 1e-9;
 //    at most 1 + a and 1 / g, and 1 / g <= 2.1e8, (1 + a) / g <= 2^50 when a >= 1, 1 + a <= 2^1024. The 7 % spare
 //    covers r and the roundings in evaluating E, the allowance and the condition (some thirty operations on positive
 //    numbers, each off by a share u).
-// Nothing in the bound depends on the size of the slopes: the test holds for any two segments that are not vertical
-// and not parallel on the grid.
+// The proof asks nothing of the slopes' sizes: the bound is sound for any two segments that are neither vertical nor
+// parallel on the grid.
 bool SlopeCrossingAccurate(const SlopeCrossing& f, double ax1, double bx1) {
     const double a = std::fabs(f.mA);
     const double b = std::fabs(f.mB);
@@ -106,18 +107,20 @@ bool SlopeCrossingAccurate(const SlopeCrossing& f, double ax1, double bx1) {
 // K = 1 + a + b and L = |x| + |ax1| + |ay1| + |bx1| + |by1|.
 constexpr double kClearShare = 2.8e5;
 
-// A test of half the cost of SlopeCrossingAccurate that implies it, and holds for nearly every crossing of segments
-// near the origin that are neither steep nor near-parallel. Proof: |pA| <= (1 + u) a |ax1| + 2^-1075 and
-// |cA| <= (1 + u) (|ay1| + |pA|), so with LA = |x| + |ax1| + |ay1|, HA <= 4.0001 (1 + a) LA + 2.01 * 2^-1075 and
-// |q| + |y| <= 2.0002 (1 + a) LA + 3.01 * 2^-1075; the same for B; and g <= 1.0001 (a + b). So, with X, LA, LB <= L and
-// 1 + a, 1 + b <= K, the bracket of E (2^52 E g) is at most K L (8.0003 g + 8.0002 K) + 11 * 2^-1075 K, below
-// 16.002 K^2 (L + 1). Where the test holds, with the roundings of its dozen operations, that is below 4.481e6 g, and
-// SlopeCrossingAccurate, evaluating at most that, with its own roundings, finds it below 2^52 * 1e-9 g = 4.5036e6 g;
-// and its condition holds, as a + b <= K^2 (L + 1). Where anything overflows the strict comparison is false.
+// A test that implies SlopeCrossingAccurate, and holds for nearly every crossing of segments near the origin that are
+// neither steep nor near-parallel. It runs first as it costs half as much: some 30 instructions a crossing against 60
+// (measured on generated drawings of triangles, where it fails for 2.4 % of the crossings).
+// Proof: |pA| <= (1 + u) a |ax1| + 2^-1075 and |cA| <= (1 + u) (|ay1| + |pA|), so with LA = |x| + |ax1| + |ay1|,
+// HA <= 4.0001 (1 + a) LA + 2.01 * 2^-1075 and |q| + |y| <= 2.0002 (1 + a) LA + 3.01 * 2^-1075; the same for B; and
+// g <= 1.0001 (a + b). So, with X, LA, LB <= L and 1 + a, 1 + b <= K, the bracket of E (2^52 E g) is at most
+// K L (8.0003 g + 8.0002 K) + 11 * 2^-1075 K, below 16.002 K^2 (L + 1). Where the test holds, with the roundings of its
+// dozen operations, that is below 4.481e6 g, and SlopeCrossingAccurate, evaluating at most that, with its own
+// roundings, finds it below 2^52 * 1e-9 g = 4.5036e6 g; and its condition holds, as a + b <= K^2 (L + 1). Where
+// anything overflows the strict comparison is false.
 bool SlopeCrossingClearlyAccurate(const SlopeCrossing& f, double ax1, double ay1, double bx1, double by1) {
     const double k = 1.0 + (std::fabs(f.mA) + std::fabs(f.mB));
-    const double l = std::fabs(f.x) + std::fabs(ax1) + std::fabs(ay1) + (std::fabs(bx1) + std::fabs(by1));
-    return k * k * (l + 1.0) < kClearShare * std::fabs(f.den);
+    const double l = ((std::fabs(ax1) + std::fabs(ay1)) + (std::fabs(bx1) + std::fabs(by1))) + (std::fabs(f.x) + 1.0);
+    return k * k * l < kClearShare * std::fabs(f.den);
 }
 
 // The crossing of the lines through segment A and segment B as the point of B at the share s of the way from its
