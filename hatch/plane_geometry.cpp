@@ -96,6 +96,9 @@ bool SlopeCrossingAccurate(const SlopeCrossing& f, double ax1, double bx1) {
     const double g = std::fabs(f.den);
     // Written so that a NaN anywhere fails the test.
     if (!(0x1p-49 * (a + b) <= g)) return false;
+    // Beyond this the test fails for certain, as the bound's first term alone, 2^-51 |x| as evaluated, exceeds the
+    // allowance; far from the origin that spares most crossings the rest of it.
+    if (!(std::fabs(f.x) <= 2.3e6)) return false;
     const double hA = 2.0 * (a + 0x1p-1022) * std::fabs(f.x - ax1) + std::fabs(f.pA) + std::fabs(f.cA);
     const double hB = 2.0 * (b + 0x1p-1022) * std::fabs(f.x - bx1) + std::fabs(f.pB) + std::fabs(f.cB);
     const double errorTimesG =
@@ -141,15 +144,20 @@ std::optional<Point2> CrossingAlongSecond(double ax1, double ay1, double ax2, do
     return p;
 }
 
-// The crossing of two segments, neither vertical nor parallel on the slope grid, for which
-// SlopeCrossingClearlyAccurate could not vouch: the slope form's where SlopeCrossingAccurate vouches for it, else
-// CrossingAlongSecond's (the slope form's when that is not finite). Out of line, and worked out afresh from the ends,
-// so that the common crossings keep nothing for it.
-[[gnu::noinline]] Point2 CheckedCrossing(double ax1, double ay1, double ax2, double ay2, double bx1, double by1,
-                                         double bx2, double by2) {
-    const SlopeCrossing f = SlopeCrossingOf(ax1, ay1, ax2, ay2, bx1, by1, bx2, by2);
-    const Point2 p{f.x, f.y};
-    if (SlopeCrossingAccurate(f, ax1, bx1)) return p;
+// Crossings further than this from the y axis fail SlopeCrossingAccurate for certain: the first term of its bound
+// alone, 2^-51 |x| g as evaluated, exceeds the allowance 1e-9 g there, by 2 %, far more than the two sides' roundings.
+constexpr double kSlopeFormReach = 2.3e6;
+
+// The crossing of two segments, neither vertical nor parallel on the slope grid, whose slope form's point p
+// SlopeCrossingClearlyAccurate could not vouch for: p where SlopeCrossingAccurate vouches for it, else
+// CrossingAlongSecond's (p when that is not finite). Out of line, with the slope form worked out afresh from the ends
+// where the full test needs it, so that the common crossings keep nothing for it.
+[[gnu::noinline]] Point2 CheckedCrossing(Point2 p, double ax1, double ay1, double ax2, double ay2, double bx1,
+                                         double by1, double bx2, double by2) {
+    if (std::fabs(p.x) <= kSlopeFormReach &&
+        SlopeCrossingAccurate(SlopeCrossingOf(ax1, ay1, ax2, ay2, bx1, by1, bx2, by2), ax1, bx1)) {
+        return p;
+    }
     return CrossingAlongSecond(ax1, ay1, ax2, ay2, bx1, by1, bx2, by2).value_or(p);
 }
 
@@ -451,7 +459,7 @@ SegmentCross CrossSegments(double ax1, double ay1, double ax2, double ay2, doubl
         if (SnapsToZero(f.den, kSegmentQuantum)) return {};
         Point2 p{f.x, f.y};
         if (!SlopeCrossingClearlyAccurate(f, ax1, ay1, bx1, by1)) [[unlikely]] {
-            p = CheckedCrossing(ax1, ay1, ax2, ay2, bx1, by1, bx2, by2);
+            p = CheckedCrossing(p, ax1, ay1, ax2, ay2, bx1, by1, bx2, by2);
         }
         x = p.x;
         y = p.y;
