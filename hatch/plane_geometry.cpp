@@ -51,16 +51,39 @@ SlopeCrossing SlopeCrossingOf(double ax1, double ay1, double ax2, double ay2, do
     return f;
 }
 
-// The slope form's crossing is kept where its error bound is at most this, far below the range margin. Elsewhere (a
-// nearly vertical segment, whose slope of up to 1e12 and intercept of that size times its x make y a difference of
-// huge numbers; near-parallel segments far from the origin, which slide along the lines by the rounding of the
-// intercepts; any crossing beyond 2.25e6 from the y axis) the crossing is found along the second segment.
+// The slope form's point (x, y) is kept where one of two bounds on its distance |x - x*| + |y - y*| from the crossing
+// (x*, y*) of the true lines through the segments' ends is at most the allowance
+//     T = min(kSlopeFormError + kSlopeFormUlps (|x| + |y|), kSlopeFormErrorCap):
+// 1e-9 or a few units in the last place of the point's coordinates, whichever is more, and never beyond the cap. The
+// two bounds: E, on the worst rounding of the slope form, worked out from the sizes of its terms
+// (SlopeCrossingAccurate), and R, on the point's actual error, from its residuals against the true lines
+// (SlopePointWithinAllowance). Elsewhere (a nearly vertical segment, whose slope of up to 1e12 and intercept of that
+// size times its x make y a difference of huge numbers; near-parallel segments far from the origin, which slide along
+// the lines by the rounding of the intercepts) the crossing is found along the second segment.
+//
+// The cap keeps every kept point within half the range margin kSegmentQuantum of the true crossing: a horizontal or
+// vertical edge (the sides of a solid's box) has nothing but that margin across it, and up to 2^26 (6.7e7) from the
+// axes the rounding of min(e1, e2) - kSegmentQuantum, at most half a unit in the last place of 2^26, 3.7e-9, leaves
+// more than the cap, so a point kept there passes the range test of every edge whose true crossing lies on it.
+// (Further out a unit in the last place exceeds the margin itself.) The slope form's error grows with the slopes, the
+// distance from the origin and the nearness to parallel; at slope 38 and 3e6 from the origin it exceeds the margin,
+// and the box test would find that a line through the middle of a box misses it.
+//
+// Measured on the differential test's 3,000 random drawings, at 0, 1e5 and -3.7e6 from the origin, against the
+// plain slope form everywhere: with the allowance 1e-9 alone 403 of them change bits, with one unit in the last place
+// 182, two 121, four 99 and eight 98; the cap decides at -3.7e6, where 4e-9 would change 128, 6e-9 80 and no cap 52,
+// but the lines of rectangles 3.7e6 out are lost from eight units on without it.
 constexpr double kSlopeFormError = 1e-9;
+constexpr double kSlopeFormUlps = 0x1p-50;  // four units of 2^-52
+constexpr double kSlopeFormErrorCap = kSegmentQuantum / 2.0;
 
-// True when the slope form's crossing is certainly within kSlopeFormError of the crossing (x*, y*) of the true
-// lines through the segments' ends: the test is E <= kSlopeFormError, and |x - x*| + |y - y*| <= 0.93 E + 1e-14,
-// where, with a = |mA|, b = |mB|, g = |den|, HA = 2 (a + 2^-1022) |x - ax1| + |pA| + |cA| and
-// HB = 2 (b + 2^-1022) |x - bx1| + |pB| + |cB|,
+double SlopeFormAllowance(double x, double y) {
+    return std::min(kSlopeFormError + kSlopeFormUlps * (std::fabs(x) + std::fabs(y)), kSlopeFormErrorCap);
+}
+
+// True when the slope form's crossing is certainly within SlopeFormAllowance of (x*, y*) by the bound E: the test is
+// E <= T, and |x - x*| + |y - y*| <= 0.93 E + 1e-14, where, with a = |mA|, b = |mB|, g = |den|,
+// HA = 2 (a + 2^-1022) |x - ax1| + |pA| + |cA| and HB = 2 (b + 2^-1022) |x - bx1| + |pB| + |cB|,
 //     E = 2^-52 ((1 + a) (2 |x| + (HA + HB) / g) + |q| + |y| + HA),
 // on condition that 2^-49 (a + b) <= g. Evaluated multiplied by g, without a division, in the order written below.
 //
@@ -86,24 +109,23 @@ constexpr double kSlopeFormError = 1e-9;
 //    this is at most 0.93 E (1.2348 * 3.01 u <= 0.93 * 4 u; 1.2349 * 3.01 <= 0.93 * 4 and 1.2349 <= 0.93 * 2 in
 //    hA, hB; u <= 0.93 * 2 u). The remainder r, every term in 2^-1075, is below 1e-14: such a term is multiplied by
 //    at most 1 + a and 1 / g, and 1 / g <= 2.1e8, (1 + a) / g <= 2^50 when a >= 1, 1 + a <= 2^1024. The 7 % spare
-//    covers r and the roundings in evaluating E, the allowance and the condition (some thirty operations on positive
-//    numbers, each off by a share u).
+//    of T, at least 1e-9, covers r and the roundings in evaluating E, the allowance and the condition (some forty
+//    operations on positive numbers, each off by a share u).
 // The proof asks nothing of the slopes' sizes: the bound is sound for any two segments that are neither vertical nor
-// parallel on the grid.
+// parallel on the grid. It holds the point's worst rounding, so it exceeds the actual error 8 to 64 times for most
+// crossings that fail SlopeCrossingClearlyAccurate, and beyond 2.25e6 from the y axis its first term alone, 2^-51 |x|,
+// exceeds 1e-9.
 bool SlopeCrossingAccurate(const SlopeCrossing& f, double ax1, double bx1) {
     const double a = std::fabs(f.mA);
     const double b = std::fabs(f.mB);
     const double g = std::fabs(f.den);
     // Written so that a NaN anywhere fails the test.
     if (!(0x1p-49 * (a + b) <= g)) return false;
-    // Beyond this the test fails for certain, as the bound's first term alone, 2^-51 |x| as evaluated, exceeds the
-    // allowance; far from the origin that spares most crossings the rest of it.
-    if (!(std::fabs(f.x) <= 2.3e6)) return false;
     const double hA = 2.0 * (a + 0x1p-1022) * std::fabs(f.x - ax1) + std::fabs(f.pA) + std::fabs(f.cA);
     const double hB = 2.0 * (b + 0x1p-1022) * std::fabs(f.x - bx1) + std::fabs(f.pB) + std::fabs(f.cB);
     const double errorTimesG =
         0x1p-52 * ((1.0 + a) * (2.0 * std::fabs(f.x) * g + (hA + hB)) + g * (std::fabs(f.q) + std::fabs(f.y) + hA));
-    return errorTimesG <= kSlopeFormError * g;
+    return errorTimesG <= SlopeFormAllowance(f.x, f.y) * g;
 }
 
 // SlopeCrossingClearlyAccurate is true only where SlopeCrossingAccurate is: K^2 (L + 1) < kClearShare g, with
@@ -111,19 +133,76 @@ bool SlopeCrossingAccurate(const SlopeCrossing& f, double ax1, double bx1) {
 constexpr double kClearShare = 2.8e5;
 
 // A test that implies SlopeCrossingAccurate, and holds for nearly every crossing of segments near the origin that are
-// neither steep nor near-parallel. It runs first as it costs half as much: some 30 instructions a crossing against 60
-// (measured on generated drawings of triangles, where it fails for 2.4 % of the crossings).
+// neither steep nor near-parallel: it fails for 2.4 % of the crossings of generated drawings of triangles. It runs
+// first as it costs a fraction of the rest: some 30 instructions a crossing against some 115 for CheckedCrossing
+// (measured with callgrind on those triangles moved 3.7e6 out, where every crossing needs CheckedCrossing, as L alone
+// exceeds kClearShare g / K^2).
 // Proof: |pA| <= (1 + u) a |ax1| + 2^-1075 and |cA| <= (1 + u) (|ay1| + |pA|), so with LA = |x| + |ax1| + |ay1|,
 // HA <= 4.0001 (1 + a) LA + 2.01 * 2^-1075 and |q| + |y| <= 2.0002 (1 + a) LA + 3.01 * 2^-1075; the same for B; and
 // g <= 1.0001 (a + b). So, with X, LA, LB <= L and 1 + a, 1 + b <= K, the bracket of E (2^52 E g) is at most
 // K L (8.0003 g + 8.0002 K) + 11 * 2^-1075 K, below 16.002 K^2 (L + 1). Where the test holds, with the roundings of its
 // dozen operations, that is below 4.481e6 g, and SlopeCrossingAccurate, evaluating at most that, with its own
-// roundings, finds it below 2^52 * 1e-9 g = 4.5036e6 g; and its condition holds, as a + b <= K^2 (L + 1). Where
-// anything overflows the strict comparison is false.
+// roundings, finds it below 2^52 * 1e-9 g = 4.5036e6 g, and below 2^52 T g as T >= 1e-9; and its condition holds, as
+// a + b <= K^2 (L + 1). Where anything overflows the strict comparison is false.
 bool SlopeCrossingClearlyAccurate(const SlopeCrossing& f, double ax1, double ay1, double bx1, double by1) {
     const double k = 1.0 + (std::fabs(f.mA) + std::fabs(f.mB));
     const double l = ((std::fabs(ax1) + std::fabs(ay1)) + (std::fabs(bx1) + std::fabs(by1))) + (std::fabs(f.x) + 1.0);
     return k * k * l < kClearShare * std::fabs(f.den);
+}
+
+// True when the point p = (x, y) certainly lies within SlopeFormAllowance(x, y) of (x*, y*) by the bound R, which
+// measures the error the point has rather than the worst it could have. With dA = A2 - A1, dB = B2 - B1 and
+// D = dA x dB, the residuals RA = dA x (p - A1) and RB = dB x (p - B1) of p against the true lines give its error,
+// p - (x*, y*) = (RA dB - RB dA) / D, as both sides have the cross products RA with dA and RB with dB. R is worked out
+// in this order:
+//     dAx = ax2 - ax1, dAy = ay2 - ay1, dBx = bx2 - bx1, dBy = by2 - by1,
+//     uA = dAx (y - ay1), vA = dAy (x - ax1), rA = uA - vA, and uB, vB, rB the same with B's first end and dB,
+//     uD = dAx dBy, vD = dAy dBx, d = uD - vD, nx = rA dBx - rB dAx, ny = rA dBy - rB dAy,
+//     sA = |dAx| + |dAy|, sB = |dBx| + |dBy|,
+//     N = |nx| + |ny| + 2^-51 ((|rA| + |uA| + |vA|) sB + (|rB| + |uB| + |vB|) sA) + 2^-1069 (1 + sA + sB),
+//     M = |d| - 2^-51 (|d| + |uD| + |vD|) - 2^-1069,
+// and the test is N <= T M, T = SlopeFormAllowance(x, y). Where it holds, |x - x*| + |y - y*| <= (1 + 2^-48) T.
+// Its slack, the middle term of N, grows with the distance of p from the segments' first ends: along a long hatch
+// line nearly parallel to an edge it can exceed E, which does not.
+//
+// Proof, with u = 2^-53, roundings as above, and the true differences written DAx, ...: uA has three roundings (two
+// differences, a product), so it lies within 3.0001 u |uA| + 2^-1074 of DAx (y - ay1), and
+// |RA - rA| <= 1.0001 u |rA| + 3.0001 u (|uA| + |vA|) + 2^-1073 = eA; the same for B. With |DBx| <= (1 + 1.0001 u)
+// |dBx| and nx off by at most u (|rA dBx| + |rB dAx|) + 1.0001 u |nx| + 2^-1074, the true numerator RA DBx - RB DAx
+// is at most (1 + 1.0001 u) (|nx| + (eA + 2 u |rA|) |dBx| + (eB + 2 u |rB|) |dAx|) + 2^-1074 in size; the same for
+// y. As eA + 2 u |rA| <= 3.0001 u (|rA| + |uA| + |vA|) + 2^-1073, the two together are at most (1 + 1.0001 u) N,
+// with N worked out exactly from the rounded parts (2^-51 = 4 u; the last term is eight times what the underflows
+// need). Likewise |D| >= |d| - 1.0001 u |d| - 3.0001 u (|uD| + |vD|) - 2^-1073, which the rounded M does not exceed
+// (its own roundings take at most 2.0001 u |d| + 2^-1075 of the spare). So where M > 0 the lines cross, and
+// |x - x*| + |y - y*| <= (1 + 1.0001 u) N / |D|; N rounded, at most seven roundings deep on positive numbers, is at
+// least N / (1 + 8 u) (an underflow in its two small products is covered by the last term's spare), T M rounded at
+// most (1 + u) T M, and T rounded at most (1 + 3.001 u) times the allowance: 14 u in all, below 2^-48. Any NaN or
+// overflow fails the test: N is not finite then, or M is NaN, and N >= 2^-1069 fails it where M <= 0.
+bool SlopePointWithinAllowance(Point2 p, double ax1, double ay1, double ax2, double ay2, double bx1, double by1,
+                               double bx2, double by2) {
+    const double dAx = ax2 - ax1;
+    const double dAy = ay2 - ay1;
+    const double dBx = bx2 - bx1;
+    const double dBy = by2 - by1;
+    const double uA = dAx * (p.y - ay1);
+    const double vA = dAy * (p.x - ax1);
+    const double rA = uA - vA;
+    const double uB = dBx * (p.y - by1);
+    const double vB = dBy * (p.x - bx1);
+    const double rB = uB - vB;
+    const double uD = dAx * dBy;
+    const double vD = dAy * dBx;
+    const double d = uD - vD;
+    const double nx = rA * dBx - rB * dAx;
+    const double ny = rA * dBy - rB * dAy;
+    const double sA = std::fabs(dAx) + std::fabs(dAy);
+    const double sB = std::fabs(dBx) + std::fabs(dBy);
+    const double n = (std::fabs(nx) + std::fabs(ny)) +
+                     0x1p-51 * ((std::fabs(rA) + std::fabs(uA) + std::fabs(vA)) * sB +
+                                (std::fabs(rB) + std::fabs(uB) + std::fabs(vB)) * sA) +
+                     0x1p-1069 * (1.0 + sA + sB);
+    const double m = std::fabs(d) - 0x1p-51 * (std::fabs(d) + std::fabs(uD) + std::fabs(vD)) - 0x1p-1069;
+    return n <= SlopeFormAllowance(p.x, p.y) * m;
 }
 
 // The crossing of the lines through segment A and segment B as the point of B at the share s of the way from its
@@ -144,17 +223,14 @@ std::optional<Point2> CrossingAlongSecond(double ax1, double ay1, double ax2, do
     return p;
 }
 
-// Crossings further than this from the y axis fail SlopeCrossingAccurate for certain: the first term of its bound
-// alone, 2^-51 |x| g as evaluated, exceeds the allowance 1e-9 g there, by 2 %, far more than the two sides' roundings.
-constexpr double kSlopeFormReach = 2.3e6;
-
 // The crossing of two segments, neither vertical nor parallel on the slope grid, whose slope form's point p
-// SlopeCrossingClearlyAccurate could not vouch for: p where SlopeCrossingAccurate vouches for it, else
-// CrossingAlongSecond's (p when that is not finite). Out of line, with the slope form worked out afresh from the ends
-// where the full test needs it, so that the common crossings keep nothing for it.
+// SlopeCrossingClearlyAccurate could not vouch for: p where SlopePointWithinAllowance or SlopeCrossingAccurate vouches
+// for it, else CrossingAlongSecond's (p when that is not finite). The residuals first, as far from the origin they
+// vouch for most points and E for few; out of line, with the slope form worked out afresh from the ends where E is
+// needed, so that the common crossings keep nothing for it.
 [[gnu::noinline]] Point2 CheckedCrossing(Point2 p, double ax1, double ay1, double ax2, double ay2, double bx1,
                                          double by1, double bx2, double by2) {
-    if (std::fabs(p.x) <= kSlopeFormReach &&
+    if (SlopePointWithinAllowance(p, ax1, ay1, ax2, ay2, bx1, by1, bx2, by2) ||
         SlopeCrossingAccurate(SlopeCrossingOf(ax1, ay1, ax2, ay2, bx1, by1, bx2, by2), ax1, bx1)) {
         return p;
     }

@@ -51,11 +51,18 @@ ExactCross ExactCrossing(double ax1, double ay1, double ax2, double ay2, double 
     return {bx1 + s * dBx, by1 + s * dBy, s, t};
 }
 
+// How far the crossing of two segments may lie from the true crossing of their lines, in |dx| + |dy|: 1e-9 plus four
+// units of 2^-52 of |x| + |y|, and never more than 5e-9, half the range margin.
+double CrossingAllowance(long double x, long double y) {
+    return std::min(1e-9 + 0x1p-50 * static_cast<double>(std::fabs(x) + std::fabs(y)), 5e-9);
+}
+
 // A hatch line at 0, 90, 180 or 270 degrees plus or minus 10^-k through points up to 3.7e6 from the origin, of
 // half-length 500, against segments of every slope that it crosses well inside both (the table's segments are for the
 // lines near 90 and 270 degrees, turned a quarter back for those near 0 and 180): the crossing lies within both
-// segments, within 1e-9 of the true crossing. A line whose ends differ in x by -1.5e-8 ... 0.5e-8 counts as vertical,
-// at its first end's x (from k = 10 on here): its true crossing is that of this vertical line.
+// segments, within CrossingAllowance of the true crossing (up to the rounding of the long double one, 1e-12). A line
+// whose ends differ in x by -1.5e-8 ... 0.5e-8 counts as vertical, at its first end's x (from k = 10 on here): its
+// true crossing is that of this vertical line.
 TEST(NearlyVerticalLines, CrossSegmentsFindsTheirCrossingsAccurately) {
     struct Edge {
         const char* name;
@@ -96,8 +103,8 @@ TEST(NearlyVerticalLines, CrossSegmentsFindsTheirCrossingsAccurately) {
                         ASSERT_GT(x.s, 0.3L);
                         ASSERT_LT(x.s, 0.7L);
                         EXPECT_EQ(r.kind, SegmentCrossing::Within);
-                        EXPECT_LE(std::fabs(static_cast<double>(r.point.x - x.x)), 1e-9);
-                        EXPECT_LE(std::fabs(static_cast<double>(r.point.y - x.y)), 1e-9);
+                        EXPECT_LE(static_cast<double>(std::fabs(r.point.x - x.x) + std::fabs(r.point.y - x.y)),
+                                  CrossingAllowance(x.x, x.y) + 1e-12);
                     }
                 }
             }
