@@ -126,10 +126,14 @@ Point2 SlopeForm(double ax1, double ay1, double ax2, double ay2, double bx1, dou
 
 // Random segments of slopes up to 2 in size, at least 0.3 radians apart, crossing near their middles, within 100 of
 // the origin (where the slope form's error bound is below 1e-11) and about 1e4 out (below 3e-10): the crossing keeps
-// the bits of the slope form.
+// the bits of the slope form. About 3.7e6 out (segments as long as at 1e4), where the slope form is off by a few units
+// in the last place: the crossing keeps the slope form's bits wherever that lies within half of CrossingAllowance of
+// the true crossing (nearly all of them), and lies within CrossingAllowance everywhere.
 TEST(NearlyVerticalLines, CrossingsWhoseSlopeFormIsAccurateKeepItsBits) {
     bench::Random random(64);
-    for (const double reach : {100.0, 1e4}) {
+    for (const double reach : {100.0, 1e4, 3.7e6}) {
+        const bool far = reach > 1e6;
+        int32_t kept = 0;
         for (int32_t i = 0; i < 20000; ++i) {
             const double mx = random.Uniform(-reach, reach);
             const double my = random.Uniform(-reach, reach);
@@ -137,7 +141,7 @@ TEST(NearlyVerticalLines, CrossingsWhoseSlopeFormIsAccurateKeepItsBits) {
             double dirB = dirA;
             while (std::fabs(std::remainder(dirB - dirA, kPi)) < 0.3) dirB = std::atan(random.Uniform(-2.0, 2.0));
             const auto end = [&](double dir, double share) {
-                const double length = 0.01 * reach * share;
+                const double length = 0.01 * std::min(reach, 1e4) * share;
                 return Point2{mx + length * std::cos(dir), my + length * std::sin(dir)};
             };
             const Point2 a1 = end(dirA, -random.Uniform(0.5, 1.5));
@@ -147,9 +151,22 @@ TEST(NearlyVerticalLines, CrossingsWhoseSlopeFormIsAccurateKeepItsBits) {
             const SegmentCross now = CrossSegments(a1.x, a1.y, a2.x, a2.y, b1.x, b1.y, b2.x, b2.y);
             const Point2 slope = SlopeForm(a1.x, a1.y, a2.x, a2.y, b1.x, b1.y, b2.x, b2.y);
             ASSERT_EQ(now.kind, SegmentCrossing::Within) << reach << " " << i;
-            ASSERT_TRUE(SameBits(now.point.x, slope.x) && SameBits(now.point.y, slope.y))
-                << reach << " " << i << ": " << now.point.x << " " << now.point.y << " against " << slope.x << " "
-                << slope.y;
+            const bool same = SameBits(now.point.x, slope.x) && SameBits(now.point.y, slope.y);
+            if (far) {
+                const ExactCross x = ExactCrossing(a1.x, a1.y, a2.x, a2.y, b1.x, b1.y, b2.x, b2.y);
+                const double allowance = CrossingAllowance(x.x, x.y);
+                const auto off = [&](Point2 p) {
+                    return static_cast<double>(std::fabs(p.x - x.x) + std::fabs(p.y - x.y));
+                };
+                ASSERT_LE(off(now.point), allowance + 1e-12) << i;
+                if (off(slope) > allowance / 2.0) continue;
+                ++kept;
+            }
+            ASSERT_TRUE(same) << reach << " " << i << ": " << now.point.x << " " << now.point.y << " against "
+                              << slope.x << " " << slope.y;
+        }
+        if (far) {
+            EXPECT_GT(kept, 19000);
         }
     }
 }
