@@ -1,4 +1,4 @@
-// Invariants of the whole hatch over random convex solids up to 1e6 from the origin, at random angles and at angles
+// Invariants of the whole hatch over random convex solids up to 3.7e6 from the origin, at random angles and at angles
 // within 10^-k degrees of the axes: a solid of width w across the lines gets floor(w / p) or floor(w / p) + 1 lines,
 // one piece each, whose lengths times the spacing add up to its area within its perimeter times the spacing; every
 // piece runs along the hatch direction or, in a cross hatch, at right angles to it; the lines of a group lie their
@@ -207,7 +207,7 @@ TJGdata DrawingOf(const Case& c) {
 }
 
 // A case at the given angle (or at a random one within +-400 degrees); a cross hatch when asked, or else at random; a
-// solid of 1 to 200 units somewhere within 1e6 of the origin (near it, near 1e3 or near 1e6), 2 to 60 lines across,
+// solid of 1 to 200 units somewhere within 3.7e6 of the origin (near it, near 1e3, 1e6 or 3.7e6), 2 to 60 lines across,
 // and a group of 1 to 3 lines.
 Case MakeCase(uint64_t seed, std::optional<double> degrees, bool crossAlways) {
     bench::Random random(seed);
@@ -215,7 +215,7 @@ Case MakeCase(uint64_t seed, std::optional<double> degrees, bool crossAlways) {
     c.seed = seed;
     c.degrees = degrees ? *degrees : random.Uniform(-400.0, 400.0);
     c.cross = crossAlways || random.Below(4) == 0;
-    const double reach = std::vector<double>{1.0, 1e3, 1e6}[static_cast<std::size_t>(random.Below(3))];
+    const double reach = std::vector<double>{1.0, 1e3, 1e6, 3.7e6}[static_cast<std::size_t>(random.Below(4))];
     const Vec centre{random.Uniform(-reach, reach), random.Uniform(-reach, reach)};
     const double size = random.Uniform(1.0, 200.0);
     c.solid = MakeSolid(random, centre, size);
