@@ -14,9 +14,228 @@ namespace hatsol::hatch {
 
 namespace {
 
-// Snaps v onto the grid q by trunc(v / q + 0.5) * q. For negative v this is not rounding to nearest: the
-// vertical, parallel and tangency decisions depend on exactly this lopsided form.
-double SnapToGrid(double v, double q) { return std::trunc(v / q + 0.5) * q; }
+// True when v snaps to 0 on the grid q by trunc(v / q + 0.5) * q. For negative v this is not rounding to nearest: the
+// vertical and parallel decisions depend on exactly this lopsided form. Tested without the truncation: trunc(w) is 0
+// exactly for -1 < w < 1; any other w truncates to a whole number of size 1 or more (or to an infinity), whose
+// product with a grid of normal size is not 0; and a NaN is neither.
+bool SnapsToZero(double v, double q) { return std::fabs(v / q + 0.5) < 1.0; }
+
+// The crossing of two segments by their slopes and intercepts, as it is found for two segments neither of which is
+// vertical: each line as y = m * x + c, then x = (cB - cA) / (mA - mB) and y = mA * x + cA, rounded in this order.
+struct SlopeCrossing {
+    double mA = 0.0;   // (ay2 - ay1) / (ax2 - ax1)
+    double mB = 0.0;   // (by2 - by1) / (bx2 - bx1)
+    double pA = 0.0;   // mA * ax1
+    double pB = 0.0;   // mB * bx1
+    double cA = 0.0;   // ay1 - pA
+    double cB = 0.0;   // by1 - pB
+    double den = 0.0;  // mA - mB
+    double x = 0.0;    // (cB - cA) / den
+    double q = 0.0;    // mA * x
+    double y = 0.0;    // q + cA
+};
+
+SlopeCrossing SlopeCrossingOf(double ax1, double ay1, double ax2, double ay2, double bx1, double by1, double bx2,
+                              double by2) {
+    SlopeCrossing f;
+    f.mA = (ay2 - ay1) / (ax2 - ax1);
+    f.mB = (by2 - by1) / (bx2 - bx1);
+    f.pA = f.mA * ax1;
+    f.pB = f.mB * bx1;
+    f.cA = ay1 - f.pA;
+    f.cB = by1 - f.pB;
+    f.den = f.mA - f.mB;
+    f.x = (f.cB - f.cA) / f.den;
+    f.q = f.mA * f.x;
+    f.y = f.q + f.cA;
+    return f;
+}
+
+// The slope form's point (x, y) is kept where one of two bounds on its distance |x - x*| + |y - y*| from the crossing
+// (x*, y*) of the true lines through the segments' ends is at most the allowance
+//     T = min(kSlopeFormError + kSlopeFormUlps (|x| + |y|), kSlopeFormErrorCap):
+// 1e-9 or a few units in the last place of the point's coordinates, whichever is more, and never beyond the cap. The
+// two bounds: E, on the worst rounding of the slope form, worked out from the sizes of its terms
+// (SlopeCrossingAccurate), and R, on the point's actual error, from its residuals against the true lines
+// (SlopePointWithinAllowance). Elsewhere (a nearly vertical segment, whose slope of up to 1e12 and intercept of that
+// size times its x make y a difference of huge numbers; near-parallel segments far from the origin, which slide along
+// the lines by the rounding of the intercepts) the crossing is found along the second segment.
+//
+// The cap keeps every kept point within half the range margin kSegmentQuantum of the true crossing: a horizontal or
+// vertical edge (the sides of a solid's box) has nothing but that margin across it, and up to 2^26 (6.7e7) from the
+// axes the rounding of min(e1, e2) - kSegmentQuantum, at most half a unit in the last place of 2^26, 3.7e-9, leaves
+// more than the cap, so a point kept there passes the range test of every edge whose true crossing lies on it.
+// (Further out a unit in the last place exceeds the margin itself.) The slope form's error grows with the slopes, the
+// distance from the origin and the nearness to parallel; at slope 38 and 3e6 from the origin it exceeds the margin,
+// and the box test would find that a line through the middle of a box misses it.
+//
+// Measured on the differential test's 3,000 random drawings, at 0, 1e5 and -3.7e6 from the origin, against the
+// plain slope form everywhere: with the allowance 1e-9 alone 403 of them change bits, with one unit in the last place
+// 182, two 121, four 99 and eight 98; the cap decides at -3.7e6, where 4e-9 would change 128, 6e-9 80 and no cap 52,
+// but the lines of rectangles 3.7e6 out are lost from eight units on without it.
+constexpr double kSlopeFormError = 1e-9;
+constexpr double kSlopeFormUlps = 0x1p-50;  // four units of 2^-52
+constexpr double kSlopeFormErrorCap = kSegmentQuantum / 2.0;
+
+double SlopeFormAllowance(double x, double y) {
+    return std::min(kSlopeFormError + kSlopeFormUlps * (std::fabs(x) + std::fabs(y)), kSlopeFormErrorCap);
+}
+
+// True when the slope form's crossing is certainly within SlopeFormAllowance of (x*, y*) by the bound E: the test is
+// E <= T, and |x - x*| + |y - y*| <= 0.93 E + 1e-14, where, with a = |mA|, b = |mB|, g = |den|,
+// HA = 2 (a + 2^-1022) |x - ax1| + |pA| + |cA| and HB = 2 (b + 2^-1022) |x - bx1| + |pB| + |cB|,
+//     E = 2^-52 ((1 + a) (2 |x| + (HA + HB) / g) + |q| + |y| + HA),
+// on condition that 2^-49 (a + b) <= g. Evaluated multiplied by g, without a division, in the order written below.
+//
+// The bound, with u = 2^-53 and every operation rounded to nearest: a sum or difference is off by at most u times its
+// rounded size (exactly right where it is subnormal), a product or quotient by at most that plus 2^-1075 (underflow).
+// The differences of a segment's ends are taken to be finite (no segment spans more than the largest double); an
+// overflow anywhere else makes E infinite or NaN, and the test false.
+// 1. The slopes: mA has three roundings (two differences, a quotient), so it lies within 3.01 u (a + 2^-1022) of the
+//    true slope muA.
+// 2. The lines: pA = mA ax1 + t1 and cA = ay1 - pA + t2 with |t1| <= u |pA| + 2^-1075, |t2| <= u |cA|, so the line
+//    y = mA X + cA is ay1 + mA (X - ax1) - t1 + t2, and the true line ay1 + muA (X - ax1) lies within
+//    hA(X) = 3.01 u (a + 2^-1022) |X - ax1| + u (|pA| + |cA|) + 2^-1075 of it at every X. The same for B.
+// 3. x: the two computed lines meet at X' = (cB - cA) / (mA - mB), and three roundings give
+//    |x - X'| <= 3.01 u |x| + 1.01 * 2^-1075. Their difference has the slope mA - mB, at least g / (1 + u) in size,
+//    and is at most hA(x*) + hB(x*) in size at the true crossing x* (where the true lines agree; they are not
+//    parallel, as the slopes' errors are far below g), so |X' - x*| <= (1 + u) (hA(x*) + hB(x*)) / g. With
+//    Ex = |x - x*| and hA(x*) <= hA(x) + 3.01 u (a + 2^-1022) Ex, and as 3.02 u (a + b + 2^-1021) / g < 0.19 by the
+//    condition and g >= 4.9e-9 (den does not snap to 0): Ex <= 1.2346 (3.01 u |x| + 1.0001 (hA(x) + hB(x)) / g) + r.
+// 4. y: y is q + cA and q is mA x, each rounded, so |y - (mA x + cA)| <= u (|q| + |y|) + 2^-1075; mA x + cA lies
+//    within hA(x) of the true line at x, whose value there is within |muA| Ex <= 1.0001 (a + 2^-1022) Ex of y*. So
+//    Ey = |y - y*| <= u (|q| + |y|) + hA(x) + 1.0001 (a + 2^-1022) Ex + r.
+// 5. Ex + Ey <= 1.2348 (1 + a) (3.01 u |x| + 1.0001 (hA(x) + hB(x)) / g) + u (|q| + |y|) + hA(x) + r. Term by term
+//    this is at most 0.93 E (1.2348 * 3.01 u <= 0.93 * 4 u; 1.2349 * 3.01 <= 0.93 * 4 and 1.2349 <= 0.93 * 2 in
+//    hA, hB; u <= 0.93 * 2 u). The remainder r, every term in 2^-1075, is below 1e-14: such a term is multiplied by
+//    at most 1 + a and 1 / g, and 1 / g <= 2.1e8, (1 + a) / g <= 2^50 when a >= 1, 1 + a <= 2^1024. The 7 % spare
+//    of T, at least 1e-9, covers r and the roundings in evaluating E, the allowance and the condition (some forty
+//    operations on positive numbers, each off by a share u).
+// The proof asks nothing of the slopes' sizes: the bound is sound for any two segments that are neither vertical nor
+// parallel on the grid. It holds the point's worst rounding, so it exceeds the actual error 8 to 64 times for most
+// crossings that fail SlopeCrossingClearlyAccurate, and beyond 2.25e6 from the y axis its first term alone, 2^-51 |x|,
+// exceeds 1e-9.
+bool SlopeCrossingAccurate(const SlopeCrossing& f, double ax1, double bx1) {
+    const double a = std::fabs(f.mA);
+    const double b = std::fabs(f.mB);
+    const double g = std::fabs(f.den);
+    // Written so that a NaN anywhere fails the test.
+    if (!(0x1p-49 * (a + b) <= g)) return false;
+    const double hA = 2.0 * (a + 0x1p-1022) * std::fabs(f.x - ax1) + std::fabs(f.pA) + std::fabs(f.cA);
+    const double hB = 2.0 * (b + 0x1p-1022) * std::fabs(f.x - bx1) + std::fabs(f.pB) + std::fabs(f.cB);
+    const double errorTimesG =
+        0x1p-52 * ((1.0 + a) * (2.0 * std::fabs(f.x) * g + (hA + hB)) + g * (std::fabs(f.q) + std::fabs(f.y) + hA));
+    return errorTimesG <= SlopeFormAllowance(f.x, f.y) * g;
+}
+
+// SlopeCrossingClearlyAccurate is true only where SlopeCrossingAccurate is: K^2 (L + 1) < kClearShare g, with
+// K = 1 + a + b and L = |x| + |ax1| + |ay1| + |bx1| + |by1|.
+constexpr double kClearShare = 2.8e5;
+
+// A test that implies SlopeCrossingAccurate, and holds for nearly every crossing of segments near the origin that are
+// neither steep nor near-parallel: it fails for 2.4 % of the crossings of generated drawings of triangles. It runs
+// first as it costs a fraction of the rest: some 30 instructions a crossing against some 115 for CheckedCrossing
+// (measured with callgrind on those triangles moved 3.7e6 out, where every crossing needs CheckedCrossing, as L alone
+// exceeds kClearShare g / K^2).
+// Proof: |pA| <= (1 + u) a |ax1| + 2^-1075 and |cA| <= (1 + u) (|ay1| + |pA|), so with LA = |x| + |ax1| + |ay1|,
+// HA <= 4.0001 (1 + a) LA + 2.01 * 2^-1075 and |q| + |y| <= 2.0002 (1 + a) LA + 3.01 * 2^-1075; the same for B; and
+// g <= 1.0001 (a + b). So, with X, LA, LB <= L and 1 + a, 1 + b <= K, the bracket of E (2^52 E g) is at most
+// K L (8.0003 g + 8.0002 K) + 11 * 2^-1075 K, below 16.002 K^2 (L + 1). Where the test holds, with the roundings of its
+// dozen operations, that is below 4.481e6 g, and SlopeCrossingAccurate, evaluating at most that, with its own
+// roundings, finds it below 2^52 * 1e-9 g = 4.5036e6 g, and below 2^52 T g as T >= 1e-9; and its condition holds, as
+// a + b <= K^2 (L + 1). Where anything overflows the strict comparison is false.
+bool SlopeCrossingClearlyAccurate(const SlopeCrossing& f, double ax1, double ay1, double bx1, double by1) {
+    const double k = 1.0 + (std::fabs(f.mA) + std::fabs(f.mB));
+    const double l = ((std::fabs(ax1) + std::fabs(ay1)) + (std::fabs(bx1) + std::fabs(by1))) + (std::fabs(f.x) + 1.0);
+    return k * k * l < kClearShare * std::fabs(f.den);
+}
+
+// True when the point p = (x, y) certainly lies within SlopeFormAllowance(x, y) of (x*, y*) by the bound R, which
+// measures the error the point has rather than the worst it could have. With dA = A2 - A1, dB = B2 - B1 and
+// D = dA x dB, the residuals RA = dA x (p - A1) and RB = dB x (p - B1) of p against the true lines give its error,
+// p - (x*, y*) = (RA dB - RB dA) / D, as both sides have the cross products RA with dA and RB with dB. R is worked out
+// in this order:
+//     dAx = ax2 - ax1, dAy = ay2 - ay1, dBx = bx2 - bx1, dBy = by2 - by1,
+//     uA = dAx (y - ay1), vA = dAy (x - ax1), rA = uA - vA, and uB, vB, rB the same with B's first end and dB,
+//     uD = dAx dBy, vD = dAy dBx, d = uD - vD, nx = rA dBx - rB dAx, ny = rA dBy - rB dAy,
+//     sA = |dAx| + |dAy|, sB = |dBx| + |dBy|,
+//     N = |nx| + |ny| + 2^-51 ((|rA| + |uA| + |vA|) sB + (|rB| + |uB| + |vB|) sA) + 2^-1069 (1 + sA + sB),
+//     M = |d| - 2^-51 (|d| + |uD| + |vD|) - 2^-1069,
+// and the test is N <= T M, T = SlopeFormAllowance(x, y). Where it holds, |x - x*| + |y - y*| <= (1 + 2^-48) T.
+// Its slack, the middle term of N, grows with the distance of p from the segments' first ends: along a long hatch
+// line nearly parallel to an edge it can exceed E, which does not.
+//
+// Proof, with u = 2^-53, roundings as above, and the true differences written DAx, ...: uA has three roundings (two
+// differences, a product), so it lies within 3.0001 u |uA| + 2^-1074 of DAx (y - ay1), and
+// |RA - rA| <= 1.0001 u |rA| + 3.0001 u (|uA| + |vA|) + 2^-1073 = eA; the same for B. With |DBx| <= (1 + 1.0001 u)
+// |dBx| and nx off by at most u (|rA dBx| + |rB dAx|) + 1.0001 u |nx| + 2^-1074, the true numerator RA DBx - RB DAx
+// is at most (1 + 1.0001 u) (|nx| + (eA + 2 u |rA|) |dBx| + (eB + 2 u |rB|) |dAx|) + 2^-1074 in size; the same for
+// y. As eA + 2 u |rA| <= 3.0001 u (|rA| + |uA| + |vA|) + 2^-1073, the two together are at most (1 + 1.0001 u) N,
+// with N worked out exactly from the rounded parts (2^-51 = 4 u; the last term is eight times what the underflows
+// need). Likewise |D| >= |d| - 1.0001 u |d| - 3.0001 u (|uD| + |vD|) - 2^-1073, which the rounded M does not exceed
+// (its own roundings take at most 2.0001 u |d| + 2^-1075 of the spare). So where M > 0 the lines cross, and
+// |x - x*| + |y - y*| <= (1 + 1.0001 u) N / |D|; N rounded, at most seven roundings deep on positive numbers, is at
+// least N / (1 + 8 u) (an underflow in its two small products is covered by the last term's spare), T M rounded at
+// most (1 + u) T M, and T rounded at most (1 + 3.001 u) times the allowance: 14 u in all, below 2^-48. Any NaN or
+// overflow fails the test: N is not finite then, or M is NaN, and N >= 2^-1069 fails it where M <= 0.
+bool SlopePointWithinAllowance(Point2 p, double ax1, double ay1, double ax2, double ay2, double bx1, double by1,
+                               double bx2, double by2) {
+    const double dAx = ax2 - ax1;
+    const double dAy = ay2 - ay1;
+    const double dBx = bx2 - bx1;
+    const double dBy = by2 - by1;
+    const double uA = dAx * (p.y - ay1);
+    const double vA = dAy * (p.x - ax1);
+    const double rA = uA - vA;
+    const double uB = dBx * (p.y - by1);
+    const double vB = dBy * (p.x - bx1);
+    const double rB = uB - vB;
+    const double uD = dAx * dBy;
+    const double vD = dAy * dBx;
+    const double d = uD - vD;
+    const double nx = rA * dBx - rB * dAx;
+    const double ny = rA * dBy - rB * dAy;
+    const double sA = std::fabs(dAx) + std::fabs(dAy);
+    const double sB = std::fabs(dBx) + std::fabs(dBy);
+    const double n = (std::fabs(nx) + std::fabs(ny)) +
+                     0x1p-51 * ((std::fabs(rA) + std::fabs(uA) + std::fabs(vA)) * sB +
+                                (std::fabs(rB) + std::fabs(uB) + std::fabs(vB)) * sA) +
+                     0x1p-1069 * (1.0 + sA + sB);
+    const double m = std::fabs(d) - 0x1p-51 * (std::fabs(d) + std::fabs(uD) + std::fabs(vD)) - 0x1p-1069;
+    return n <= SlopeFormAllowance(p.x, p.y) * m;
+}
+
+// The crossing of the lines through segment A and segment B as the point of B at the share s of the way from its
+// first end to its second: s = dA x (A1 - B1) / (dA x dB), with dA = A2 - A1 and dB = B2 - B1. Its rounding is some
+// units of the rounding of |A1 - B1| + |dB|, divided by the sine of the angle between the segments, plus that of the
+// point itself: unlike the slope form it does not grow with the steepness of either segment or with the distance from
+// the origin, and a crossing with a horizontal or vertical B lies on B's line exactly. Nothing when the point is not
+// finite (the cross product rounds to 0 for lines as good as parallel).
+std::optional<Point2> CrossingAlongSecond(double ax1, double ay1, double ax2, double ay2, double bx1, double by1,
+                                          double bx2, double by2) {
+    const double dAx = ax2 - ax1;
+    const double dAy = ay2 - ay1;
+    const double dBx = bx2 - bx1;
+    const double dBy = by2 - by1;
+    const double s = (dAx * (ay1 - by1) - dAy * (ax1 - bx1)) / (dAx * dBy - dAy * dBx);
+    const Point2 p{bx1 + s * dBx, by1 + s * dBy};
+    if (!std::isfinite(p.x) || !std::isfinite(p.y)) return std::nullopt;
+    return p;
+}
+
+// The crossing of two segments, neither vertical nor parallel on the slope grid, whose slope form's point p
+// SlopeCrossingClearlyAccurate could not vouch for: p where SlopePointWithinAllowance or SlopeCrossingAccurate vouches
+// for it, else CrossingAlongSecond's (p when that is not finite). The residuals first, as far from the origin they
+// vouch for most points and E for few; out of line, with the slope form worked out afresh from the ends where E is
+// needed, so that the common crossings keep nothing for it.
+[[gnu::noinline]] Point2 CheckedCrossing(Point2 p, double ax1, double ay1, double ax2, double ay2, double bx1,
+                                         double by1, double bx2, double by2) {
+    if (SlopePointWithinAllowance(p, ax1, ay1, ax2, ay2, bx1, by1, bx2, by2) ||
+        SlopeCrossingAccurate(SlopeCrossingOf(ax1, ay1, ax2, ay2, bx1, by1, bx2, by2), ax1, bx1)) {
+        return p;
+    }
+    return CrossingAlongSecond(ax1, ay1, ax2, ay2, bx1, by1, bx2, by2).value_or(p);
+}
 
 // The margin of the on-edge test for the segments from (x0, y0) to (x1, y1): kBoundaryMargin times the sizes of the
 // point (pointSize = 1 + |px| + |py|) and of both ends.
@@ -298,8 +517,8 @@ Point2 ArcTangentApex(double cx, double cy, double r, double flat, double tilt, 
 
 SegmentCross CrossSegments(double ax1, double ay1, double ax2, double ay2, double bx1, double by1, double bx2,
                            double by2) {
-    const bool aVertical = SnapToGrid(ax1 - ax2, kSegmentQuantum) == 0.0;
-    const bool bVertical = SnapToGrid(bx1 - bx2, kSegmentQuantum) == 0.0;
+    const bool aVertical = SnapsToZero(ax1 - ax2, kSegmentQuantum);
+    const bool bVertical = SnapsToZero(bx1 - bx2, kSegmentQuantum);
     double x = 0.0;
     double y = 0.0;
     if (aVertical && bVertical) return {};
@@ -312,13 +531,14 @@ SegmentCross CrossSegments(double ax1, double ay1, double ax2, double ay2, doubl
         x = bx1;
         y = ay1 + (bx1 - ax1) * mA;
     } else {
-        const double mA = (ay2 - ay1) / (ax2 - ax1);
-        const double mB = (by2 - by1) / (bx2 - bx1);
-        const double cA = ay1 - mA * ax1;
-        const double cB = by1 - mB * bx1;
-        if (SnapToGrid(mA - mB, kSegmentQuantum) == 0.0) return {};
-        x = (cB - cA) / (mA - mB);
-        y = mA * x + cA;
+        const SlopeCrossing f = SlopeCrossingOf(ax1, ay1, ax2, ay2, bx1, by1, bx2, by2);
+        if (SnapsToZero(f.den, kSegmentQuantum)) return {};
+        Point2 p{f.x, f.y};
+        if (!SlopeCrossingClearlyAccurate(f, ax1, ay1, bx1, by1)) [[unlikely]] {
+            p = CheckedCrossing(p, ax1, ay1, ax2, ay2, bx1, by1, bx2, by2);
+        }
+        x = p.x;
+        y = p.y;
     }
     const auto inRange = [](double v, double e1, double e2) {
         return std::min(e1, e2) - kSegmentQuantum <= v && v <= std::max(e1, e2) + kSegmentQuantum;

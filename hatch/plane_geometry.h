@@ -159,7 +159,10 @@ Point2 EllipseFrameVector(double px, double py, double cx, double cy, double fla
 Point2 ArcTangentApex(double cx, double cy, double r, double flat, double tilt, double start, double sweep);
 
 // Crossing of the lines through segment A and segment B, classified. A segment whose x extent snaps to 0 on the
-// kSegmentQuantum grid is vertical; both vertical, or slopes equal on that grid, is Parallel.
+// kSegmentQuantum grid is vertical; both vertical, or slopes equal on that grid, is Parallel. Where neither is
+// vertical the point is found by slopes and intercepts wherever that point is certainly within 1e-9 plus four units
+// of 2^-52 of |x| + |y| (and at most kSegmentQuantum / 2) of the true lines' crossing, and as the point of B where the
+// line through A crosses it elsewhere.
 SegmentCross CrossSegments(double ax1, double ay1, double ax2, double ay2, double bx1, double by1, double bx2,
                            double by2);
 // Crossings of the infinite line through (x1, y1), (x2, y2) with a circle: 0, 1 (touching: both points are the

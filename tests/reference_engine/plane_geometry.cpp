@@ -15,6 +15,62 @@ namespace {
 // vertical, parallel and tangency decisions depend on exactly this lopsided form.
 double SnapToGrid(double v, double q) { return std::trunc(v / q + 0.5) * q; }
 
+// How far the crossing of two segments found by their slopes and intercepts may lie from the crossing of the true
+// lines through their ends, in |x - x*| + |y - y*|: T = min(1e-9 + 2^-50 (|x| + |y|), 5e-9).
+double SlopeFormAllowance(double x, double y) { return std::min(1e-9 + 0x1p-50 * (std::fabs(x) + std::fabs(y)), 5e-9); }
+
+// True when the crossing (x, y) of the lines y = mA X + cA and y = mB X + cB, found by their slopes and intercepts,
+// is trusted: where a bound on its distance from the crossing of the true lines through the segments' ends (A's first
+// end at x = ax1, B's at x = bx1) is at most SlopeFormAllowance. With a = |mA|, b = |mB| and g = |mA - mB|, the
+// bound is
+//     2^-52 ((1 + a) (2 |x| g + (hA + hB)) + g (|mA x| + |y| + hA)) / g,
+//     hA = 2 (a + 2^-1022) |x - ax1| + |mA ax1| + |cA|,  hB = 2 (b + 2^-1022) |x - bx1| + |mB bx1| + |cB|,
+// valid where 2^-49 (a + b) <= g; compared multiplied by g, and evaluated from left to right as written. A NaN
+// anywhere makes the crossing untrusted.
+bool SlopeBoundTrusted(double mA, double cA, double ax1, double mB, double cB, double bx1, double x, double y) {
+    const double a = std::fabs(mA);
+    const double b = std::fabs(mB);
+    const double g = std::fabs(mA - mB);
+    const double hA = 2.0 * (a + 0x1p-1022) * std::fabs(x - ax1) + std::fabs(mA * ax1) + std::fabs(cA);
+    const double hB = 2.0 * (b + 0x1p-1022) * std::fabs(x - bx1) + std::fabs(mB * bx1) + std::fabs(cB);
+    const double boundTimesG =
+        0x1p-52 * ((1.0 + a) * (2.0 * std::fabs(x) * g + (hA + hB)) + g * (std::fabs(mA * x) + std::fabs(y) + hA));
+    return 0x1p-49 * (a + b) <= g && boundTimesG <= SlopeFormAllowance(x, y) * g;
+}
+
+// True when the point (x, y) is trusted by its residuals against the lines through the segments' ends: where the bound
+// N / M on its distance from their crossing is at most SlopeFormAllowance. With dA = A2 - A1, dB = B2 - B1, the
+// residuals rA = dAx (y - ay1) - dAy (x - ax1) and rB = dBx (y - by1) - dBy (x - bx1) (uA, vA, uB, vB their two
+// products) and d = dAx dBy - dAy dBx (uD, vD):
+//     N = |rA dBx - rB dAx| + |rA dBy - rB dAy| + 2^-51 ((|rA| + |uA| + |vA|) sB + (|rB| + |uB| + |vB|) sA)
+//         + 2^-1069 (1 + sA + sB),  sA = |dAx| + |dAy|, sB = |dBx| + |dBy|,
+//     M = |d| - 2^-51 (|d| + |uD| + |vD|) - 2^-1069,
+// compared as N <= T M, everything evaluated from left to right as written. A NaN anywhere makes the point untrusted.
+bool ResidualsTrusted(double ax1, double ay1, double ax2, double ay2, double bx1, double by1, double bx2, double by2,
+                      double x, double y) {
+    const double dAx = ax2 - ax1;
+    const double dAy = ay2 - ay1;
+    const double dBx = bx2 - bx1;
+    const double dBy = by2 - by1;
+    const double uA = dAx * (y - ay1);
+    const double vA = dAy * (x - ax1);
+    const double uB = dBx * (y - by1);
+    const double vB = dBy * (x - bx1);
+    const double uD = dAx * dBy;
+    const double vD = dAy * dBx;
+    const double rA = uA - vA;
+    const double rB = uB - vB;
+    const double d = uD - vD;
+    const double sA = std::fabs(dAx) + std::fabs(dAy);
+    const double sB = std::fabs(dBx) + std::fabs(dBy);
+    const double n = (std::fabs(rA * dBx - rB * dAx) + std::fabs(rA * dBy - rB * dAy)) +
+                     0x1p-51 * ((std::fabs(rA) + std::fabs(uA) + std::fabs(vA)) * sB +
+                                (std::fabs(rB) + std::fabs(uB) + std::fabs(vB)) * sA) +
+                     0x1p-1069 * (1.0 + sA + sB);
+    const double m = std::fabs(d) - 0x1p-51 * (std::fabs(d) + std::fabs(uD) + std::fabs(vD)) - 0x1p-1069;
+    return n <= SlopeFormAllowance(x, y) * m;
+}
+
 }  // namespace
 
 void SwapReals(double& a, double& b) {
@@ -146,6 +202,22 @@ SegmentCross CrossSegments(double ax1, double ay1, double ax2, double ay2, doubl
         if (SnapToGrid(mA - mB, kSegmentQuantum) == 0.0) return {};
         x = (cB - cA) / (mA - mB);
         y = mA * x + cA;
+        if (!SlopeBoundTrusted(mA, cA, ax1, mB, cB, bx1, x, y) &&
+            !ResidualsTrusted(ax1, ay1, ax2, ay2, bx1, by1, bx2, by2, x, y)) {
+            // The point of B at the share s of the way from its first end to its second where the line through A
+            // crosses it, unless that is not finite.
+            const double dAx = ax2 - ax1;
+            const double dAy = ay2 - ay1;
+            const double dBx = bx2 - bx1;
+            const double dBy = by2 - by1;
+            const double s = (dAx * (ay1 - by1) - dAy * (ax1 - bx1)) / (dAx * dBy - dAy * dBx);
+            const double px = bx1 + s * dBx;
+            const double py = by1 + s * dBy;
+            if (std::isfinite(px) && std::isfinite(py)) {
+                x = px;
+                y = py;
+            }
+        }
     }
     const auto inRange = [](double v, double e1, double e2) {
         return std::min(e1, e2) - kSegmentQuantum <= v && v <= std::max(e1, e2) + kSegmentQuantum;
