@@ -9,8 +9,9 @@ namespace hatsol::hatch {
 
 namespace {
 
-// The hatch-frame x of a piece's end, exactly as the clipping turns a crossing point into the frame.
-double FrameX(double x, double y, Turn toFrame) { return RotatePoint(x, y, 0.0, 0.0, toFrame).x; }
+// The hatch-frame x of a piece's end, exactly as the clipping turns a crossing point into the frame: RotatePoint's x
+// is RotateX, and RotateX alone spares the y that is not needed.
+double FrameX(double x, double y, Turn toFrame) { return RotateX(x, y, 0.0, 0.0, toFrame); }
 
 // The next piece continues the stretch that reaches tB.
 bool Continues(double nextTA, double tB) { return nextTA <= tB + kJoinTolerance; }
