@@ -23,10 +23,10 @@ inline constexpr double kShortestDashPart = 1e-10;
 // A piece whose ends lie further than this many periods from position 0 is drawn whole: up to it every period number
 // is an exact double and the next one is exactly one more, so the periods can be counted and the loop ends.
 inline constexpr double kMostPeriods = 4503599627370496.0;  // 2^52
-// A call may visit this many periods more than the parts it may hand over. Only the period that the division
-// rounds the first one down to, the one the piece starts in after its dashes and the one it ends in before them give
-// no part; more periods pass without one only where every drawn dash is lost in the rounding of huge positions or
-// is at most kShortestDashPart long.
+// Of the periods a piece spans, only the first two (the division may round the first one down by one, and the piece
+// may start past the dashes of the next) and the last (the piece may end before its first dash) can give no part, so
+// a call may visit this many periods more than the parts it may hand over. More periods pass without a part only
+// where every drawn dash is lost in the rounding of huge positions or is at most kShortestDashPart long.
 inline constexpr int64_t kPeriodsWithoutParts = 4;
 
 // What the cutting of one dashed family works out once: the dash list with the position where each dash starts in
@@ -97,8 +97,8 @@ enum class DashCut {
 //
 // At most limit parts are handed over, and at most limit + kPeriodsWithoutParts periods visited: past either the
 // call stops and returns OverLimit, after the parts it handed over. So the call ends for every input, after at most
-// about limit times the number of dashes steps (a run bounds the records it writes and passes what it may still
-// write).
+// limit + kPeriodsWithoutParts turns of the dash list (a run bounds the records it writes and passes what it may
+// still write).
 template <typename Receive>
 DashCut CutIntoDashes(const DashedFamily& family, const DashedLine& line, Point2 a, Point2 b, int64_t limit,
                       Receive&& receive) {
